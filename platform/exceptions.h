@@ -1,0 +1,49 @@
+#pragma once
+
+// The exception family of the class layer. Messages are CP932 bytes, like every
+// string of the game; they are converted only where they are shown.
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+
+    // The message as CP932 bytes, without the "." the error box adds.
+    const std::string& Message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+    virtual const char* ClassName() const { return "Exception"; }
+
+private:
+    std::string message_;
+};
+
+// File input and output. ErrorCode carries the I/O code of the game's code table.
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(int code);
+
+    int ErrorCode() const { return code_; }
+    const char* ClassName() const override { return "EInOutError"; }
+
+    // The message the table gives for a code: the fixed texts, or "I/O ｴﾗｰ (n)".
+    static std::string MessageFor(int code);
+
+private:
+    int code_;
+};
+
+#define VELMORA_EXCEPTION_CLASS(Name)                                        \
+    class Name : public Exception {                                          \
+    public:                                                                  \
+        using Exception::Exception;                                          \
+        const char* ClassName() const override { return #Name; }             \
+    }
+
+VELMORA_EXCEPTION_CLASS(EFOpenError);
+VELMORA_EXCEPTION_CLASS(EInvalidGraphic);
+VELMORA_EXCEPTION_CLASS(EJPEGException);
+VELMORA_EXCEPTION_CLASS(EMCIDeviceError);
+
+#undef VELMORA_EXCEPTION_CLASS

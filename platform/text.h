@@ -1,0 +1,13 @@
+#pragma once
+
+// Text is CP932 bytes everywhere in the game. These convert at the two edges:
+// our own UTF-8 source literals going in, and text going out to be drawn.
+
+#include <string>
+#include <string_view>
+
+// UTF-8 to CP932. Characters CP932 cannot hold become "?".
+std::string Cp932(std::string_view utf8);
+
+// CP932 to UTF-8. Bytes that are not valid CP932 become U+FFFD.
+std::string Utf8FromCp932(std::string_view cp932);
