@@ -7,7 +7,9 @@ TBitmap::TBitmap(int width, int height, std::uint32_t fill)
       height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_, fill) {}
 
-void TBitmap::Fill(std::uint32_t p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+void TBitmap::Fill(std::uint32_t p) {
+    std::fill(pixels_.begin(), pixels_.end(), p);
+}
 
 void TBitmap::FillRect(const TRect& r, std::uint32_t p) {
     const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, width_);
@@ -25,7 +27,8 @@ void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src)
     const int x0 = std::max(dst_rect.Left, 0), x1 = std::min(dst_rect.Right, dst.Width());
     const int y0 = std::max(dst_rect.Top, 0), y1 = std::min(dst_rect.Bottom, dst.Height());
     for (int y = y0; y < y1; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y - dst_rect.Top) * src.Height() / dh);
+        const int sy =
+            static_cast<int>(static_cast<long long>(y - dst_rect.Top) * src.Height() / dh);
         const std::uint32_t* s = src.ScanLine(sy);
         std::uint32_t* d = dst.ScanLine(y);
         for (int x = x0; x < x1; ++x) {

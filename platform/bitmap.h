@@ -17,7 +17,9 @@ constexpr TColor RGBColor(int r, int g, int b) {
 constexpr std::uint32_t PixelFromColor(TColor c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-constexpr TColor ColorFromPixel(std::uint32_t p) { return PixelFromColor(p); }
+constexpr TColor ColorFromPixel(std::uint32_t p) {
+    return PixelFromColor(p);
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
@@ -35,7 +37,7 @@ struct TRect {
 };
 
 class TBitmap {
-public:
+  public:
     TBitmap() = default;
     // A bitmap of the given size, every pixel set to fill (0x00RRGGBB).
     TBitmap(int width, int height, std::uint32_t fill = 0xFFFFFF);
@@ -55,7 +57,7 @@ public:
     // Fills the part of r that lies inside the bitmap.
     void FillRect(const TRect& r, std::uint32_t p);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;

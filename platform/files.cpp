@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cerrno>
-#include <strings.h>
 
 #include "platform/exceptions.h"
 
@@ -29,9 +29,13 @@ std::string Join(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-void SetAssetDirectory(const std::string& dir) { AssetDir() = dir.empty() ? "." : dir; }
+void SetAssetDirectory(const std::string& dir) {
+    AssetDir() = dir.empty() ? "." : dir;
+}
 
-const std::string& AssetDirectory() { return AssetDir(); }
+const std::string& AssetDirectory() {
+    return AssetDir();
+}
 
 std::string ResolveAssetPath(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos) {
@@ -84,7 +88,9 @@ int InOutCodeFromErrno(int errnum) {
     }
 }
 
-void ThrowInOutError(int errnum) { throw EInOutError(InOutCodeFromErrno(errnum)); }
+void ThrowInOutError(int errnum) {
+    throw EInOutError(InOutCodeFromErrno(errnum));
+}
 
 bool TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -50,7 +50,9 @@ std::string Convert(const char* to, const char* from, std::string_view in,
 
 }  // namespace
 
-std::string Cp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, "?", true); }
+std::string Cp932(std::string_view utf8) {
+    return Convert("CP932", "UTF-8", utf8, "?", true);
+}
 
 std::string Utf8FromCp932(std::string_view cp932) {
     return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);

@@ -1,0 +1,355 @@
+#include "platform/application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+#include "platform/controls.h"
+#include "platform/exceptions.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(Backend& backend, Clock& clock, Dialogs& dialogs)
+    : backend_(backend), clock_(clock), dialogs_(dialogs) {
+    Application = this;
+    backend_.SetInputSink(this);
+}
+
+TApplication::~TApplication() {
+    backend_.SetInputSink(nullptr);
+    if (Application == this) {
+        Application = nullptr;
+    }
+}
+
+std::string TApplication::TitleFromProgramPath(const std::string& path) {
+    std::string name =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    for (size_t i = 1; i < name.size(); ++i) {
+        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    }
+    return name;
+}
+
+void TApplication::AddForm(TForm* form) {
+    forms_.push_back(form);
+    if (main_form_ == nullptr) {
+        main_form_ = form;
+    }
+}
+
+void TApplication::RemoveForm(TForm* form) {
+    std::erase(forms_, form);
+    std::erase(activation_history_, form);
+    std::erase(modal_, form);
+    std::erase_if(posted_, [form](const Posted& p) { return p.target == form; });
+    std::erase_if(input_, [form](const InputEvent& e) { return e.form == form; });
+    if (active_form_ == form) {
+        active_form_ = nullptr;
+    }
+    if (pointer_form_ == form) {
+        pointer_form_ = nullptr;
+    }
+    if (main_form_ == form) {
+        main_form_ = nullptr;
+    }
+}
+
+void TApplication::PostMessage(TForm* target, std::uint32_t msg, std::uintptr_t wparam,
+                               std::intptr_t lparam) {
+    posted_.push_back({target, TMessage{msg, wparam, lparam}});
+    backend_.Wake();
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& e) {
+        ShowException(e);
+    }
+}
+
+void TApplication::ShowException(const Exception& e) {
+    MessageBoxRequest box;
+    box.text = e.Message() + ".";
+    box.caption = title_;
+    box.icon = TMsgDlgIcon::Stop;
+    box.buttons = TMsgDlgButtons::OK;
+    dialogs_.get().MessageBox(box);
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    backend_.Wake();
+}
+
+void TApplication::Enqueue(const InputEvent& e) {
+    input_.push_back(e);
+}
+
+bool TApplication::HandleOne() {
+    if (terminated_) {
+        return false;
+    }
+    backend_.Pump(false, 0);
+    if (!posted_.empty()) {
+        Posted p = posted_.front();
+        posted_.pop_front();
+        DeliverPosted(p.msg, p.target);
+        return true;
+    }
+    if (!input_.empty()) {
+        InputEvent e = input_.front();
+        input_.pop_front();
+        DeliverInput(e);
+        return true;
+    }
+    return FireDueTimer();
+}
+
+void TApplication::ProcessMessages() {
+    while (HandleOne()) {
+    }
+    RepaintForms();
+}
+
+void TApplication::Run() {
+    RunModalLoop([] { return false; });
+}
+
+void TApplication::RunModalLoop(const std::function<bool()>& done) {
+    while (!terminated_ && !done()) {
+        if (HandleOne()) {
+            continue;
+        }
+        Idle();
+        if (terminated_ || done() || !posted_.empty() || !input_.empty()) {
+            continue;
+        }
+        if (idle_hook_) {
+            if (!idle_hook_()) {
+                Terminate();
+            }
+            continue;
+        }
+        if (clock_.IsManual() && timers_.empty()) {
+            // Nothing can ever happen without a driver; avoid spinning.
+            backend_.Pump(true, 50);
+            continue;
+        }
+        backend_.Pump(true, clock_.IsManual() ? 50 : MillisecondsToNextTimer());
+    }
+}
+
+void TApplication::Idle() {
+    UpdateHint();
+    RepaintForms();
+}
+
+void TApplication::RepaintForms() {
+    for (TForm* f : forms_) {
+        if (f->Visible() && f->NeedsRepaint()) {
+            f->Repaint();
+        }
+    }
+}
+
+void TApplication::DeliverPosted(const TMessage& msg, TForm* target) {
+    if (target == nullptr) {
+        return;
+    }
+    Dispatch([&] { target->HandleMessage(msg); });
+}
+
+bool TApplication::FormAcceptsInput(const TForm* form) const {
+    if (form == nullptr || !form->Visible()) {
+        return false;
+    }
+    TForm* modal = ModalForm();
+    if (modal == nullptr || modal == form) {
+        return true;
+    }
+    // A pop-up menu opened from the modal form is above it and takes input.
+    TPopupMenu* menu = TPopupMenu::Current();
+    return menu != nullptr && menu->OpenMenuForm() == form;
+}
+
+void TApplication::DeliverInput(const InputEvent& e) {
+    TForm* form = e.form;
+    if (form == nullptr || std::find(forms_.begin(), forms_.end(), form) == forms_.end()) {
+        return;
+    }
+    using K = InputEvent::Kind;
+    if (TPopupMenu* menu = TPopupMenu::Current(); menu != nullptr && form != menu->OpenMenuForm()) {
+        // An open shortcut menu is dismissed by a press elsewhere, Escape, or
+        // the program losing activation.
+        const bool dismiss = e.kind == K::MouseDown || e.kind == K::Deactivated ||
+                             (e.kind == K::KeyDown && e.key == KeyCode::Escape);
+        if (dismiss) {
+            menu->OpenMenuForm()->Hide();
+            return;
+        }
+        if (e.kind == K::KeyDown || e.kind == K::KeyUp) {
+            return;
+        }
+    }
+    switch (e.kind) {
+        case K::MouseMove:
+            if (form->Visible()) {
+                pointer_form_ = form;
+                pointer_x_ = e.x;
+                pointer_y_ = e.y;
+            }
+            if (FormAcceptsInput(form)) {
+                Dispatch([&] { form->HandleMouseMove(e.x, e.y); });
+            }
+            return;
+        case K::MouseLeave:
+            if (pointer_form_ == form) {
+                pointer_form_ = nullptr;
+            }
+            Dispatch([&] { form->HandleMouseLeave(); });
+            return;
+        case K::MouseDown:
+            pointer_form_ = form;
+            pointer_x_ = e.x;
+            pointer_y_ = e.y;
+            if (!FormAcceptsInput(form)) {
+                return;
+            }
+            // A press activates its window first, as the window system does.
+            if (active_form_ != form) {
+                ActivateForm(form);
+            }
+            Dispatch([&] { form->HandleMouseDown(e.button, e.x, e.y); });
+            return;
+        case K::MouseUp:
+            if (FormAcceptsInput(form) || form->MouseCapture() != nullptr) {
+                Dispatch([&] { form->HandleMouseUp(e.button, e.x, e.y); });
+            }
+            return;
+        case K::KeyDown:
+        case K::KeyUp:
+            if (FormAcceptsInput(form) && form == active_form_) {
+                Dispatch([&] { form->HandleKey(e.key, e.shift, e.kind == K::KeyDown); });
+            }
+            return;
+        case K::Activated:
+            // Our model already decided about our own show, hide and modal
+            // changes; only a real change from outside acts here.
+            if (form != active_form_ && FormAcceptsInput(form)) {
+                ActivateForm(form);
+            }
+            return;
+        case K::Deactivated:
+            if (form == active_form_) {
+                DeactivateAll();
+            }
+            return;
+        case K::CloseRequest:
+            if (FormAcceptsInput(form)) {
+                Dispatch([&] { form->Close(); });
+            }
+            return;
+    }
+}
+
+void TApplication::ActivateForm(TForm* form) {
+    if (form == nullptr || !form->Visible()) {
+        return;
+    }
+    std::erase(activation_history_, form);
+    activation_history_.push_back(form);
+    if (active_form_ == form) {
+        return;
+    }
+    active_form_ = form;
+    form->Activated();
+}
+
+void TApplication::DeactivateAll() {
+    active_form_ = nullptr;
+}
+
+void TApplication::FormHidden(TForm* form) {
+    if (pointer_form_ == form) {
+        pointer_form_ = nullptr;
+    }
+    std::erase(activation_history_, form);
+    if (active_form_ != form) {
+        return;
+    }
+    active_form_ = nullptr;
+    // The window system activates the next window at once: the one active
+    // before, else the main form.
+    for (auto it = activation_history_.rbegin(); it != activation_history_.rend(); ++it) {
+        if ((*it)->Visible() && FormAcceptsInput(*it)) {
+            ActivateForm(*it);
+            return;
+        }
+    }
+    if (main_form_ != nullptr && main_form_ != form && main_form_->Visible() &&
+        FormAcceptsInput(main_form_)) {
+        ActivateForm(main_form_);
+    }
+}
+
+void TApplication::PushModal(TForm* form) {
+    modal_.push_back(form);
+}
+
+void TApplication::PopModal(TForm* form) {
+    std::erase(modal_, form);
+}
+
+void TApplication::AddTimer(TTimer* timer) {
+    timers_.push_back(timer);
+}
+
+void TApplication::RemoveTimer(TTimer* timer) {
+    std::erase(timers_, timer);
+}
+
+bool TApplication::FireDueTimer() {
+    const std::int64_t now = clock_.NowMs();
+    for (TTimer* t : timers_) {
+        if (t->Enabled() && t->NextDue() <= now) {
+            t->Tick();
+            return true;
+        }
+    }
+    return false;
+}
+
+int TApplication::MillisecondsToNextTimer() const {
+    std::int64_t best = INT_MAX;
+    const std::int64_t now = clock_.NowMs();
+    for (const TTimer* t : timers_) {
+        if (t->Enabled()) {
+            best = std::min(best, std::max<std::int64_t>(0, t->NextDue() - now));
+        }
+    }
+    return best == INT_MAX ? -1 : static_cast<int>(best);
+}
+
+void TApplication::UpdateHint() {
+    std::string hint;
+    if (pointer_form_ != nullptr && pointer_form_->Visible()) {
+        if (TControl* c = pointer_form_->ControlAt(pointer_x_, pointer_y_, true)) {
+            hint = c->Hint;
+        }
+        // Only the controls carry hints here; the form itself has none.
+        size_t bar = hint.find('|');
+        if (bar != std::string::npos) {
+            hint = hint.substr(bar + 1);
+        }
+    }
+    if (hint == hint_) {
+        return;
+    }
+    hint_ = hint;
+    if (OnHint) {
+        Dispatch([&] { OnHint(this); });
+    }
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+// The application object: the one message queue, the loop that drains it (the
+// main loop and every modal loop are the same loop), the dispatch point that
+// turns a failure into the error box, the timers, the hint, and the model of
+// which window is active.
+//
+// Order of delivery, in every loop: every posted message first, then one event of
+// the window system (mouse, keyboard, activation), then one due timer tick. So a
+// message posted by a handler is always handled before input that was already
+// waiting, and before the next tick.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/object.h"
+
+class Exception;
+class TForm;
+class TTimer;
+
+struct TMessage {
+    std::uint32_t Msg = 0;
+    std::uintptr_t WParam = 0;
+    std::intptr_t LParam = 0;
+};
+
+constexpr std::uint32_t WM_USER = 0x0400;
+
+class TApplication : public TObject, public InputSink {
+  public:
+    TApplication(Backend& backend, Clock& clock, Dialogs& dialogs);
+    ~TApplication() override;
+    const char* ClassName() const override { return "TApplication"; }
+
+    // The title rule of the game's first platform: the program file's name
+    // without its folder, cut at its first dot, every letter after the first in
+    // lower case.
+    static std::string TitleFromProgramPath(const std::string& path);
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& Title() const { return title_; }
+
+    Backend& GetBackend() { return backend_; }
+    Clock& GetClock() { return clock_; }
+    Dialogs& GetDialogs() { return dialogs_; }
+    void SetDialogs(Dialogs& dialogs) { dialogs_ = dialogs; }
+
+    // Forms register themselves on creation; the first becomes the main form.
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form);
+    TForm* MainForm() const { return main_form_; }
+    const std::vector<TForm*>& Forms() const { return forms_; }
+
+    // Appends to the queue; handled after the running handler returns.
+    void PostMessage(TForm* target, std::uint32_t msg, std::uintptr_t wparam = 0,
+                     std::intptr_t lparam = 0);
+    bool HasPostedMessages() const { return !posted_.empty(); }
+
+    // The one dispatch point for calls into game handlers: a failure of the
+    // layer's Exception family shows the error box and abandons the handler.
+    void Dispatch(const std::function<void()>& handler);
+    void ShowException(const Exception& e);
+
+    // Runs until the main form closes.
+    void Run();
+    // Runs a nested loop until done() or the application terminates.
+    void RunModalLoop(const std::function<bool()>& done);
+    // Handles everything that is waiting, without waiting for more.
+    void ProcessMessages();
+    // One unit of work; false when there was nothing to do.
+    bool HandleOne();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // What the loop does when it runs out of work: works out the hint under the
+    // pointer (raising OnHint when it changed) and repaints what changed.
+    void Idle();
+
+    // Called whenever the loop runs out of work; the driver feeds its script from
+    // here, in whatever loop is running. Return false to end the program.
+    void SetIdleHook(std::function<bool()> hook) { idle_hook_ = std::move(hook); }
+
+    // The hint worked out at the last idle time, and its change event.
+    const std::string& Hint() const { return hint_; }
+    TNotifyEvent OnHint;
+
+    // Timers.
+    void AddTimer(TTimer* timer);
+    void RemoveTimer(TTimer* timer);
+
+    // The activation model. The active form is ours to decide, synchronously;
+    // the window system's later notices are reconciled with it.
+    TForm* ActiveForm() const { return active_form_; }
+    void ActivateForm(TForm* form);
+    // A window that is not one of our forms (a message box, a dialog, another
+    // program) takes activation; the form keeps its focused control.
+    void DeactivateAll();
+    // A form was hidden or disabled: activation moves on at once.
+    void FormHidden(TForm* form);
+    void Invalidate() { backend_.Wake(); }
+
+    // Modal state: a modal form disables every other form.
+    void PushModal(TForm* form);
+    void PopModal(TForm* form);
+    TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
+    bool FormAcceptsInput(const TForm* form) const;
+
+    // Where the pointer is, in client coordinates of the form under it.
+    TForm* PointerForm() const { return pointer_form_; }
+    int PointerX() const { return pointer_x_; }
+    int PointerY() const { return pointer_y_; }
+
+    // InputSink: the backend queues window-system events here.
+    void Enqueue(const InputEvent& e) override;
+
+  private:
+    void DeliverPosted(const TMessage& msg, TForm* target);
+    void DeliverInput(const InputEvent& e);
+    bool FireDueTimer();
+    void UpdateHint();
+    void RepaintForms();
+    int MillisecondsToNextTimer() const;
+
+    Backend& backend_;
+    Clock& clock_;
+    std::reference_wrapper<Dialogs> dialogs_;
+    std::string title_;
+
+    std::vector<TForm*> forms_;
+    TForm* main_form_ = nullptr;
+    TForm* active_form_ = nullptr;
+    std::vector<TForm*> activation_history_;
+    std::vector<TForm*> modal_;
+
+    struct Posted {
+        TForm* target;
+        TMessage msg;
+    };
+    std::deque<Posted> posted_;
+    std::deque<InputEvent> input_;
+    std::vector<TTimer*> timers_;
+
+    std::function<bool()> idle_hook_;
+    bool terminated_ = false;
+
+    std::string hint_;
+    TForm* pointer_form_ = nullptr;
+    int pointer_x_ = 0;
+    int pointer_y_ = 0;
+};
+
+// The one application object of the process, as the game's code expects it.
+extern TApplication* Application;

@@ -1,0 +1,103 @@
+#pragma once
+
+// The boundary between the portable class layer and the window system. The Qt
+// backend (platform/qt) is the only implementation; it runs on a real display or
+// on Qt's offscreen platform. Everything the game sees is decided on this side:
+// the backend reports raw input and draws what it is given.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/bitmap.h"
+#include "platform/font.h"
+
+class TForm;
+
+enum class MouseButton { Left, Right, Middle };
+enum class KeyCode { Tab, Space, Enter, Escape, Other };
+
+// One event as the window system reported it, queued by the application and
+// delivered in its own order (posted messages always first).
+struct InputEvent {
+    enum class Kind {
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        MouseLeave,
+        KeyDown,
+        KeyUp,
+        Activated,    // the window system made this window the active one
+        Deactivated,  // this window lost activation (to another program or window)
+        CloseRequest,
+    };
+    Kind kind = Kind::MouseMove;
+    TForm* form = nullptr;
+    int x = 0;
+    int y = 0;
+    MouseButton button = MouseButton::Left;
+    KeyCode key = KeyCode::Other;
+    bool shift = false;
+};
+
+class InputSink {
+  public:
+    virtual ~InputSink() = default;
+    virtual void Enqueue(const InputEvent& e) = 0;
+};
+
+struct WindowStyle {
+    enum class Border { None, Single };
+    Border border = Border::None;
+    bool stay_on_top = false;
+    std::string caption_utf8;
+};
+
+// One native window, owned by its form.
+class WindowPeer {
+  public:
+    virtual ~WindowPeer() = default;
+    // Client-area geometry in screen coordinates.
+    virtual void SetGeometry(int left, int top, int width, int height) = 0;
+    virtual void SetStyle(const WindowStyle& style) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // Asks the window system to activate the window; its answer comes back later
+    // as an Activated event, which the application reconciles with its own model.
+    virtual void RequestActivate() = 0;
+    // Hands over the form's finished picture; the window shows it when it next paints.
+    virtual void Present(const TBitmap& picture) = 0;
+};
+
+class TextRenderer {
+  public:
+    virtual ~TextRenderer() = default;
+    virtual TFontMetrics Metrics(const TFont& font) = 0;
+    virtual int TextWidth(const TFont& font, std::string_view utf8) = 0;
+    // Draws utf8 with its top-left cell corner at (x, y), clipped to clip.
+    virtual void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
+                          std::string_view utf8) = 0;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual void SetInputSink(InputSink* sink) = 0;
+    virtual std::unique_ptr<WindowPeer> CreateWindowPeer(TForm* form) = 0;
+    virtual TextRenderer& Text() = 0;
+    // Screen area that windows are centred in.
+    virtual TRect ScreenRect() = 0;
+    // Lets the window system deliver its events (turned into InputEvents for the
+    // sink); waits up to timeout_ms for one when wait is set (-1: no limit).
+    virtual void Pump(bool wait, int timeout_ms) = 0;
+    // Ends a Pump wait early; may be called from any thread.
+    virtual void Wake() = 0;
+    // Sets the application's icon from BMP bytes.
+    virtual void SetIcon(const std::uint8_t* bmp, std::size_t size) = 0;
+    virtual bool SavePng(const TBitmap& picture, const std::string& path) = 0;
+};
+
+// The Qt backend: on Qt's offscreen platform when offscreen is set, else on the
+// display. Created once per process.
+std::unique_ptr<Backend> CreateQtBackend(bool offscreen);

@@ -1,0 +1,325 @@
+#pragma once
+
+// Forms and their controls. A form is one native window; its controls are not:
+// the form paints them in z-order into its own picture and hit-tests the mouse
+// itself (later controls on top, windowed controls above graphic ones). Focus is
+// kept per form here, by the rules of the game's first platform: disabling or
+// hiding the focused control leaves the form with no focused control, enabling
+// or showing a control never focuses it, and an enter event fires only when a
+// form's focused control changes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/font.h"
+#include "platform/object.h"
+
+class TForm;
+class TPopupMenu;
+class TTimer;
+
+enum class TAlignment { LeftJustify, Center };
+
+class TControl : public TObject {
+  public:
+    TControl(TForm* owner, std::string name);
+    ~TControl() override;
+    const char* ClassName() const override { return "TControl"; }
+
+    TForm* Owner() const { return owner_; }
+    const std::string& Name() const { return name_; }
+
+    void SetBounds(int left, int top, int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool enabled);
+
+    std::string Hint;  // CP932; only the option labels carry one
+    TPopupMenu* PopupMenu = nullptr;
+    TNotifyEvent OnClick;
+
+    // Windowed controls sit above every graphic control and may take the focus.
+    virtual bool IsWindowed() const { return false; }
+    virtual bool CanFocus() const { return false; }
+
+    virtual void Paint(TBitmap& surface) = 0;
+    void Invalidate();
+
+    // Mouse in client coordinates of the form.
+    virtual void MouseDown(MouseButton button, int x, int y);
+    virtual void MouseUp(MouseButton button, int x, int y);
+    virtual void MouseMove(int x, int y);
+    virtual void MouseLeave() {}
+    virtual void KeyDown(KeyCode key) { (void)key; }
+    virtual void KeyUp(KeyCode key) { (void)key; }
+
+  protected:
+    // Runs a handler through the application's dispatch point.
+    void Fire(const TNotifyEvent& event);
+
+  private:
+    TForm* owner_;
+    std::string name_;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+};
+
+// Controls that may take the keyboard focus.
+class TWinControl : public TControl {
+  public:
+    using TControl::TControl;
+    const char* ClassName() const override { return "TWinControl"; }
+
+    bool IsWindowed() const override { return true; }
+    bool CanFocus() const override;
+    bool Focused() const;
+
+    bool TabStop = true;
+    int TabOrder = 0;
+    TNotifyEvent OnEnter;
+
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+};
+
+class TLabel : public TControl {
+  public:
+    using TControl::TControl;
+    const char* ClassName() const override { return "TLabel"; }
+
+    void SetCaption(std::string caption);  // CP932 bytes, kept as they are
+    const std::string& Caption() const { return caption_; }
+
+    TFont Font;
+    TAlignment Alignment = TAlignment::LeftJustify;
+    bool Transparent = true;
+    bool WordWrap = false;
+    bool ShowAccelChar = true;
+    TColor Color = clWhite;  // background when not transparent
+
+    void Paint(TBitmap& surface) override;
+
+  private:
+    std::string caption_;
+};
+
+class TImage : public TControl {
+  public:
+    using TControl::TControl;
+    const char* ClassName() const override { return "TImage"; }
+
+    // An empty picture draws nothing, so what lies under the image shows.
+    void SetPicture(TBitmap picture);
+    const TBitmap& Picture() const { return picture_; }
+    bool Stretch = false;
+
+    void Paint(TBitmap& surface) override;
+
+  protected:
+    TBitmap picture_;
+};
+
+// The push button with a glyph strip: the strip is cut into NumGlyphs equal
+// parts: the first is the normal look (shifted one pixel while held down), the
+// second the disabled look. Pixels of the strip's bottom-left colour take the
+// button-face colour.
+class TBitBtn : public TWinControl {
+  public:
+    using TWinControl::TWinControl;
+    const char* ClassName() const override { return "TBitBtn"; }
+
+    void SetGlyph(TBitmap glyph);
+    int NumGlyphs = 1;
+    int Margin = -1;  // -1: glyph centred; otherwise pixels from the face's left edge
+
+    void Paint(TBitmap& surface) override;
+    void MouseDown(MouseButton button, int x, int y) override;
+    void MouseUp(MouseButton button, int x, int y) override;
+    void MouseMove(int x, int y) override;
+    void KeyDown(KeyCode key) override;
+    void SetEnabled(bool enabled) override;
+    void SetVisible(bool visible) override;
+
+    bool Down() const { return pressed_ && pointer_inside_; }
+
+  private:
+    TBitmap glyph_[2];
+    bool pressed_ = false;
+    bool pointer_inside_ = false;
+};
+
+class TTimer : public TObject {
+  public:
+    explicit TTimer(TApplication& app);
+    ~TTimer() override;
+    const char* ClassName() const override { return "TTimer"; }
+
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+    void SetInterval(int ms);
+    int Interval() const { return interval_; }
+    TNotifyEvent OnTimer;
+
+    std::int64_t NextDue() const { return next_due_; }
+    // The application calls this when the tick is due.
+    void Tick();
+
+  private:
+    void Restart();
+    TApplication& app_;
+    bool enabled_ = true;
+    int interval_ = 1000;
+    std::int64_t next_due_ = 0;
+};
+
+class TMenuItem : public TObject {
+  public:
+    TMenuItem(std::string name, std::string caption)
+        : Name(std::move(name)), Caption(std::move(caption)) {}
+    const char* ClassName() const override { return "TMenuItem"; }
+    std::string Name;
+    std::string Caption;  // CP932
+    TNotifyEvent OnClick;
+};
+
+enum class TBorderStyle { None, Single };
+enum class TFormStyle { Normal, StayOnTop };
+enum class TPosition { Designed, ScreenCenter };
+
+class TForm : public TObject {
+  public:
+    explicit TForm(TApplication& app);
+    ~TForm() override;
+    const char* ClassName() const override { return "TForm"; }
+
+    TApplication& App() { return app_; }
+    std::string Name;
+    std::string Caption;  // CP932
+    TBorderStyle BorderStyle = TBorderStyle::None;
+    TPosition Position = TPosition::ScreenCenter;
+    TColor Color = RGBColor(0xF0, 0xF0, 0xF0);
+    TFont Font;
+
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return client_width_; }
+    int ClientHeight() const { return client_height_; }
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+
+    void SetFormStyle(TFormStyle style);
+    TFormStyle FormStyle() const { return form_style_; }
+
+    // Creates the native window and runs OnCreate (through the dispatch point,
+    // so a failure there is shown and the form is still created).
+    void Create();
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+
+    bool Visible() const { return visible_; }
+    void Show();
+    // For pop-ups that must not take activation from the window they belong to.
+    void ShowWithoutActivation();
+    void SetPosition(int left, int top);
+    void Hide();
+    // Shows the form modally: every other form is disabled and a nested loop
+    // runs until the form closes.
+    TModalResult ShowModal();
+    void Close();
+    bool Modal() const { return modal_; }
+    bool Enabled() const;
+
+    // The control that holds the keyboard focus, or none.
+    TWinControl* FocusedControl() const { return focused_; }
+    // Gives a control the focus; its enter event runs when the focus changed.
+    void FocusControl(TWinControl* control);
+    void SelectNext(bool forward);
+    void ControlLostFocusability(TWinControl* control);
+    // The activation rule: a form with no focused control that becomes active
+    // focuses its first focusable control.
+    void Activated();
+
+    // Controls in creation order, which is also their z-order among their kind.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    TControl* FindControl(const std::string& name) const;
+    TControl* ControlAt(int x, int y, bool allow_disabled) const;
+
+    // Posted messages addressed to this form arrive here, decoded in one place.
+    virtual void HandleMessage(const TMessage& msg) { (void)msg; }
+
+    void Invalidate();
+    bool NeedsRepaint() const { return dirty_; }
+    // Paints the form and its controls into its picture and presents it.
+    void Repaint();
+    const TBitmap& Surface() const { return surface_; }
+
+    // Input as the application delivers it.
+    void HandleMouseDown(MouseButton button, int x, int y);
+    void HandleMouseUp(MouseButton button, int x, int y);
+    void HandleMouseMove(int x, int y);
+    void HandleMouseLeave();
+    void HandleKey(KeyCode key, bool shift, bool down);
+
+    // The control holding the mouse between a press and its release.
+    TControl* MouseCapture() const { return capture_; }
+
+  private:
+    friend class TControl;
+    void AddControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void ApplyStyle();
+    void PlaceOnScreen();
+
+    TApplication& app_;
+    std::unique_ptr<WindowPeer> peer_;
+    std::vector<TControl*> controls_;
+    TWinControl* focused_ = nullptr;
+    TControl* capture_ = nullptr;
+    TControl* hover_ = nullptr;
+    TFormStyle form_style_ = TFormStyle::Normal;
+    int client_width_ = 0;
+    int client_height_ = 0;
+    int left_ = 0;
+    int top_ = 0;
+    bool placed_ = false;
+    bool visible_ = false;
+    bool modal_ = false;
+    bool closing_modal_ = false;
+    bool dirty_ = true;
+    TBitmap surface_;
+};
+
+// The shortcut menu: shown at a screen position, it runs a nested loop until an
+// item is picked or the menu is dismissed, then runs the item's handler.
+class TPopupMenu : public TObject {
+  public:
+    explicit TPopupMenu(TApplication& app) : app_(app) {}
+    const char* ClassName() const override { return "TPopupMenu"; }
+
+    std::vector<std::unique_ptr<TMenuItem>> Items;
+    TMenuItem* Add(std::string name, std::string caption);
+    void Popup(int screen_x, int screen_y);
+
+    // The menu form while the menu is open (for the driver), else null.
+    TForm* OpenMenuForm() const;
+    static TPopupMenu* Current();
+    // Picks an item of the open menu, as a click on it would.
+    bool PickItem(const std::string& caption_or_name);
+
+  private:
+    TApplication& app_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// Message boxes and file dialogs sit behind this interface: the Qt backend shows
+// real ones in the program; tests and the driver answer them from a script.
+
+#include <string>
+
+enum class TMsgDlgButtons { OK, YesNo };
+enum class TMsgDlgIcon { None, Stop };
+enum class TModalResult { None, OK, Cancel, Yes, No };
+
+struct MessageBoxRequest {
+    std::string text;     // CP932
+    std::string caption;  // CP932
+    TMsgDlgButtons buttons = TMsgDlgButtons::OK;
+    TMsgDlgIcon icon = TMsgDlgIcon::None;
+    bool system_modal = false;  // above every window, no owner
+};
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // Shows the box modally (posted messages and timers go on) and returns the
+    // button pressed. The first button is the default.
+    virtual TModalResult MessageBox(const MessageBoxRequest& request) = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+// A class-layer application on Qt's offscreen platform, a manual clock and
+// recorded message boxes, for tests that exercise the layer itself.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+namespace test {
+
+// Qt allows one application object per process: the backend is shared.
+Backend& SharedBackend();
+
+class RecordingDialogs : public Dialogs {
+  public:
+    TModalResult MessageBox(const MessageBoxRequest& request) override {
+        boxes.push_back(request);
+        return answer;
+    }
+    std::vector<MessageBoxRequest> boxes;
+    TModalResult answer = TModalResult::OK;
+};
+
+struct TestApp {
+    TestApp() : app(SharedBackend(), clock, dialogs) { app.SetTitle("velmora"); }
+    ManualClock clock;
+    RecordingDialogs dialogs;
+    TApplication app;
+
+    // Handles everything waiting, as the loop does before it would wait.
+    void Settle() { app.ProcessMessages(); }
+    void Advance(int ms) {
+        clock.Advance(ms);
+        Settle();
+    }
+};
+
+// A scratch folder, removed with everything in it at the end of the test.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return path_; }
+    std::string Write(const std::string& name, const std::string& bytes) const;
+
+  private:
+    std::string path_;
+};
+
+}  // namespace test
