@@ -35,7 +35,7 @@ struct TMessage {
 constexpr std::uint32_t WM_USER = 0x0400;
 
 class TApplication : public TObject, public InputSink {
-  public:
+public:
     TApplication(Backend& backend, Clock& clock, Dialogs& dialogs);
     ~TApplication() override;
     const char* ClassName() const override { return "TApplication"; }
@@ -119,7 +119,7 @@ class TApplication : public TObject, public InputSink {
     // InputSink: the backend queues window-system events here.
     void Enqueue(const InputEvent& e) override;
 
-  private:
+private:
     void DeliverPosted(const TMessage& msg, TForm* target);
     void DeliverInput(const InputEvent& e);
     bool FireDueTimer();

@@ -42,7 +42,7 @@ struct InputEvent {
 };
 
 class InputSink {
-  public:
+public:
     virtual ~InputSink() = default;
     virtual void Enqueue(const InputEvent& e) = 0;
 };
@@ -56,7 +56,7 @@ struct WindowStyle {
 
 // One native window, owned by its form.
 class WindowPeer {
-  public:
+public:
     virtual ~WindowPeer() = default;
     // Client-area geometry in screen coordinates.
     virtual void SetGeometry(int left, int top, int width, int height) = 0;
@@ -71,7 +71,7 @@ class WindowPeer {
 };
 
 class TextRenderer {
-  public:
+public:
     virtual ~TextRenderer() = default;
     virtual TFontMetrics Metrics(const TFont& font) = 0;
     virtual int TextWidth(const TFont& font, std::string_view utf8) = 0;
@@ -81,7 +81,7 @@ class TextRenderer {
 };
 
 class Backend {
-  public:
+public:
     virtual ~Backend() = default;
     virtual void SetInputSink(InputSink* sink) = 0;
     virtual std::unique_ptr<WindowPeer> CreateWindowPeer(TForm* form) = 0;

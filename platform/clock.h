@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
     virtual std::int64_t NowMs() const = 0;
     // True when time only moves when someone advances it.
@@ -14,16 +14,16 @@ class Clock {
 };
 
 class SystemClock : public Clock {
-  public:
+public:
     std::int64_t NowMs() const override;
 };
 
 class ManualClock : public Clock {
-  public:
+public:
     std::int64_t NowMs() const override { return now_; }
     bool IsManual() const override { return true; }
     void Advance(std::int64_t ms) { now_ += ms; }
 
-  private:
+private:
     std::int64_t now_ = 0;
 };

@@ -743,7 +743,7 @@ constexpr int kMenuPadding = 3;
 
 // The open menu: a small borderless window listing the items.
 class TPopupMenuForm : public TForm {
-  public:
+public:
     TPopupMenuForm(TApplication& app, TPopupMenu& menu) : TForm(app), menu_(menu) {
         Name = "PopupMenu";
         Position = TPosition::Designed;
@@ -788,13 +788,13 @@ class TPopupMenuForm : public TForm {
         }
     }
 
-  private:
+private:
     TPopupMenu& menu_;
 };
 
 // Items are painted by the menu form itself, after its (absent) controls.
 class MenuItemsPainter : public TControl {
-  public:
+public:
     MenuItemsPainter(TPopupMenuForm* form) : TControl(form, "Items"), form_(form) {}
     void Paint(TBitmap& s) override { form_->PaintItems(s); }
     void MouseMove(int, int y) override {
@@ -811,7 +811,7 @@ class MenuItemsPainter : public TControl {
     void MouseDown(MouseButton, int, int) override {}
     void MouseUp(MouseButton, int, int y) override { form_->Pick(form_->ItemAt(y)); }
 
-  private:
+private:
     TPopupMenuForm* form_;
 };
 

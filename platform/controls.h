@@ -25,7 +25,7 @@ class TTimer;
 enum class TAlignment { LeftJustify, Center };
 
 class TControl : public TObject {
-  public:
+public:
     TControl(TForm* owner, std::string name);
     ~TControl() override;
     const char* ClassName() const override { return "TControl"; }
@@ -64,11 +64,11 @@ class TControl : public TObject {
     virtual void KeyDown(KeyCode key) { (void)key; }
     virtual void KeyUp(KeyCode key) { (void)key; }
 
-  protected:
+protected:
     // Runs a handler through the application's dispatch point.
     void Fire(const TNotifyEvent& event);
 
-  private:
+private:
     TForm* owner_;
     std::string name_;
     int left_ = 0;
@@ -81,7 +81,7 @@ class TControl : public TObject {
 
 // Controls that may take the keyboard focus.
 class TWinControl : public TControl {
-  public:
+public:
     using TControl::TControl;
     const char* ClassName() const override { return "TWinControl"; }
 
@@ -98,7 +98,7 @@ class TWinControl : public TControl {
 };
 
 class TLabel : public TControl {
-  public:
+public:
     using TControl::TControl;
     const char* ClassName() const override { return "TLabel"; }
 
@@ -114,12 +114,12 @@ class TLabel : public TControl {
 
     void Paint(TBitmap& surface) override;
 
-  private:
+private:
     std::string caption_;
 };
 
 class TImage : public TControl {
-  public:
+public:
     using TControl::TControl;
     const char* ClassName() const override { return "TImage"; }
 
@@ -130,7 +130,7 @@ class TImage : public TControl {
 
     void Paint(TBitmap& surface) override;
 
-  protected:
+protected:
     TBitmap picture_;
 };
 
@@ -139,7 +139,7 @@ class TImage : public TControl {
 // second the disabled look. Pixels of the strip's bottom-left colour take the
 // button-face colour.
 class TBitBtn : public TWinControl {
-  public:
+public:
     using TWinControl::TWinControl;
     const char* ClassName() const override { return "TBitBtn"; }
 
@@ -157,14 +157,14 @@ class TBitBtn : public TWinControl {
 
     bool Down() const { return pressed_ && pointer_inside_; }
 
-  private:
+private:
     TBitmap glyph_[2];
     bool pressed_ = false;
     bool pointer_inside_ = false;
 };
 
 class TTimer : public TObject {
-  public:
+public:
     explicit TTimer(TApplication& app);
     ~TTimer() override;
     const char* ClassName() const override { return "TTimer"; }
@@ -179,7 +179,7 @@ class TTimer : public TObject {
     // The application calls this when the tick is due.
     void Tick();
 
-  private:
+private:
     void Restart();
     TApplication& app_;
     bool enabled_ = true;
@@ -188,7 +188,7 @@ class TTimer : public TObject {
 };
 
 class TMenuItem : public TObject {
-  public:
+public:
     TMenuItem(std::string name, std::string caption)
         : Name(std::move(name)), Caption(std::move(caption)) {}
     const char* ClassName() const override { return "TMenuItem"; }
@@ -202,7 +202,7 @@ enum class TFormStyle { Normal, StayOnTop };
 enum class TPosition { Designed, ScreenCenter };
 
 class TForm : public TObject {
-  public:
+public:
     explicit TForm(TApplication& app);
     ~TForm() override;
     const char* ClassName() const override { return "TForm"; }
@@ -277,7 +277,7 @@ class TForm : public TObject {
     // The control holding the mouse between a press and its release.
     TControl* MouseCapture() const { return capture_; }
 
-  private:
+private:
     friend class TControl;
     void AddControl(TControl* control);
     void RemoveControl(TControl* control);
@@ -306,7 +306,7 @@ class TForm : public TObject {
 // The shortcut menu: shown at a screen position, it runs a nested loop until an
 // item is picked or the menu is dismissed, then runs the item's handler.
 class TPopupMenu : public TObject {
-  public:
+public:
     explicit TPopupMenu(TApplication& app) : app_(app) {}
     const char* ClassName() const override { return "TPopupMenu"; }
 
@@ -320,6 +320,6 @@ class TPopupMenu : public TObject {
     // Picks an item of the open menu, as a click on it would.
     bool PickItem(const std::string& caption_or_name);
 
-  private:
+private:
     TApplication& app_;
 };

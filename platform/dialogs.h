@@ -18,7 +18,7 @@ struct MessageBoxRequest {
 };
 
 class Dialogs {
-  public:
+public:
     virtual ~Dialogs() = default;
     // Shows the box modally (posted messages and timers go on) and returns the
     // button pressed. The first button is the default.

@@ -7,7 +7,7 @@
 #include <string>
 
 class Exception : public std::exception {
-  public:
+public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
 
     // The message as CP932 bytes, without the "." the error box adds.
@@ -15,13 +15,13 @@ class Exception : public std::exception {
     const char* what() const noexcept override { return message_.c_str(); }
     virtual const char* ClassName() const { return "Exception"; }
 
-  private:
+private:
     std::string message_;
 };
 
 // File input and output. ErrorCode carries the I/O code of the game's code table.
 class EInOutError : public Exception {
-  public:
+public:
     explicit EInOutError(int code);
     // A code with a message of our own, for failures the code table has no text for.
     EInOutError(int code, std::string message) : Exception(std::move(message)), code_(code) {}
@@ -32,13 +32,13 @@ class EInOutError : public Exception {
     // The message the table gives for a code: the fixed texts, or "I/O ｴﾗｰ (n)".
     static std::string MessageFor(int code);
 
-  private:
+private:
     int code_;
 };
 
 #define VELMORA_EXCEPTION_CLASS(Name)                            \
     class Name : public Exception {                              \
-      public:                                                    \
+    public:                                                      \
         using Exception::Exception;                              \
         const char* ClassName() const override { return #Name; } \
     }

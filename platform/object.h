@@ -5,7 +5,7 @@
 
 // Root of the class layer's objects, so that handlers can be told who sent an event.
 class TObject {
-  public:
+public:
     virtual ~TObject() = default;
     virtual const char* ClassName() const { return "TObject"; }
 };

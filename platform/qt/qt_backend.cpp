@@ -42,7 +42,7 @@ MouseButton ToButton(Qt::MouseButton b) {
 }
 
 class FormWindow : public QWidget {
-  public:
+public:
     explicit FormWindow(TForm* form) : form_(form) {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,7 +57,7 @@ class FormWindow : public QWidget {
         update();
     }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.drawImage(0, 0, image_);
@@ -125,7 +125,7 @@ class FormWindow : public QWidget {
         Send({InputEvent::Kind::CloseRequest, form_});
     }
 
-  private:
+private:
     void Send(InputEvent ev) {
         ev.form = form_;
         if (g_sink != nullptr) {
@@ -156,7 +156,7 @@ bool CanRaise() {
 }
 
 class QtWindowPeer : public WindowPeer {
-  public:
+public:
     explicit QtWindowPeer(TForm* form) : form_(form), window_(new FormWindow(form)) {
         Windows()[form] = window_;
     }
@@ -205,7 +205,7 @@ class QtWindowPeer : public WindowPeer {
     }
     void Present(const TBitmap& picture) override { window_->SetImage(picture); }
 
-  private:
+private:
     TForm* form_;
     FormWindow* window_;
 };
@@ -226,7 +226,7 @@ QString FamilyFor(const std::string& cp932_name) {
 }
 
 class QtTextRenderer : public TextRenderer {
-  public:
+public:
     TFontMetrics Metrics(const TFont& font) override {
         QFontMetrics fm(ToQFont(font));
         return {fm.ascent(), fm.descent()};
@@ -261,7 +261,7 @@ class QtTextRenderer : public TextRenderer {
         }
     }
 
-  private:
+private:
     QFont ToQFont(const TFont& font) {
         QFont f(FamilyFor(font.Name));
         f.setPixelSize(std::max(font.Height, 1));
@@ -272,7 +272,7 @@ class QtTextRenderer : public TextRenderer {
 };
 
 class QtBackend : public Backend {
-  public:
+public:
     explicit QtBackend(bool offscreen) {
         if (offscreen) {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -338,7 +338,7 @@ class QtBackend : public Backend {
         return img.save(QString::fromStdString(path), "PNG");
     }
 
-  private:
+private:
     QApplication* app_ = nullptr;
     QtTextRenderer text_;
 };
@@ -438,7 +438,7 @@ void SendDeactivation(TForm* form) {
 namespace {
 
 class QtDialogs : public Dialogs {
-  public:
+public:
     TModalResult MessageBox(const MessageBoxRequest& r) override {
         QMessageBox box;
         box.setWindowTitle(QString::fromUtf8(Utf8FromCp932(r.caption)));

@@ -19,7 +19,7 @@ constexpr std::uint32_t kMsg = WM_USER + 7;
 
 // A form whose posted messages run a handler of the test's choosing.
 class TestForm : public TForm {
-  public:
+public:
     TestForm(TApplication& app, std::string name) : TForm(app) {
         Name = std::move(name);
         SetClientSize(200, 100);
@@ -32,7 +32,7 @@ class TestForm : public TForm {
 };
 
 class FlatControl : public TControl {
-  public:
+public:
     using TControl::TControl;
     void Paint(TBitmap&) override {}
 };

@@ -18,7 +18,7 @@ namespace test {
 Backend& SharedBackend();
 
 class RecordingDialogs : public Dialogs {
-  public:
+public:
     TModalResult MessageBox(const MessageBoxRequest& request) override {
         boxes.push_back(request);
         return answer;
@@ -43,13 +43,13 @@ struct TestApp {
 
 // A scratch folder, removed with everything in it at the end of the test.
 class TempDir {
-  public:
+public:
     TempDir();
     ~TempDir();
     const std::string& Path() const { return path_; }
     std::string Write(const std::string& name, const std::string& bytes) const;
 
-  private:
+private:
     std::string path_;
 };
 
