@@ -43,7 +43,7 @@ void TApplication::RemoveForm(TForm* form) {
     std::erase(forms_, form);
     std::erase(activation_history_, form);
     std::erase(modal_, form);
-    std::erase_if(posted_, [form](const Posted& p) { return p.target == form; });
+    std::erase_if(posted_, [form](const Posted& p) { return !p.callback && p.target == form; });
     std::erase_if(input_, [form](const InputEvent& e) { return e.form == form; });
     if (active_form_ == form) {
         active_form_ = nullptr;
@@ -58,8 +58,37 @@ void TApplication::RemoveForm(TForm* form) {
 
 void TApplication::PostMessage(TForm* target, std::uint32_t msg, std::uintptr_t wparam,
                                std::intptr_t lparam) {
-    posted_.push_back({target, TMessage{msg, wparam, lparam}});
+    Posted p;
+    p.target = target;
+    p.msg = TMessage{msg, wparam, lparam};
+    posted_.push_back(std::move(p));
     backend_.Wake();
+}
+
+void TApplication::PostCallback(std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> lock(foreign_mutex_);
+        foreign_.push_back(std::move(fn));
+        has_foreign_ = true;
+    }
+    backend_.Wake();
+}
+
+void TApplication::TakeForeignPosts() {
+    if (!has_foreign_) {
+        return;
+    }
+    std::vector<std::function<void()>> taken;
+    {
+        std::lock_guard<std::mutex> lock(foreign_mutex_);
+        taken.swap(foreign_);
+        has_foreign_ = false;
+    }
+    for (auto& fn : taken) {
+        Posted p;
+        p.callback = std::move(fn);
+        posted_.push_back(std::move(p));
+    }
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {
@@ -93,10 +122,15 @@ bool TApplication::HandleOne() {
         return false;
     }
     backend_.Pump(false, 0);
+    TakeForeignPosts();
     if (!posted_.empty()) {
-        Posted p = posted_.front();
+        Posted p = std::move(posted_.front());
         posted_.pop_front();
-        DeliverPosted(p.msg, p.target);
+        if (p.callback) {
+            Dispatch(p.callback);
+        } else {
+            DeliverPosted(p.msg, p.target);
+        }
         return true;
     }
     if (!input_.empty()) {
@@ -124,6 +158,7 @@ void TApplication::RunModalLoop(const std::function<bool()>& done) {
             continue;
         }
         Idle();
+        TakeForeignPosts();
         if (terminated_ || done() || !posted_.empty() || !input_.empty()) {
             continue;
         }

@@ -10,10 +10,12 @@
 // message posted by a handler is always handled before input that was already
 // waiting, and before the next tick.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,10 @@ public:
     void PostMessage(TForm* target, std::uint32_t msg, std::uintptr_t wparam = 0,
                      std::intptr_t lparam = 0);
     bool HasPostedMessages() const { return !posted_.empty(); }
+    // Posts a call into the main thread, in order with the posted messages. The
+    // one call that may come from any thread: the music device's completions
+    // arrive this way.
+    void PostCallback(std::function<void()> fn);
 
     // The one dispatch point for calls into game handlers: a failure of the
     // layer's Exception family shows the error box and abandons the handler.
@@ -139,10 +145,15 @@ private:
     std::vector<TForm*> modal_;
 
     struct Posted {
-        TForm* target;
+        TForm* target = nullptr;
         TMessage msg;
+        std::function<void()> callback;
     };
+    void TakeForeignPosts();
     std::deque<Posted> posted_;
+    std::mutex foreign_mutex_;
+    std::vector<std::function<void()>> foreign_;
+    std::atomic<bool> has_foreign_{false};
     std::deque<InputEvent> input_;
     std::vector<TTimer*> timers_;
 

@@ -3,6 +3,7 @@
 // Message boxes and file dialogs sit behind this interface: the Qt backend shows
 // real ones in the program; tests and the driver answer them from a script.
 
+#include <optional>
 #include <string>
 
 enum class TMsgDlgButtons { OK, YesNo };
@@ -17,10 +18,20 @@ struct MessageBoxRequest {
     bool system_modal = false;  // above every window, no owner
 };
 
+struct FileDialogRequest {
+    bool save = false;
+    std::string filter_description;  // CP932, e.g. "Velmoraセーブデータ"
+    std::string filter_pattern;      // "*.VLS", matched without regard to case
+    std::string file_name;           // the name to start with, as last chosen
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Shows the box modally (posted messages and timers go on) and returns the
     // button pressed. The first button is the default.
     virtual TModalResult MessageBox(const MessageBoxRequest& request) = 0;
+    // Shows a file dialog modally; the name as chosen or typed, or nothing when
+    // the player cancels. Neither dialog changes the working directory.
+    virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
 };

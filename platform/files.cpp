@@ -142,4 +142,119 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
+namespace {
+
+std::string ParentOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// ENOENT means a missing folder, not a missing file, when the parent is gone.
+int CodeForPath(int errnum, const std::string& path) {
+    if (errnum == ENOENT) {
+        struct stat st;
+        if (stat(ParentOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return 3;
+        }
+    }
+    return InOutCodeFromErrno(errnum);
+}
+
+[[noreturn]] void ThrowForPath(int errnum, const std::string& path) {
+    throw EInOutError(CodeForPath(errnum, path));
+}
+
+}  // namespace
+
+void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            throw EInOutError(5);
+        }
+        // Replacing by rename would pass over a read-only file; refuse it as an
+        // open for writing would.
+        int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (probe < 0) {
+            ThrowForPath(errno, path);
+        }
+        close(probe);
+    }
+    std::string temp = path + ".saving-XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        ThrowForPath(err == ENOENT ? ENOENT : err, path);
+    }
+    auto fail = [&](int code) {
+        close(fd);
+        unlink(temp.c_str());
+        throw EInOutError(code);
+    };
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) {
+        fail(InOutCodeFromErrno(errno));
+    }
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            fail(n < 0 && errno != ENOSPC && errno != EDQUOT ? InOutCodeFromErrno(errno) : 101);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (fsync(fd) != 0) {
+        fail(errno == ENOSPC || errno == EDQUOT ? 101 : InOutCodeFromErrno(errno));
+    }
+    if (close(fd) != 0) {
+        int err = errno;
+        unlink(temp.c_str());
+        throw EInOutError(InOutCodeFromErrno(err));
+    }
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        unlink(temp.c_str());
+        ThrowForPath(err, path);
+    }
+    int dir = open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+}
+
+std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_t size) {
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowForPath(errno, path);
+    }
+    std::vector<std::uint8_t> block(size);
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = read(fd, block.data() + got, size - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            int err = errno;
+            close(fd);
+            throw EInOutError(InOutCodeFromErrno(err));
+        }
+        if (n == 0) {
+            close(fd);
+            throw EInOutError(100);
+        }
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    return block;
+}
+
 }  // namespace platform

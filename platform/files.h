@@ -4,6 +4,7 @@
 // program started in (matched without regard to letter case, as on the game's
 // first platform), and operating-system failures turned into EInOutError codes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,5 +36,17 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 // Reads a whole file, or returns false with errno set; for callers that raise
 // their own error class (the picture loaders raise EFOpenError).
 bool TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
+
+// Replaces the file at path with data, or creates it: written to a new file in
+// the same folder, flushed, then renamed over the old one, so that a failure
+// never leaves an earlier file damaged or empty. An existing file that may not
+// be written is refused (code 5), as is a folder that may not be written; a
+// missing folder is code 3; fewer bytes written than asked, code 101.
+void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size);
+
+// Opens an existing file for reading and writing (so a read-only file is
+// refused with code 5) and reads its first size bytes in one block; a shorter
+// file is code 100, a missing file 2, a missing folder 3.
+std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_t size);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -17,8 +18,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/automation.h"
@@ -280,6 +285,12 @@ public:
         // The game draws at 1:1, whatever the screen's scale.
         setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
         unsetenv("QT_SCALE_FACTOR");
+        if (getenv("XDG_RUNTIME_DIR") == nullptr) {
+            // Qt wants a private runtime folder; headless runs may have none.
+            static std::string dir = "/tmp/velmora-runtime-" + std::to_string(getuid());
+            mkdir(dir.c_str(), 0700);
+            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        }
         if (QApplication::instance() == nullptr) {
             static int argc = 1;
             static char name[] = "velmora";
@@ -437,6 +448,8 @@ void SendDeactivation(TForm* form) {
 
 namespace {
 
+std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r);
+
 class QtDialogs : public Dialogs {
 public:
     TModalResult MessageBox(const MessageBoxRequest& r) override {
@@ -471,7 +484,43 @@ public:
         }
         return TModalResult::OK;
     }
+    std::optional<std::string> FileDialog(const FileDialogRequest& r) override {
+        return QtDialogsFileDialog(r);
+    }
 };
+
+}  // namespace
+
+namespace {
+
+std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The open dialog accepts names of files that do not exist; the load says so.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString pattern = QString::fromUtf8(r.filter_pattern);
+    // Patterns are matched without regard to case, as on the game's first platform.
+    dialog.setNameFilter(QString::fromUtf8(Utf8FromCp932(r.filter_description)) + " (" + pattern +
+                         " " + pattern.toLower() + ")");
+    if (!r.file_name.empty()) {
+        dialog.selectFile(QString::fromLocal8Bit(r.file_name.c_str()));
+    }
+    TForm* previous = Application->ActiveForm();
+    Application->DeactivateAll();
+    bool done = false;
+    QObject::connect(&dialog, &QDialog::finished, [&done](int) { done = true; });
+    dialog.open();
+    Application->RunModalLoop([&] { return done; });
+    if (previous != nullptr && previous->Visible()) {
+        Application->ActivateForm(previous);
+    }
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first().toLocal8Bit().toStdString();
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // recorded message boxes, for tests that exercise the layer itself.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,14 @@ public:
         boxes.push_back(request);
         return answer;
     }
+    std::optional<std::string> FileDialog(const FileDialogRequest& request) override {
+        file_dialogs.push_back(request);
+        return file_answer;
+    }
     std::vector<MessageBoxRequest> boxes;
     TModalResult answer = TModalResult::OK;
+    std::vector<FileDialogRequest> file_dialogs;
+    std::optional<std::string> file_answer;
 };
 
 struct TestApp {

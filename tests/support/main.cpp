@@ -5,7 +5,6 @@
 int main(int argc, char** argv) {
     // Tests never need a screen: Qt draws into memory.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_RUNTIME_DIR", "/tmp", 0);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+// The scene table a chapter's scenario file fills, and its reader.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// One scene. The lines are CP932 bytes, kept exactly as the file has them.
+struct TScene {
+    std::int32_t Number = 0;
+    std::string Line1, Line2, Line3;
+    std::int32_t Next = 0, ChoiceNo = 0, Back = 0, Chara = 0;
+
+    bool operator==(const TScene&) const = default;
+};
+
+constexpr int kSceneTableSize = 801;  // indexes 0 to 800
+using SceneTable = std::array<TScene, kSceneTableSize>;
+
+// "RVScn" + chapter with at least two digits + ".txt".
+std::string ScenarioFileName(std::int32_t chapter);
+
+// Reads scenario text (CP932 bytes) into records 0 to N of the table and returns
+// N as read. Records above N keep what they held. On an invalid number it raises
+// EInOutError(106) with the scenes before the failing one complete. A file whose
+// N is above 800 is refused before any record is touched.
+std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size_t size);
+
+// Opens path for reading (it must exist), reads it whole, then ReadScenario.
+// Open and read failures raise EInOutError with the code mapped from errno.
+std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path);

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kTool[] = VELMORA_BINARY_DIR "/tools/velmora-tool";
+
+// U+3042 in CP932, as bytes so that the fixture does not hang on the source encoding.
+const std::string kHiraganaA = {static_cast<char>(0x82), static_cast<char>(0xA0)};
+
+struct ToolCase {
+    std::vector<std::string> args;  // names of files in the test folder are given bare
+    std::string out;                // exact stdout
+    int status;
+};
+
+class ScnToolTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(access(kTool, X_OK), 0) << kTool << " must be built before these tests";
+        char pattern[] = "/tmp/velmora-scn-tool-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // Scene 1 is all zeros and is not printed; scene 2 has a line of one blank.
+        Write("main.txt",
+              "2\r\n"
+              "5 1 0 2 0\r\nAB\r\n\r\n" +
+                  kHiraganaA +
+                  "\r\n"
+                  "0 0 0 0 0\r\n\r\n\r\n\r\n"
+                  "7 30000 3 0 -4\r\n \r\nx\r\ny\r\n");
+        Write("short.txt", "0\r\n9 0 14 1 1\r\nS\r\n\r\n\r\n");
+        // Scene 1 fails at its second integer, after its number is stored.
+        Write("bad.txt", "1\r\n5 1 0 2 0\r\nA\r\nB\r\nC\r\n9 x\r\n");
+        Write("big.txt", "900\r\n");
+        Write("negative.txt", "-1\r\n1 2 3 4 5\r\n");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+    }
+
+    // Runs the tool; returns its exit status and fills out with its stdout.
+    int Run(const std::vector<std::string>& args, std::string& out) {
+        std::string command = std::string("'") + kTool + "' scn";
+        for (const std::string& a : args) {
+            const bool is_file = a.find(".txt") != std::string::npos;
+            command += " '" + (is_file ? dir_ + "/" + a : a) + "'";
+        }
+        command += " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            ADD_FAILURE() << "cannot run " << command;
+            return -1;
+        }
+        out.clear();
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) {
+            out.append(buf, n);
+        }
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(ScnToolTest, PrintsTableThenOutcome) {
+    const std::string kMain =
+        "0 5 1 0 2 0 4142 - 82a0\n"
+        "2 7 30000 3 0 -4 20 78 79\n";
+    const std::string kBad =
+        "0 5 1 0 2 0 41 42 43\n"
+        "1 9 0 0 0 0 - - -\n";
+    const ToolCase cases[] = {
+        {{"main.txt"}, kMain + "ok 2\n", 0},
+        // The second file overwrites only record 0; record 2 stays from the first.
+        {{"--over", "main.txt", "short.txt"},
+         "0 9 0 14 1 1 53 - -\n"
+         "2 7 30000 3 0 -4 20 78 79\n"
+         "ok 0\n",
+         0},
+        {{"negative.txt"}, "ok -1\n", 0},
+        {{"bad.txt"}, kBad + "error 106 入力値が数値ではありません\n", 1},
+        // A failure in the first file ends the command before the second is read.
+        {{"--over", "bad.txt", "main.txt"}, kBad + "error 106 入力値が数値ではありません\n", 1},
+        {{"--over", "main.txt", "missing.txt"}, kMain + "error 2 ﾌｧｲﾙが見つかりません\n", 1},
+        {{"big.txt"}, "error 106 場面が多すぎます (最後の場面番号 900 が 800 を超えています)\n", 1},
+        {{}, "", 2},
+        {{"--over"}, "", 2},
+        {{"--over", "main.txt"}, "", 2},
+        {{"main.txt", "short.txt"}, "", 2},
+    };
+    for (const ToolCase& c : cases) {
+        std::string args;
+        for (const std::string& a : c.args) {
+            args += " " + a;
+        }
+        SCOPED_TRACE("scn" + args);
+        std::string out;
+        EXPECT_EQ(Run(c.args, out), c.status);
+        EXPECT_EQ(out, c.out);
+    }
+}
+
+}  // namespace
