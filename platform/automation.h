@@ -17,6 +17,8 @@ void SendKey(TForm* form, KeyCode key, bool shift);
 // As when the player comes back to this window from another program.
 void SendActivation(TForm* form);
 void SendDeactivation(TForm* form);
+// The window system asks the window to close (the player pressed Alt+F4).
+void SendCloseRequest(TForm* form);
 
 }  // namespace automation
 

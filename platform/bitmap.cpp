@@ -19,6 +19,102 @@ void TBitmap::FillRect(const TRect& r, std::uint32_t p) {
     }
 }
 
+TCanvas TBitmap::Canvas() {
+    return TCanvas(*this);
+}
+
+void TBitmap::MakeMonochrome(TColor background) {
+    const std::uint32_t bg = PixelFromColor(background) & 0xFFFFFF;
+    for (std::uint32_t& p : pixels_) {
+        p = (p & 0xFFFFFF) == bg ? 0xFFFFFF : 0x000000;
+    }
+    monochrome_ = true;
+}
+
+namespace {
+
+// GDI's rule for a colour source going into a monochrome destination: the
+// source's background colour (white unless set) becomes 1, the rest 0.
+std::uint32_t ToMono(std::uint32_t s) {
+    return (s & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFF : 0x000000;
+}
+
+template <class Op>
+void Blit(TBitmap& dst, const TRect& d, const TBitmap& src, const TRect& s, bool to_mono, Op op) {
+    const long long dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
+    const int x0 = std::max(d.Left, 0), x1 = std::min(d.Right, dst.Width());
+    const int y0 = std::max(d.Top, 0), y1 = std::min(d.Bottom, dst.Height());
+    for (int y = y0; y < y1; ++y) {
+        const long long sy = s.Top + (y - d.Top) * sh / dh;
+        if (sy < 0 || sy >= src.Height()) {
+            continue;
+        }
+        const std::uint32_t* sr = src.ScanLine(static_cast<int>(sy));
+        std::uint32_t* dr = dst.ScanLine(y);
+        if (sw == dw) {
+            // Unscaled: the source column is a fixed offset from the target's,
+            // and the plain loops below vectorise.
+            const long long shift = static_cast<long long>(s.Left) - d.Left;
+            const long long xa = std::max<long long>(x0, -shift);
+            const long long xb = std::min<long long>(x1, src.Width() - shift);
+            if (to_mono) {
+                for (long long x = xa; x < xb; ++x) {
+                    dr[x] = op(dr[x], ToMono(sr[x + shift]));
+                }
+            } else {
+                for (long long x = xa; x < xb; ++x) {
+                    dr[x] = op(dr[x], sr[x + shift]);
+                }
+            }
+        } else {
+            for (int x = x0; x < x1; ++x) {
+                const long long sx = s.Left + (x - d.Left) * sw / dw;
+                if (sx >= 0 && sx < src.Width()) {
+                    dr[x] = op(dr[x], to_mono ? ToMono(sr[sx]) : sr[sx]);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void TCanvas::CopyRect(const TRect& dest_rect, const TBitmap& source, const TRect& src_rect) {
+    if (dest_rect.Width() <= 0 || dest_rect.Height() <= 0 || src_rect.Width() <= 0 ||
+        src_rect.Height() <= 0 || source.Empty() || target_.Empty()) {
+        return;
+    }
+    // Drawing a bitmap onto itself reads the pixels as they were before the
+    // call, whichever way the rectangles overlap.
+    TBitmap copy;
+    const TBitmap* src = &source;
+    if (src == &target_) {
+        copy = source;
+        src = &copy;
+    }
+    const bool to_mono = target_.Monochrome() && !src->Monochrome();
+    switch (CopyMode) {
+        case cmSrcAnd:
+            Blit(target_, dest_rect, *src, src_rect, to_mono,
+                 [](std::uint32_t d, std::uint32_t s) { return d & s; });
+            break;
+        case cmSrcPaint:
+            Blit(target_, dest_rect, *src, src_rect, to_mono,
+                 [](std::uint32_t d, std::uint32_t s) { return d | s; });
+            break;
+        case cmSrcCopy:
+        default:
+            Blit(target_, dest_rect, *src, src_rect, to_mono,
+                 [](std::uint32_t, std::uint32_t s) { return s; });
+            break;
+    }
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& source) {
+    CopyRect(TRect{x, y, x + source.Width(), y + source.Height()}, source,
+             TRect{0, 0, source.Width(), source.Height()});
+}
+
 void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src) {
     const int dw = dst_rect.Width(), dh = dst_rect.Height();
     if (src.Empty() || dw <= 0 || dh <= 0) {

@@ -36,8 +36,18 @@ struct TRect {
     bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
 };
 
+// The raster operations a canvas combines pixels with; the values are GDI's
+// ternary raster-operation codes, as the class library's constants are.
+enum TCopyMode : std::uint32_t {
+    cmSrcCopy = 0x00CC0020,   // destination = source
+    cmSrcAnd = 0x008800C6,    // destination = destination AND source
+    cmSrcPaint = 0x00EE0086,  // destination = destination OR source
+};
+
+class TCanvas;
+
 class TBitmap {
-  public:
+public:
     TBitmap() = default;
     // A bitmap of the given size, every pixel set to fill (0x00RRGGBB).
     TBitmap(int width, int height, std::uint32_t fill = 0xFFFFFF);
@@ -57,10 +67,50 @@ class TBitmap {
     // Fills the part of r that lies inside the bitmap.
     void FillRect(const TRect& r, std::uint32_t p);
 
-  private:
+    // The drawing surface of this bitmap. Its CopyMode belongs to the bitmap, so
+    // it holds from one Canvas() to the next, as the class library's does.
+    TCanvas Canvas();
+
+    // Converts the picture to one bit a pixel as GDI converts colour to
+    // monochrome: a pixel exactly equal to background becomes white (bit 1),
+    // every other pixel black (bit 0). Pixels stay 32-bit, 0x000000 or 0xFFFFFF,
+    // which is what GDI expands a monochrome source to when it is combined with
+    // a colour destination (text colour black, background colour white).
+    void MakeMonochrome(TColor background);
+    bool Monochrome() const { return monochrome_; }
+
+private:
+    friend class TCanvas;
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
+    bool monochrome_ = false;
+    TCopyMode copy_mode_ = cmSrcCopy;
+};
+
+// A view of one bitmap for drawing into it. Rectangles with no width or height
+// draw nothing; everything is clipped to both bitmaps, so pixels of dest_rect
+// whose source lies outside the source bitmap keep their value.
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap& target) : CopyMode(target.copy_mode_), target_(target) {}
+
+    // How CopyRect and Draw combine source pixels with the target's.
+    TCopyMode& CopyMode;
+
+    // Combines src_rect of source into dest_rect: pixel for pixel when the two
+    // are the same size, otherwise stretched taking whole source pixels (the
+    // colour-on-colour stretch mode). A monochrome target takes the source
+    // through GDI's colour-to-monochrome rule with white as the background, so
+    // it stays two-valued. The source may be the target itself.
+    void CopyRect(const TRect& dest_rect, const TBitmap& source, const TRect& src_rect);
+
+    // CopyRect of the whole source with its top-left corner at (x, y).
+    void Draw(int x, int y, const TBitmap& source);
+
+private:
+    TBitmap& target_;
 };
 
 // Draws src scaled to dst_rect of dst, taking whole source pixels without

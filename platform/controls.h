@@ -124,7 +124,7 @@ public:
     const char* ClassName() const override { return "TImage"; }
 
     // An empty picture draws nothing, so what lies under the image shows.
-    void SetPicture(TBitmap picture);
+    virtual void SetPicture(TBitmap picture);
     const TBitmap& Picture() const { return picture_; }
     bool Stretch = false;
 
@@ -134,20 +134,17 @@ protected:
     TBitmap picture_;
 };
 
-// The push button with a glyph strip: the strip is cut into NumGlyphs equal
-// parts: the first is the normal look (shifted one pixel while held down), the
-// second the disabled look. Pixels of the strip's bottom-left colour take the
-// button-face colour.
-class TBitBtn : public TWinControl {
+// Controls that click: pressed with the left button (taking the focus first,
+// whose enter handler may disable them, so the press does nothing more) and
+// clicked on release over themselves, or clicked with Space or Enter while
+// focused.
+class TButtonControl : public TWinControl {
 public:
     using TWinControl::TWinControl;
-    const char* ClassName() const override { return "TBitBtn"; }
 
-    void SetGlyph(TBitmap glyph);
-    int NumGlyphs = 1;
-    int Margin = -1;  // -1: glyph centred; otherwise pixels from the face's left edge
+    std::string Caption;  // CP932
+    TFont Font;
 
-    void Paint(TBitmap& surface) override;
     void MouseDown(MouseButton button, int x, int y) override;
     void MouseUp(MouseButton button, int x, int y) override;
     void MouseMove(int x, int y) override;
@@ -157,10 +154,53 @@ public:
 
     bool Down() const { return pressed_ && pointer_inside_; }
 
+protected:
+    // What a click does; the default runs OnClick.
+    virtual void Clicked() { Fire(OnClick); }
+    void PaintFace(TBitmap& surface, bool flat_when_down);
+
 private:
-    TBitmap glyph_[2];
     bool pressed_ = false;
     bool pointer_inside_ = false;
+};
+
+// The push button with a glyph strip: the strip is cut into NumGlyphs equal
+// parts: the first is the normal look (shifted one pixel while held down), the
+// second the disabled look. Pixels of the strip's bottom-left colour take the
+// button-face colour.
+class TBitBtn : public TButtonControl {
+public:
+    using TButtonControl::TButtonControl;
+    const char* ClassName() const override { return "TBitBtn"; }
+
+    void SetGlyph(TBitmap glyph);
+    int NumGlyphs = 1;
+    int Margin = -1;  // -1: glyph centred; otherwise pixels from the face's left edge
+
+    void Paint(TBitmap& surface) override;
+
+private:
+    TBitmap glyph_[2];
+};
+
+class TButton : public TButtonControl {
+public:
+    using TButtonControl::TButtonControl;
+    const char* ClassName() const override { return "TButton"; }
+    void Paint(TBitmap& surface) override;
+};
+
+// A check box: a click toggles Checked, then runs OnClick.
+class TCheckBox : public TButtonControl {
+public:
+    using TButtonControl::TButtonControl;
+    const char* ClassName() const override { return "TCheckBox"; }
+
+    bool Checked = false;
+    void Paint(TBitmap& surface) override;
+
+protected:
+    void Clicked() override;
 };
 
 class TTimer : public TObject {

@@ -79,7 +79,7 @@ bool ConvertToken(const std::uint8_t* t, std::size_t len, std::int32_t& out) {
 
 // A cursor over the text, which ends at the physical end or the first Ctrl-Z.
 class Reader {
-  public:
+public:
     Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {
         if (size > 0) {
             if (const void* z = std::memchr(data, kEndOfText, size)) {
@@ -128,7 +128,7 @@ class Reader {
         line.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
     }
 
-  private:
+private:
     const std::uint8_t* p_;
     const std::uint8_t* end_;
 };

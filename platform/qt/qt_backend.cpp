@@ -444,6 +444,13 @@ void SendDeactivation(TForm* form) {
     }
 }
 
+void SendCloseRequest(TForm* form) {
+    if (FormWindow* w = WindowOf(form)) {
+        QCloseEvent ev;
+        QCoreApplication::sendEvent(w, &ev);
+    }
+}
+
 }  // namespace automation
 
 namespace {

@@ -24,7 +24,7 @@ struct ToolCase {
 };
 
 class ScnToolTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(access(kTool, X_OK), 0) << kTool << " must be built before these tests";
         char pattern[] = "/tmp/velmora-scn-tool-XXXXXX";

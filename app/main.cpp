@@ -1,0 +1,35 @@
+// Velmora: the program. It reads its game files from the folder it is started in.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "assets/assets.h"
+#include "game/GameWindows.h"
+#include "platform/application.h"
+#include "platform/automation.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/mediaplayer.h"
+
+int main(int, char** argv) {
+    char cwd[4096];
+    platform::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
+
+    std::unique_ptr<Backend> backend = CreateQtBackend(false);
+    std::unique_ptr<Dialogs> dialogs = CreateQtDialogs();
+    SystemClock clock;
+    TApplication app(*backend, clock, *dialogs);
+    app.SetTitle(TApplication::TitleFromProgramPath(argv[0]));
+    if (assets::Blob icon = assets::Find("MAINICON"); icon.size > 0) {
+        backend->SetIcon(icon.data, icon.size);
+    }
+
+    std::unique_ptr<MciDevice> music = CreateFluidSynthDevice(DefaultSoundfontPath());
+    GameWindows windows(app, music.get());
+    windows.ShowMainWindow();
+    app.Run();
+    return 0;
+}

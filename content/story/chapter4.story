@@ -1,0 +1,588 @@
+# 第四夜: before dawn the five climb the hill, find Haruka's box and open it
+# as the repaired clock strikes again.
+chapter 4
+
+* open
+[square]
+午前四時。
+時計台の広場は、まだ夜の底にあった。
+吐く息が、街灯の下で白く光る。
+-> notice
+
+* notice
+[square]
+修理の足場には、一枚の貼り紙。
+「本日　午前六時　試運転」
+十年止まっていた針が、今朝、動きだす。
+-> first_to_come
+
+* first_to_come
+[square]
+一番に着いたのは、僕だった。
+十年遅れで、約束の場所に。
+今度は、誰も僕を止めなかった。
+-> aoi_arrives
+
+* aoi_arrives
+[square aoi]
+「おはよ。……って、まだ夜か」
+シャベルを担いだ葵が、手を振った。
+目の下に、うっすらとくまがある。
+-> aoi_slept
+
+* aoi_slept
+[square aoi]
+「全然、眠れなかった。あんたも？」
+「ああ。一睡も」
+「だよね」と、葵は小さく笑った。
+-> mio_arrives
+
+* mio_arrives
+[square mio]
+澪さんが、コートの襟を立てて来た。
+手には、あの古びた封筒。
+「おはよう。二人とも、早いのね」
+-> mio_thanks_night
+
+* mio_thanks_night
+[square mio]
+「ゆうべは、話してくれてありがとう。
+思い出すの、つらかったでしょう」
+澪さんは、僕の目をまっすぐ見た。
+-> mio_no_blame
+
+* mio_no_blame
+[square mio]
+「遥が待ってたのは、本当よ。
+でも、それは君を責める理由じゃない。
+一緒に、あの子の箱を開けに行こう」
+-> lantern_comes
+
+* lantern_comes
+[square attendant]
+広場の入り口に、橙色の灯りが現れた。
+ランタンを提げた、木島さんだ。
+「待たせたね。年寄りは支度が遅くて」
+-> another
+
+* another
+[square owner]
+その後ろに、もう一つの人影があった。
+古いカーディガンに、丸い眼鏡。
+時雨堂の主人が、息を切らしている。
+-> owner_comes
+
+* owner_comes
+[square owner]
+「わしも、連れていってくれないか。
+あの子の宝物を、見届けたいんだ」
+胸には、あの星の図鑑を抱えていた。
+-> mio_nods
+
+* mio_nods
+[square mio]
+澪さんは、少し驚いてから、うなずいた。
+「もちろんです。
+遥も、きっとそう言うわ」
+-> five
+
+* five
+[square]
+五人で、時計台を見上げた。
+九時四十分。あと二時間で、
+この針は十年ぶりに動きだす。
+-> to_station
+
+* to_station
+[station attendant]
+駅までの道を、ランタンが照らす。
+始発まではまだ遠く、ホームは静かだ。
+木島さんが、丘への道の入り口に立った。
+-> kijima_lead
+
+* kijima_lead
+[station attendant]
+「足元に気をつけて。
+あの夜、わしはこの道の途中で、
+あの子の名前を何度も呼んだよ」
+-> climb
+
+* climb
+[station]
+細い丘道を、一列になって登る。
+杉の葉の匂いと、湿った土の匂い。
+夜露が、靴をしっとりと濡らした。
+-> aoi_tells
+
+* aoi_tells
+[station aoi]
+途中で、葵が澪さんの隣に並んだ。
+「澪さん。私ね、あの夜……」
+葵は、ゆっくりと話しはじめた。
+-> aoi_confession
+
+* aoi_confession
+[station aoi]
+神社で、遥に会ったこと。
+一緒に来る？　と誘われたこと。
+勝手にすれば、と言ってしまったこと。
+-> mio_answers
+
+* mio_answers
+[station mio]
+澪さんは、黙って最後まで聞いていた。
+それから、葵の手をそっと握った。
+「私も同じことを言ったの。あの夜に」
+-> mio_sisters
+
+* mio_sisters
+[station mio]
+「遥は、ひどい姉と、ひどい友だちに
+囲まれてたのね」
+澪さんが笑うと、葵も泣きながら笑った。
+-> owner_walk
+
+* owner_walk
+[station owner]
+時雨堂の主人が、杖をついて息をつく。
+「いやはや、この坂は年寄りにこたえる」
+木島さんが、黙って肩を貸した。
+-> top
+
+* top
+[hill]
+杉林を抜けると、丘の上の展望台だった。
+町はまだ眠っていて、灯りもまばらだ。
+東の山の端が、ほんのりと白んでいる。
+-> post
+
+* post
+[hill]
+展望台のいちばん端に、苔むした石の柱。
+遥が箱を埋めたのは、この根元のはずだ。
+けれど、根元のどこなのかはわからない。
+-> where_dig
+
+* where_dig
+[hill aoi]
+「柱の根元、どこを掘ればいいんだろう」
+葵が、シャベルを握って首をかしげる。
+そのとき、遥の声がよみがえった。
+-> three_steps
+
+* three_steps
+[hill]
+柱から、町のほうへ三歩。
+時計台が、ちょうど正面に見えるところ。
+あの日の昼、遥はそう言っていた。
+-> count_steps
+
+* count_steps
+[hill]
+石の柱を背に、一歩、二歩、三歩。
+足元を見下ろすと、そこだけ土が
+わずかに盛り上がっているように見えた。
+-> here
+
+* here
+[hill aoi]
+「ここだ」
+僕が言うと、葵がシャベルを差しこんだ。
+ざく、と固い土の音がする。
+-> digging
+
+* digging
+[hill attendant]
+木島さんが、ランタンを低く掲げる。
+澪さんと主人が、息をのんで見守る。
+一掘りごとに、土の匂いが濃くなった。
+-> clink
+
+* clink
+[hill aoi]
+かつん、とシャベルが何かに当たった。
+葵が手を止めて、僕を見る。
+僕はしゃがみこんで、土を手でよけた。
+-> tin
+
+* tin
+[hill]
+出てきたのは、ビニール袋に包まれた缶。
+赤くさびた、お菓子の缶だった。
+袋の口は、何重にも固く縛ってある。
+-> wrapped
+
+* wrapped
+[hill mio]
+「雨に濡れないように、包んだのね」
+澪さんの声が、震えていた。
+「あの嵐の中で、一人で」
+-> who_opens
+
+* who_opens
+[hill]
+缶を、そっと展望台の床に置く。
+澪さんが、胸の前で手を握りしめている。
+誰も、すぐには手を伸ばさなかった。
+-> choice 10: open_myself / give_mio / together
+
+# --- Who lifts the lid.
+
+* open_myself
+[hill mio]
+「僕が、開けます」
+そう言うと、澪さんは静かにうなずいた。
+「ええ。あの子と、君の箱だもの」
+-> myself_knot
+
+* myself_knot
+[hill]
+ビニール袋の結び目を、一つずつほどく。
+遥が結んだ、小さくて固い結び目。
+指が、うまく動かなかった。
+-> myself_lid
+
+* myself_lid
+[hill]
+さびついたふたに、両手の指をかける。
+十年前、一緒に埋めるはずだった箱。
+力をこめると、ふたが少しずつ浮いた。
+-> myself_open
+
+* myself_open
+[hill]
+ぱかん、と乾いた音で、ふたが外れた。
+思わず、目を閉じてしまう。
+それから、ゆっくりと中をのぞきこんだ。
+-> myself_sorry
+
+* myself_sorry
+[hill]
+遅くなってごめん、と心の中で言った。
+十年遅れの、二人の宝物。
+やっと、僕の手で開けることができた。
+-> myself_hand
+
+* myself_hand
+[hill mio]
+澪さんが、僕の肩に手を置いた。
+「ありがとう。開けてくれて」
+その手は、温かかった。
+-> inside
+
+* give_mio
+[hill mio]
+僕は、缶を両手で持ち上げて、
+澪さんの前に差し出した。
+「澪さんが、開けてください」
+-> give_reason
+
+* give_reason
+[hill mio]
+「遥が手紙を書いたのは、澪さんです。
+十年後に開けてって、頼んだのも」
+澪さんは、しばらく缶を見つめていた。
+-> give_takes
+
+* give_takes
+[hill mio]
+「……ありがとう」
+澪さんは、缶を胸に抱きしめた。
+まるで、小さな弟を抱くように。
+-> give_knot
+
+* give_knot
+[hill mio]
+細い指が、固い結び目をほどいていく。
+「あの子、結ぶのだけは上手だったの。
+靴ひもも、いつも私より早くて」
+-> give_lid
+
+* give_lid
+[hill mio]
+さびたふたに、澪さんが指をかけた。
+「遥。開けるわよ」
+かすかな音を立てて、ふたが外れた。
+-> give_tears
+
+* give_tears
+[hill mio]
+澪さんの目から、涙がこぼれ落ちた。
+「……遥の、匂いがする」
+缶の中は、十年前の夏のままだった。
+-> inside
+
+* together
+[hill]
+「みんなで開けよう」
+僕が言うと、葵がうなずいた。
+「そうだよね。遥くんも、そう言ってた」
+-> together_hands
+
+* together_hands
+[hill]
+ビニール袋をほどいて、缶を囲む。
+僕と、葵と、澪さん。
+木島さんと主人も、そっと手を添えた。
+-> together_count
+
+* together_count
+[hill aoi]
+「いい？　せーので開けるよ」
+葵の声が、少し裏返った。
+五つの手が、さびたふたにかかる。
+-> together_open
+
+* together_open
+[hill aoi]
+「せーの！」
+ぱかん、と間の抜けた音がして、
+ふたは、あっけなく外れた。
+-> together_laugh
+
+* together_laugh
+[hill aoi]
+勢いあまって、葵がしりもちをついた。
+こんなときなのに、みんなで笑った。
+笑いながら、誰もが少し泣いていた。
+-> together_five
+
+* together_five
+[hill owner]
+「十年前の約束が、五人がかりか」
+主人が、眼鏡を押し上げて笑う。
+「遥くんも、さぞ得意だろうね」
+-> inside
+
+# --- What Haruka left.
+
+* inside
+[hill]
+缶の中には、封筒が三通と、
+小さな紙の包みが一つ。
+それに、四つ折りの紙切れが入っていた。
+-> three_letters
+
+* three_letters
+[hill]
+封筒の表には、鉛筆の字。
+「おねえちゃんへ」「あおいへ」
+そして、「いちばんのともだちへ」。
+-> mio_letter
+
+* mio_letter
+[hill mio]
+澪さんが、自分あての封筒を開いた。
+しばらく黙って読んでから、
+声に出して、ゆっくりと読み上げた。
+-> mio_letter_text
+
+* mio_letter_text
+[hill mio]
+「おねえちゃんへ。ひっこしても、
+ぼくは、へいきだよ。
+おねえちゃんが、いっしょだから」
+-> mio_letter_more
+
+* mio_letter_more
+[hill mio]
+「いやだって、いっぱいいってごめんね。
+ほしのしごとをするひとに、なってね。
+ぼくも、なるから。はるか」
+-> mio_cries
+
+* mio_cries
+[hill mio]
+澪さんは、便せんを胸に当てて泣いた。
+声を上げて、子どもみたいに。
+十年分の涙が、朝の風に散っていく。
+-> aoi_package
+
+* aoi_package
+[hill aoi]
+葵は、自分の封筒と包みを受け取った。
+包みの中には、小さな星の髪留め。
+祭りの屋台で売っていた、安物の飾りだ。
+-> aoi_note
+
+* aoi_note
+[hill aoi]
+「あおいへ。ないしょにして、ごめん。
+これ、おまつりでかった。
+にあうと、おもう」
+-> aoi_clip
+
+* aoi_clip
+[hill aoi]
+「ばか。似合うに決まってるじゃない」
+葵は、泣きながら髪留めをつけた。
+小さな星が、髪の上で光った。
+-> my_letter
+
+* my_letter
+[hill]
+最後の封筒を、僕は開いた。
+中には、星座の絵と、短い手紙。
+見慣れた、はねの強い右上がりの字。
+-> my_letter_text
+
+* my_letter_text
+[hill]
+「いちばんのともだちへ。
+じゅうねんたっても、ともだちでいてね。
+また、いっしょに、ほしをみよう」
+-> the_note
+
+* the_note
+[hill]
+それから、あの四つ折りの紙切れ。
+雨ににじんだ、かすれた鉛筆の字。
+あの夜、遥がここで書いたものだ。
+-> the_note_text
+
+* the_note_text
+[hill]
+「きょう、こなかったね。でも、いいよ。
+かみなり、こわかったんだろ。
+じゅうねんごに、みんなであけよう」
+-> cannot_stop
+
+* cannot_stop
+[hill]
+涙が、止まらなかった。
+十年間、胸の奥にあった重い石が、
+ゆっくりと溶けていくのがわかった。
+-> kijima_light
+
+* kijima_light
+[hill attendant]
+「……いい字だ」
+木島さんが、ランタンを下ろした。
+「あの子は、ちゃんとここへ来たんだね」
+-> owner_atlas
+
+* owner_atlas
+[hill owner]
+主人が、星の図鑑を開いた。
+裏表紙に、鉛筆で小さく書いてある。
+「じいちゃん、やくそく、ありがとう」
+-> owner_cries
+
+* owner_cries
+[hill owner]
+「いつの間に、こんなものを」
+主人は、眼鏡を外して目をぬぐった。
+「十年、気づかなかったよ」
+-> light_comes
+
+* light_comes
+[dawn]
+そのとき、東の山の端から光がさした。
+空が、藍色から薄紅色へ染まっていく。
+町の屋根が、一枚ずつ朝に浮かび上がる。
+-> sunrise
+
+* sunrise
+[dawn]
+太陽が、山の向こうから顔を出した。
+川が、金色の帯になって光る。
+夜が、明けたのだ。
+-> bell
+
+* bell
+[dawn]
+ごおん、と低い音が、町から響いてきた。
+時計台の鐘だ。
+十年ぶりの、朝六時の鐘。
+-> bell_rings
+
+* bell_rings
+[dawn]
+ごおん、ごおん。
+鐘の音が、丘の上まで届いてくる。
+文字盤の針が、ゆっくりと動きだした。
+-> haruka_dawn
+
+* haruka_dawn
+[dawn boy]
+手すりのそばに、小さな影が立っていた。
+狐のお面に、紺の浴衣。
+朝日を背にして、遥が笑っている。
+-> haruka_points
+
+* haruka_points
+[dawn boy]
+遥は、空を指さした。
+それから、僕たちに大きく手を振った。
+まるで、また明日と言うみたいに。
+-> mio_sees
+
+* mio_sees
+[dawn boy]
+「……遥？」
+澪さんが、かすれた声で呼んだ。
+葵も、目を見開いて手すりを見ている。
+-> haruka_gone
+
+* haruka_gone
+[dawn]
+まばたきをすると、もう誰もいなかった。
+朝日に照らされた手すりと、
+空に残った、白い月があるだけだった。
+-> kijima_blows
+
+* kijima_blows
+[dawn attendant]
+木島さんが、ランタンのふたを開けた。
+「もう、灯りはいらないね」
+ふっと息を吹くと、火が静かに消えた。
+-> owner_gives
+
+* owner_gives
+[dawn owner]
+主人が、星の図鑑を僕に差し出した。
+「これは、君が持っていなさい。
+あの子も、それを望んでいるはずだ」
+-> mio_future
+
+* mio_future
+[dawn mio]
+「来年の秋祭りには、また来るわ。
+父と母も、連れてくる」
+澪さんは、晴れやかな顔で笑った。
+-> mio_stars_job
+
+* mio_stars_job
+[dawn mio]
+「プラネタリウムで、遥の好きだった星を
+解説してあげる。いつか、見に来てね。
+三人分の席を、取っておくから」
+-> aoi_hand
+
+* aoi_hand
+[dawn aoi]
+「ねえ」
+葵が、星の髪留めに触れながら言った。
+「来年のお祭り、一緒に行こうね。約束」
+-> promise
+
+* promise
+[dawn aoi]
+「ああ。約束だ」
+今度は、必ず守る。
+遥の分まで、ずっと。
+-> down
+
+* down
+[dawn]
+五人で、朝の丘を下りていく。
+眼下の町で、時計台の針が動いている。
+六時十分。ちゃんと、今を指していた。
+-> last
+
+* last
+[dawn]
+止まっていた町の時間が、動きだした。
+僕たちの時間も、きっと。
+――四つの夜の、その先へ。
+-> end

@@ -1,0 +1,113 @@
+// Where the game stands between scenes: the title menu, the start and end of
+// each chapter, and the end of the game.
+
+#include "game/GameMain.h"
+#include "platform/exceptions.h"
+#include "scenario/ChoiceTable.h"
+#include "windows/CFGWin.h"
+#include "windows/SelWin.h"
+
+void TVelmora::WMTitle() {
+    BitBtn1->SetVisible(false);
+    music(0);
+    Selction->Select1->SetCaption("New Game");
+    Selction->Select2->SetCaption("Load Game");
+    Selction->Select3->SetCaption("Option");
+    Selction->Select3->SetVisible(true);
+    Selction->Select4->SetCaption("Exit");
+    Selction->ShowModal();
+    switch (Selction->Selected) {
+        case 1:
+        case 2: {
+            std::int32_t chapter = 1;
+            try {
+                if (Selction->Selected == 2 && !LoadGame(chapter)) {
+                    App().PostMessage(Velmora, WM_TITLE);
+                    return;
+                }
+                StartChapter(chapter);
+            } catch (const Exception& e) {
+                // A save that cannot be read, or a chapter that cannot start,
+                // is reported and the title menu comes back.
+                App().ShowException(e);
+                App().PostMessage(Velmora, WM_TITLE);
+                return;
+            }
+            music(chapter);
+            break;
+        }
+        case 3:
+            Config->ShowModal();
+            App().PostMessage(Velmora, WM_TITLE);
+            break;
+        case 4:
+            Close();
+            break;
+        default:
+            // The menu closed with nothing picked: offer it again rather than
+            // leave the title picture without a way on.
+            if (!App().Terminated()) {
+                App().PostMessage(Velmora, WM_TITLE);
+            }
+            break;
+    }
+}
+
+void TVelmora::WMBackToTitle() {
+    App().PostMessage(Velmora, WM_TITLE);
+}
+
+void TVelmora::StartChapter(std::int32_t number) {
+    Chapter = number;
+    SceneIndex = 0;
+    LoadScn(Chapter);
+    JPEGImage1->SetVisible(false);
+    Mode = gmChapterCard;
+    BitBtn1->SetVisible(true);
+    DisplayScene(Chapter);
+}
+
+void TVelmora::DisplayScene(std::int32_t number) {
+    MainView->ClearPicture();
+    Label1->SetCaption("");
+    Label2->SetCaption("");
+    Label3->SetCaption("");
+    // Chapters without a title show an empty card.
+    Label6->SetCaption(ChapterTitle(number));
+    Label6->SetVisible(true);
+}
+
+void TVelmora::ChapterEnd() {
+    BitBtn1->SetVisible(false);
+    Chapter = Chapter + 1;
+    if (Chapter < 5) {
+        SaveOffer();
+    }
+    if (Chapter > 4) {
+        GameEnd();
+        return;
+    }
+    SceneIndex = 0;
+    LoadScn(Chapter);
+    BitBtn1->SetVisible(true);
+    music(Chapter);
+    DisplayScene(Chapter);
+    Mode = gmChapterCard;
+}
+
+void TVelmora::GameEnd() {
+    Mode = gmTitle;
+    CurChara = 0;
+    CurBack = 0;
+    MusicOn = 1;
+    music(0);
+    MainView->ClearPicture();
+    Label1->SetCaption("");
+    Label2->SetCaption("");
+    Label3->SetCaption("");
+    Selction->Select4->SetVisible(true);
+    BitBtn1->SetVisible(false);
+    JPEGImage1->SetVisible(true);
+    JPEGImage1->SetFileName("RVTitle.jpg");
+    App().PostMessage(Velmora, WM_BACKTOTITLE);
+}

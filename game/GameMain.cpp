@@ -1,0 +1,153 @@
+#include "game/GameMain.h"
+
+#include "assets/assets.h"
+#include "platform/bmp.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+TVelmora* Velmora = nullptr;
+
+namespace {
+
+TFont MessageFont() {
+    return TFont{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold};
+}
+
+std::unique_ptr<TLabel> MessageLabel(TForm* form, const char* name, int top) {
+    auto label = std::make_unique<TLabel>(form, name);
+    label->SetBounds(168, top, 417, 24);
+    label->Font = MessageFont();
+    label->Transparent = true;
+    return label;
+}
+
+TBitmap AssetPicture(const char* name) {
+    assets::Blob blob = assets::Find(name);
+    if (blob.size == 0) {
+        return TBitmap();
+    }
+    return ReadBmp(blob.data, blob.size);
+}
+
+}  // namespace
+
+TVelmora::TVelmora(TApplication& app) : TForm(app) {
+    Name = "Velmora";
+    Caption = "Orvenne";
+    BorderStyle = TBorderStyle::None;
+    Position = TPosition::ScreenCenter;
+    Color = 11121150;
+    Font = TFont{Cp932("ＭＳ Ｐゴシック"), 12, clBlack, TFontStyle::Regular};
+    SetClientSize(792, 573);
+
+    JPEGImage1 = std::make_unique<TJPEGImage>(this, "JPEGImage1");
+    JPEGImage1->SetBounds(0, 0, 792, 573);
+    JPEGImage1->Stretch = true;
+
+    MainView = std::make_unique<TJPEGImage>(this, "MainView");
+    MainView->SetBounds(0, 0, 792, 573);
+    MainView->Stretch = true;
+
+    Label1 = MessageLabel(this, "Label1", 496);
+    Label2 = MessageLabel(this, "Label2", 520);
+    Label3 = MessageLabel(this, "Label3", 544);
+
+    Label6 = std::make_unique<TLabel>(this, "Label6");
+    Label6->SetBounds(80, 168, 625, 169);
+    Label6->Font = TFont{Cp932("ＭＳ 明朝"), 64, clBlack, TFontStyle::Regular};
+    Label6->Alignment = TAlignment::Center;
+    Label6->WordWrap = true;
+    Label6->Transparent = true;
+    Label6->SetVisible(false);
+
+    BGM = std::make_unique<TMediaPlayer>(this, "BGM");
+    BGM->SetBounds(8, 536, 253, 30);
+    BGM->SetVisible(false);
+    BGM->TabOrder = 0;
+    BGM->OnNotify = [this](TObject* s) { BGMNotify(s); };
+
+    BitBtn1 = std::make_unique<TBitBtn>(this, "BitBtn1");
+    BitBtn1->SetBounds(704, 464, 81, 100);
+    BitBtn1->NumGlyphs = 2;
+    BitBtn1->Margin = 0;
+    BitBtn1->TabOrder = 1;
+    BitBtn1->SetGlyph(AssetPicture("BitBtn1.Glyph"));
+    BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+    BitBtn1->OnEnter = [this](TObject* s) { BitBtn1Click(s); };
+
+    PopupMenu1 = std::make_unique<TPopupMenu>(app);
+    Exit = PopupMenu1->Add("Exit", "Exit");
+    Exit->OnClick = [this](TObject* s) { ExitClick(s); };
+    MainView->PopupMenu = PopupMenu1.get();
+
+    Timer1 = std::make_unique<TTimer>(app);
+    Timer1->SetInterval(1000);
+    Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+
+    SaveDialog1 = std::make_unique<TSaveDialog>(app);
+    OpenDialog1 = std::make_unique<TOpenDialog>(app);
+    for (TFileDialog* d : {static_cast<TFileDialog*>(SaveDialog1.get()),
+                           static_cast<TFileDialog*>(OpenDialog1.get())}) {
+        d->Filter = Cp932("Velmoraセーブデータ|*.VLS");
+        d->DefaultExt = "vls";
+    }
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+}
+
+TVelmora::~TVelmora() {
+    if (Velmora == this) {
+        Velmora = nullptr;
+    }
+}
+
+void TVelmora::FormCreate(TObject*) {
+    Mode = gmTitle;
+    CurChara = 0;
+    CurBack = 0;
+    CurMusic = 0;
+    MusicOn = 1;
+    StartTitleMusic();
+    JPEGImage1->SetVisible(true);
+    JPEGImage1->SetFileName("RVTitle.jpg");
+}
+
+void TVelmora::FormShow(TObject*) {
+    Application->PostMessage(Velmora, WM_TITLE);
+}
+
+void TVelmora::ExitClick(TObject*) {
+    Close();
+}
+
+void TVelmora::DispMessage(std::int32_t index) {
+    if (index < 0 || index >= kSceneTableSize) {
+        return;
+    }
+    const TScene& s = Scenes[static_cast<size_t>(index)];
+    Label1->SetCaption(s.Line1);
+    Label2->SetCaption(s.Line2);
+    Label3->SetCaption(s.Line3);
+}
+
+void TVelmora::LoadScn(std::int32_t chapter) {
+    const std::string name = ScenarioFileName(chapter);
+    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name));
+}
+
+void TVelmora::HandleMessage(const TMessage& msg) {
+    switch (msg.Msg) {
+        case WM_TITLE:
+            WMTitle();
+            break;
+        case WM_STEP:
+            WMStep();
+            break;
+        case WM_BACKTOTITLE:
+            WMBackToTitle();
+            break;
+        default:
+            break;
+    }
+}

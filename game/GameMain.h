@@ -1,0 +1,108 @@
+#pragma once
+
+// The main window: it owns the game state and the scene table, receives every
+// posted message that drives the game, and closing it ends the program. Its
+// handlers are spread over files by topic: GameMain.cpp (layout, start-up, the
+// message lines), Step.cpp (the scene step engine), Flow.cpp (title menu and
+// chapters), Scene.cpp (scene pictures), Music.cpp and Save.cpp.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/filedialogs.h"
+#include "platform/jpegimage.h"
+#include "platform/mediaplayer.h"
+#include "scenario/SceneTable.h"
+
+constexpr std::uint32_t WM_TITLE = WM_USER + 0;
+constexpr std::uint32_t WM_STEP = WM_USER + 1;
+constexpr std::uint32_t WM_BACKTOTITLE = WM_USER + 2;
+
+// Interaction modes (3 and 4 are not used).
+constexpr std::int32_t gmText = 0;
+constexpr std::int32_t gmChoice = 1;
+constexpr std::int32_t gmTitle = 2;
+constexpr std::int32_t gmChapterCard = 5;
+
+// "RVMUS" + track with at least two digits + ".mid".
+std::string TrackFileName(std::int32_t track);
+
+class TVelmora : public TForm {
+public:
+    explicit TVelmora(TApplication& app);
+    ~TVelmora() override;
+    const char* ClassName() const override { return "TVelmora"; }
+
+    // GameState.
+    std::int32_t Chapter = 0;
+    std::int32_t SceneIndex = 0;
+    std::int32_t CurBack = 0;
+    std::int32_t CurChara = 0;
+    std::int32_t Mode = 0;
+    std::int32_t Busy = 0;
+    std::int32_t CurMusic = 0;
+    std::int32_t MusicOn = 0;
+
+    SceneTable Scenes;
+
+    // Controls, created bottom to top of the drawing order.
+    std::unique_ptr<TJPEGImage> JPEGImage1;
+    std::unique_ptr<TJPEGImage> MainView;
+    std::unique_ptr<TLabel> Label1;
+    std::unique_ptr<TLabel> Label2;
+    std::unique_ptr<TLabel> Label3;
+    std::unique_ptr<TLabel> Label6;
+    std::unique_ptr<TMediaPlayer> BGM;
+    std::unique_ptr<TBitBtn> BitBtn1;
+    std::unique_ptr<TPopupMenu> PopupMenu1;
+    TMenuItem* Exit = nullptr;
+    std::unique_ptr<TTimer> Timer1;
+    std::unique_ptr<TSaveDialog> SaveDialog1;
+    std::unique_ptr<TOpenDialog> OpenDialog1;
+
+    // Start-up and the window's own handlers.
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void ExitClick(TObject* Sender);
+    void DispMessage(std::int32_t index);
+    void LoadScn(std::int32_t chapter);
+
+    // The scene step engine.
+    void BitBtn1Click(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void WMStep();
+
+    // Title menu and chapters.
+    void WMTitle();
+    void WMBackToTitle();
+    void StartChapter(std::int32_t number);
+    void DisplayScene(std::int32_t number);
+
+    // Scene pictures.
+    void SetBack(std::int32_t number);
+    void StandChara(std::int32_t number);
+
+    // Music.
+    void music(std::int32_t track);
+    void BGMNotify(TObject* Sender);
+
+    void HandleMessage(const TMessage& msg) override;
+
+private:
+    void SceneStep();
+    void OpenChoice(const TScene& scene);
+    void ResolveChoice();
+    void ChapterEnd();
+    void GameEnd();
+    // The question between chapters, and the save it leads to.
+    void SaveOffer();
+    // Runs the open dialog and reads the save chosen; false when cancelled.
+    bool LoadGame(std::int32_t& chapter);
+    void StartTitleMusic();
+    // The error for a number in the scenario that no table holds.
+    [[noreturn]] void BadScenarioNumber(const char* what_utf8, std::int32_t value) const;
+};
+
+extern TVelmora* Velmora;

@@ -1,0 +1,28 @@
+#include "game/GameWindows.h"
+
+GameWindows::GameWindows(TApplication& app, MciDevice* music) {
+    // Each global reference is set before the window's creation handler runs,
+    // as the handlers reach the windows through them.
+    main_ = std::make_unique<TVelmora>(app);
+    Velmora = main_.get();
+    main_->BGM->SetDevice(music);
+    main_->Create();
+
+    choice_ = std::make_unique<TSelction>(app);
+    Selction = choice_.get();
+    choice_->Create();
+
+    options_ = std::make_unique<TConfig>(app);
+    Config = options_.get();
+    options_->Create();
+}
+
+GameWindows::~GameWindows() {
+    Config = nullptr;
+    Selction = nullptr;
+    Velmora = nullptr;
+}
+
+void GameWindows::ShowMainWindow() {
+    main_->Show();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The program's three windows, created in their order for the whole run: the
+// main window first (it becomes the application's main form), then the choice
+// window, then the option window.
+
+#include <memory>
+
+#include "game/GameMain.h"
+#include "windows/CFGWin.h"
+#include "windows/SelWin.h"
+
+class GameWindows {
+public:
+    // music is the device the main window's player drives; it outlives us.
+    GameWindows(TApplication& app, MciDevice* music);
+    ~GameWindows();
+
+    // Shows the main window centred on the screen; its show handler asks for
+    // the title menu.
+    void ShowMainWindow();
+
+    TVelmora& Main() { return *main_; }
+    TSelction& Choice() { return *choice_; }
+    TConfig& Options() { return *options_; }
+
+private:
+    std::unique_ptr<TVelmora> main_;
+    std::unique_ptr<TSelction> choice_;
+    std::unique_ptr<TConfig> options_;
+};

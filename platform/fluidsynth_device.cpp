@@ -1,0 +1,681 @@
+// The FluidSynth form of the music device. This is the one file that sees
+// FluidSynth and ALSA.
+//
+// Every call into the synthesiser, from the main thread or from the audio
+// thread, is made with the engine's state lock held, so the players can be
+// created and deleted while sound is running. Completions found by the audio
+// thread are delivered after that lock is released but under the dispatch lock,
+// which Close also takes: once Close returns, nothing more arrives for the track
+// it closed.
+
+#include <alsa/asoundlib.h>
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/mediaplayer.h"
+#include "platform/text.h"
+
+namespace {
+
+// ---- Reading a standard MIDI file
+
+constexpr std::uint32_t kDefaultTempo = 500000;  // microseconds per quarter note
+// The player counts ticks and milliseconds in int; stay well inside both.
+constexpr std::int64_t kMaxTicks = std::int64_t{1} << 30;
+constexpr std::int64_t kMaxLengthMs = std::int64_t{24} * 60 * 60 * 1000;
+
+struct TempoChange {
+    std::int64_t tick;
+    std::uint32_t us_per_quarter;
+};
+
+struct MidiFile {
+    int division = 0;  // ticks per quarter note
+    std::vector<TempoChange> tempos;
+    std::int64_t end_tick = 0;  // the last end-of-track event of any track
+    std::int64_t length_ms = 0;
+    // What the player is given: the header and the MTrk chunks only, so that
+    // chunks of other kinds and bytes after the last track never reach it.
+    std::vector<std::uint8_t> playable;
+};
+
+std::uint32_t Be32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+std::uint32_t Be16(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 8 | p[1];
+}
+
+// A variable-length quantity: at most four bytes of seven bits each.
+int ReadVarLen(const std::uint8_t* d, std::size_t n, std::size_t& pos, std::uint32_t& value) {
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (pos >= n) {
+            return mci::kTruncated;
+        }
+        const std::uint8_t b = d[pos++];
+        value = value << 7 | (b & 0x7F);
+        if ((b & 0x80) == 0) {
+            return 0;
+        }
+    }
+    return mci::kBadEvent;
+}
+
+// Walks one track's events. Running status is cancelled by system exclusive and
+// meta events, as the file format says and as the player reads it.
+int ReadTrack(const std::uint8_t* d, std::size_t n, std::vector<TempoChange>& tempos,
+              std::int64_t& end_tick) {
+    std::size_t pos = 0;
+    std::int64_t tick = 0;
+    std::uint8_t running = 0;
+    for (;;) {
+        if (pos >= n) {
+            return mci::kNoEndOfTrack;
+        }
+        std::uint32_t delta = 0;
+        if (int e = ReadVarLen(d, n, pos, delta)) {
+            return e;
+        }
+        tick += delta;
+        if (tick > kMaxTicks) {
+            return mci::kTooLong;
+        }
+        if (pos >= n) {
+            return mci::kTruncated;
+        }
+        std::uint8_t status = d[pos];
+        if (status & 0x80) {
+            ++pos;
+        } else if (running != 0) {
+            status = running;
+        } else {
+            return mci::kBadEvent;
+        }
+        if (status < 0xF0) {
+            running = status;
+            const int data_bytes = (status & 0xE0) == 0xC0 ? 1 : 2;
+            for (int i = 0; i < data_bytes; ++i) {
+                if (pos >= n) {
+                    return mci::kTruncated;
+                }
+                if (d[pos++] & 0x80) {
+                    return mci::kBadEvent;
+                }
+            }
+            continue;
+        }
+        running = 0;
+        if (status == 0xF0 || status == 0xF7) {
+            std::uint32_t len = 0;
+            if (int e = ReadVarLen(d, n, pos, len)) {
+                return e;
+            }
+            if (len > n - pos) {
+                return mci::kTruncated;
+            }
+            pos += len;
+            continue;
+        }
+        if (status != 0xFF) {
+            // System common and real-time messages have no place in a file.
+            return mci::kBadEvent;
+        }
+        if (pos >= n) {
+            return mci::kTruncated;
+        }
+        const std::uint8_t type = d[pos++];
+        std::uint32_t len = 0;
+        if (int e = ReadVarLen(d, n, pos, len)) {
+            return e;
+        }
+        if (len > n - pos) {
+            return mci::kTruncated;
+        }
+        // Meta events whose size the format fixes; the player refuses the file
+        // when one has another.
+        const int fixed_len = type == 0x2F   ? 0
+                              : type == 0x51 ? 3
+                              : type == 0x54 ? 5
+                              : type == 0x58 ? 4
+                              : type == 0x59 ? 2
+                                             : -1;
+        if (fixed_len >= 0 && len != static_cast<std::uint32_t>(fixed_len)) {
+            return mci::kBadEvent;
+        }
+        if (type == 0x51) {
+            const std::uint32_t tempo =
+                std::uint32_t{d[pos]} << 16 | std::uint32_t{d[pos + 1]} << 8 | d[pos + 2];
+            if (tempo == 0) {
+                return mci::kBadEvent;
+            }
+            tempos.push_back({tick, tempo});
+        }
+        pos += len;
+        if (type == 0x2F) {
+            // Whatever follows the end of the track is never played.
+            end_tick = tick;
+            return 0;
+        }
+    }
+}
+
+std::int64_t TickToMs(const MidiFile& midi, std::int64_t tick) {
+    // Sum microseconds times the division and divide once, so that the end of
+    // the track comes out exactly as long as the whole.
+    std::int64_t scaled_us = 0;
+    std::int64_t at = 0;
+    std::uint32_t tempo = kDefaultTempo;
+    for (const TempoChange& t : midi.tempos) {
+        if (t.tick >= tick) {
+            break;
+        }
+        scaled_us += (t.tick - at) * tempo;
+        at = t.tick;
+        tempo = t.us_per_quarter;
+    }
+    scaled_us += (tick - at) * tempo;
+    return scaled_us / midi.division / 1000;
+}
+
+int ReadMidiFile(const std::vector<std::uint8_t>& bytes, MidiFile& midi) {
+    const std::uint8_t* d = bytes.data();
+    const std::size_t n = bytes.size();
+    if (n < 4 || std::memcmp(d, "MThd", 4) != 0) {
+        return mci::kNotMidiFile;
+    }
+    if (n < 14) {
+        return mci::kTruncated;
+    }
+    const std::uint32_t header_len = Be32(d + 4);
+    if (header_len < 6) {
+        return mci::kBrokenHeader;
+    }
+    if (header_len > n - 8) {
+        return mci::kTruncated;
+    }
+    const std::uint32_t format = Be16(d + 8);
+    const std::uint32_t tracks = Be16(d + 10);
+    const std::uint32_t division = Be16(d + 12);
+    if (format > 2 || tracks == 0 || division == 0) {
+        return mci::kBrokenHeader;
+    }
+    if (division & 0x8000) {
+        return mci::kTimeFormat;
+    }
+    midi = MidiFile{};
+    midi.division = static_cast<int>(division);
+    // The header as the player expects it: exactly six bytes long.
+    midi.playable = {'M', 'T', 'h', 'd', 0, 0, 0, 6};
+    midi.playable.insert(midi.playable.end(), d + 8, d + 14);
+
+    std::size_t pos = 8 + static_cast<std::size_t>(header_len);
+    for (std::uint32_t found = 0; found < tracks;) {
+        if (n - pos < 8) {
+            return mci::kTruncated;
+        }
+        const std::uint8_t* chunk = d + pos;
+        const std::uint32_t len = Be32(chunk + 4);
+        pos += 8;
+        if (len > n - pos) {
+            return mci::kTruncated;
+        }
+        if (std::memcmp(chunk, "MTrk", 4) == 0) {
+            std::int64_t end = 0;
+            if (int e = ReadTrack(d + pos, len, midi.tempos, end)) {
+                return e;
+            }
+            midi.end_tick = std::max(midi.end_tick, end);
+            midi.playable.insert(midi.playable.end(), chunk, chunk + 8 + len);
+            ++found;
+        }
+        pos += len;
+    }
+    // Tempo changes of every track apply to the whole file; at one tick the
+    // later track wins, as when the player reads the tracks in order.
+    std::stable_sort(midi.tempos.begin(), midi.tempos.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+    midi.length_ms = TickToMs(midi, midi.end_tick);
+    if (midi.length_ms > kMaxLengthMs) {
+        return mci::kTooLong;
+    }
+    if (midi.end_tick == 0 || midi.length_ms == 0) {
+        // A track without length would end as soon as it starts, and the
+        // game's restart would never give the message loop a rest.
+        return mci::kZeroLength;
+    }
+    return 0;
+}
+
+// ---- The engine: settings, synthesiser, soundfont and sound output
+
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
+            fluid_set_log_function(level, nullptr, nullptr);
+        }
+        snd_lib_error_set_handler(&SilentAlsaError);
+    });
+}
+
+class FluidSynthDevice;
+
+class Engine {
+public:
+    Engine(std::string soundfont, bool live) : soundfont_(std::move(soundfont)), live_(live) {}
+    ~Engine() {
+        if (driver_ != nullptr) {
+            delete_fluid_audio_driver(driver_);
+        }
+        if (synth_ != nullptr) {
+            delete_fluid_synth(synth_);
+        }
+        if (settings_ != nullptr) {
+            delete_fluid_settings(settings_);
+        }
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Loads what is still missing: the synthesiser with its soundfont, then the
+    // sound output. Main thread only. Returns 0 or an error code.
+    int Prepare();
+
+    const std::string& Soundfont() const { return soundfont_; }
+    bool Live() const { return live_; }
+    fluid_synth_t* Synth() const { return synth_; }
+
+    // Renders with the state lock held, then delivers the completions that the
+    // rendering produced.
+    template <class RenderFn>
+    void RenderAndDeliver(RenderFn&& render);
+
+    std::mutex dispatch_mutex;  // taken before state_mutex
+    std::mutex state_mutex;
+    // Under state_mutex.
+    std::vector<FluidSynthDevice*> devices;
+    std::vector<std::pair<FluidSynthDevice*, TMPNotifyValues>> finished;
+
+private:
+    static int AudioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
+
+    std::string soundfont_;
+    bool live_;
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    fluid_audio_driver_t* driver_ = nullptr;
+};
+
+// One engine per soundfont and kind, for the life of the process, so the
+// soundfont is loaded once however often tracks are opened.
+std::shared_ptr<Engine> SharedEngine(const std::string& soundfont, bool live) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, bool>, std::shared_ptr<Engine>> engines;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<Engine>& engine = engines[{soundfont, live}];
+    if (!engine) {
+        engine = std::make_shared<Engine>(soundfont, live);
+    }
+    return engine;
+}
+
+int Engine::Prepare() {
+    SilenceLibraries();
+    if (synth_ == nullptr) {
+        struct stat st {};
+        if (stat(soundfont_.c_str(), &st) != 0) {
+            return mci::kSoundfontMissing;
+        }
+        if (settings_ == nullptr) {
+            settings_ = new_fluid_settings();
+            if (settings_ == nullptr) {
+                return mci::kSynthesiser;
+            }
+            // The player must advance with the samples rendered, whoever renders them.
+            fluid_settings_setstr(settings_, "player.timing-source", "sample");
+            fluid_settings_setnum(settings_, "synth.sample-rate", RenderingDevice::kSampleRate);
+            if (!live_) {
+                // Effects keep ringing across tracks; offline output must
+                // depend on the track alone.
+                fluid_settings_setint(settings_, "synth.reverb.active", 0);
+                fluid_settings_setint(settings_, "synth.chorus.active", 0);
+            }
+        }
+        fluid_synth_t* synth = new_fluid_synth(settings_);
+        if (synth == nullptr) {
+            return mci::kSynthesiser;
+        }
+        if (fluid_synth_sfload(synth, soundfont_.c_str(), 1) == FLUID_FAILED) {
+            delete_fluid_synth(synth);
+            return mci::kSoundfontBroken;
+        }
+        synth_ = synth;
+    }
+    if (live_ && driver_ == nullptr) {
+        driver_ = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, this);
+        if (driver_ == nullptr) {
+            // Debian's default output is ALSA; a sound server may still be there.
+            char* configured = nullptr;
+            fluid_settings_dupstr(settings_, "audio.driver", &configured);
+            const std::string previous = configured != nullptr ? configured : "";
+            fluid_free(configured);
+            if (previous != "pulseaudio") {
+                fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
+                driver_ = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, this);
+                fluid_settings_setstr(settings_, "audio.driver", previous.c_str());
+            }
+        }
+        if (driver_ == nullptr) {
+            return mci::kNoOutputDevice;
+        }
+    }
+    return 0;
+}
+
+// ---- The device
+
+class FluidSynthDevice final : public RenderingDevice {
+public:
+    explicit FluidSynthDevice(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {
+        std::lock_guard<std::mutex> lock(engine_->state_mutex);
+        engine_->devices.push_back(this);
+    }
+    ~FluidSynthDevice() override {
+        Close();
+        std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
+        std::lock_guard<std::mutex> lock(engine_->state_mutex);
+        std::erase(engine_->devices, this);
+    }
+
+    int Open(const std::string& path) override;
+    bool IsOpen() const override { return open_; }
+    std::int64_t Position() override;
+    std::int64_t Length() override { return open_ ? midi_.length_ms : 0; }
+    int SeekToStart() override;
+    int Play(bool notify) override;
+    void Close() override;
+    std::string ErrorText(int code) override;
+    std::vector<std::int16_t> Render(int milliseconds) override;
+
+    // With the state lock held, on the thread that renders.
+    void CheckStopped() {
+        // The player's own end comes seconds late; it only matters when the
+        // end-of-track tick was somehow never seen.
+        if (playing_ && player_ != nullptr && fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+            Finish();
+        }
+    }
+    void Deliver(TMPNotifyValues v) { Complete(v); }
+
+private:
+    static int TickCallback(void* data, int tick) {
+        auto* self = static_cast<FluidSynthDevice*>(data);
+        if (self->playing_ && tick >= self->midi_.end_tick) {
+            self->Finish();
+        }
+        return FLUID_OK;
+    }
+    void Finish() {
+        playing_ = false;
+        ended_ = true;
+        if (notify_pending_) {
+            notify_pending_ = false;
+            try {
+                engine_->finished.emplace_back(this, TMPNotifyValues::nvSuccessful);
+            } catch (...) {
+                // Out of memory on the audio thread: the notification is lost,
+                // which is better than an exception inside the synthesiser.
+            }
+        }
+    }
+    // With the state lock held.
+    void DeletePlayer() {
+        if (player_ != nullptr) {
+            fluid_player_stop(player_);
+            delete_fluid_player(player_);
+            player_ = nullptr;
+        }
+    }
+    bool NewPlayer() {
+        DeletePlayer();
+        fluid_player_t* player = new_fluid_player(engine_->Synth());
+        if (player == nullptr) {
+            return false;
+        }
+        fluid_player_set_tick_callback(player, &FluidSynthDevice::TickCallback, this);
+        if (fluid_player_add_mem(player, midi_.playable.data(), midi_.playable.size()) !=
+            FLUID_OK) {
+            delete_fluid_player(player);
+            return false;
+        }
+        player_ = player;
+        return true;
+    }
+    void ReleaseNotes() {
+        fluid_synth_t* synth = engine_->Synth();
+        const int channels = fluid_synth_count_midi_channels(synth);
+        for (int ch = 0; ch < channels; ++ch) {
+            fluid_synth_cc(synth, ch, 64, 0);  // sustain pedal
+            fluid_synth_cc(synth, ch, 66, 0);  // sostenuto
+        }
+        fluid_synth_all_notes_off(synth, -1);
+    }
+
+    std::shared_ptr<Engine> engine_;
+    bool open_ = false;  // main thread only
+    // Under the engine's state lock.
+    MidiFile midi_;
+    fluid_player_t* player_ = nullptr;
+    bool playing_ = false;
+    bool ended_ = false;
+    bool notify_pending_ = false;
+    // Offline rendering: frames owed from earlier calls' fractions of a millisecond.
+    std::int64_t render_fraction_ = 0;
+};
+
+template <class RenderFn>
+void Engine::RenderAndDeliver(RenderFn&& render) {
+    std::lock_guard<std::mutex> dispatch(dispatch_mutex);
+    std::vector<std::pair<FluidSynthDevice*, TMPNotifyValues>> done;
+    {
+        std::lock_guard<std::mutex> lock(state_mutex);
+        render();
+        for (FluidSynthDevice* d : devices) {
+            d->CheckStopped();
+        }
+        done.swap(finished);
+    }
+    for (auto& [device, value] : done) {
+        device->Deliver(value);
+    }
+}
+
+int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
+    auto* engine = static_cast<Engine*>(data);
+    int result = FLUID_FAILED;
+    try {
+        engine->RenderAndDeliver([&] {
+            if (nfx == 0) {
+                // Only some outputs have effect buffers: mix the effects into the dry signal.
+                float* mixed[4] = {out[0], out[1], out[0], out[1]};
+                result = fluid_synth_process(engine->synth_, len, 4, mixed, nout, out);
+            } else {
+                result = fluid_synth_process(engine->synth_, len, nfx, fx, nout, out);
+            }
+        });
+    } catch (...) {
+        // Nothing may unwind through the audio driver.
+    }
+    return result;
+}
+
+int FluidSynthDevice::Open(const std::string& path) {
+    Close();
+    std::vector<std::uint8_t> bytes;
+    if (!platform::TryReadFileBytes(path, bytes)) {
+        return errno == ENOENT || errno == ENOTDIR ? mci::kFileNotFound : mci::kFileRead;
+    }
+    MidiFile midi;
+    if (int e = ReadMidiFile(bytes, midi)) {
+        return e;
+    }
+    if (int e = engine_->Prepare()) {
+        return e;
+    }
+    std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
+    std::lock_guard<std::mutex> lock(engine_->state_mutex);
+    midi_ = std::move(midi);
+    if (!NewPlayer()) {
+        midi_ = MidiFile{};
+        return mci::kSynthesiser;
+    }
+    playing_ = ended_ = notify_pending_ = false;
+    open_ = true;
+    return 0;
+}
+
+std::int64_t FluidSynthDevice::Position() {
+    if (!open_) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(engine_->state_mutex);
+    if (ended_) {
+        return midi_.length_ms;
+    }
+    if (player_ == nullptr) {
+        return 0;
+    }
+    const std::int64_t tick = std::clamp<std::int64_t>(fluid_player_get_current_tick(player_), 0,
+                                                       midi_.end_tick);
+    return TickToMs(midi_, tick);
+}
+
+int FluidSynthDevice::SeekToStart() {
+    if (!open_) {
+        return mci::kNotOpen;
+    }
+    std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
+    bool superseded = false;
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> lock(engine_->state_mutex);
+        superseded = notify_pending_;
+        notify_pending_ = playing_ = ended_ = false;
+        // A fresh player starts at tick 0 whatever state the old one was in.
+        ok = NewPlayer();
+        ReleaseNotes();
+    }
+    if (superseded) {
+        Deliver(TMPNotifyValues::nvSuperseded);
+    }
+    return ok ? 0 : mci::kSynthesiser;
+}
+
+int FluidSynthDevice::Play(bool notify) {
+    if (!open_) {
+        return mci::kNotOpen;
+    }
+    std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
+    bool superseded = false;
+    bool finished_at_once = false;
+    int result = 0;
+    {
+        std::lock_guard<std::mutex> lock(engine_->state_mutex);
+        superseded = notify_pending_;
+        notify_pending_ = false;
+        if (ended_) {
+            // Playing from the end to the end finishes at once.
+            finished_at_once = notify;
+        } else if (!playing_ && (player_ == nullptr || fluid_player_play(player_) != FLUID_OK)) {
+            result = mci::kSynthesiser;
+        } else {
+            playing_ = true;
+            notify_pending_ = notify;
+        }
+    }
+    if (superseded) {
+        Deliver(TMPNotifyValues::nvSuperseded);
+    }
+    if (finished_at_once) {
+        Deliver(TMPNotifyValues::nvSuccessful);
+    }
+    return result;
+}
+
+void FluidSynthDevice::Close() {
+    if (!open_) {
+        return;
+    }
+    std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
+    bool aborted = false;
+    {
+        std::lock_guard<std::mutex> lock(engine_->state_mutex);
+        aborted = notify_pending_;
+        notify_pending_ = playing_ = ended_ = false;
+        DeletePlayer();
+        // Leave no program or controller to the next track, and silence at once:
+        // the reset alone lets the notes ring out through their release, and
+        // undoes a silencing made before it.
+        fluid_synth_system_reset(engine_->Synth());
+        fluid_synth_all_sounds_off(engine_->Synth(), -1);
+        midi_ = MidiFile{};
+        open_ = false;
+    }
+    if (aborted) {
+        Deliver(TMPNotifyValues::nvAborted);
+    }
+}
+
+std::string FluidSynthDevice::ErrorText(int code) {
+    if (code == mci::kSoundfontMissing) {
+        return Cp932("音色ﾌｧｲﾙ ") + engine_->Soundfont() + Cp932(" が見つかりません");
+    }
+    if (code == mci::kSoundfontBroken) {
+        return Cp932("音色ﾌｧｲﾙ ") + engine_->Soundfont() + Cp932(" を読み込めません");
+    }
+    return MciErrorText(code);
+}
+
+std::vector<std::int16_t> FluidSynthDevice::Render(int milliseconds) {
+    if (engine_->Live() || milliseconds <= 0) {
+        return {};
+    }
+    const std::int64_t scaled = std::int64_t{milliseconds} * kSampleRate + render_fraction_;
+    const std::int64_t frames = scaled / 1000;
+    render_fraction_ = scaled % 1000;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2);
+    if (engine_->Synth() == nullptr) {
+        return samples;
+    }
+    // In blocks, so that an end inside a long render is seen when it happens.
+    constexpr std::int64_t kBlock = 1024;
+    for (std::int64_t done = 0; done < frames; done += kBlock) {
+        const int len = static_cast<int>(std::min(kBlock, frames - done));
+        std::int16_t* at = samples.data() + done * 2;
+        engine_->RenderAndDeliver(
+            [&] { fluid_synth_write_s16(engine_->Synth(), len, at, 0, 2, at, 1, 2); });
+    }
+    return samples;
+}
+
+}  // namespace
+
+std::unique_ptr<MciDevice> CreateFluidSynthDevice(const std::string& soundfont_path) {
+    return std::make_unique<FluidSynthDevice>(SharedEngine(soundfont_path, true));
+}
+
+std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& soundfont_path) {
+    return std::make_unique<FluidSynthDevice>(SharedEngine(soundfont_path, false));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// JPEG pictures, decoded as the picture views decode them: quantised to at
+// most 256 colours with the two-pass quantiser and Floyd-Steinberg dithering,
+// accurate integer inverse DCT, everything else at libjpeg's defaults.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+struct DecodedJpeg {
+    int Width = 0;
+    int Height = 0;
+    // Width * Height colour-map indices, top row first.
+    std::vector<std::uint8_t> Indices;
+    // 0x00RRGGBB, the quantiser's actual_number_of_colors entries in its order.
+    std::vector<std::uint32_t> ColorMap;
+};
+
+// Decodes a whole JPEG file held in memory. Any error or warning of the
+// library (corrupt data, data ending early, an unsupported process) raises
+// EJPEGException with the library's message; an output colour space other
+// than grey or RGB raises it with "BMP output must be grayscale or RGB".
+// Pictures whose buffers would need more than a few hundred megabytes fail
+// the same way rather than exhausting memory.
+DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size);
+
+// The decoded picture as 32-bit pixels, each index looked up in a table of 256
+// entries that starts with the colour map and is zero after it.
+TBitmap ToBitmap(const DecodedJpeg& jpeg);
+
+// The EFOpenError text for a picture file that cannot be opened, with the
+// name as the game built it: "ﾌｧｲﾙ NAME は開けません".
+std::string PictureOpenErrorText(const std::string& name);

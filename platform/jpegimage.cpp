@@ -1,0 +1,45 @@
+#include "platform/jpegimage.h"
+
+#include <cerrno>
+
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/jpeg.h"
+#include "platform/text.h"
+
+void TJPEGImage::SetFileName(const std::string& name) {
+    file_name_ = name;
+    std::vector<std::uint8_t> content;
+    if (!name.empty() && !platform::TryReadFileBytes(platform::ResolveAssetPath(name), content)) {
+        throw EFOpenError(PictureOpenErrorText(name));
+    }
+    if (content.empty()) {
+        SetPicture(TBitmap());
+        return;
+    }
+    // Decoded in full before the view changes, so a failure leaves it as it was.
+    TBitmap decoded = ToBitmap(DecodeJpeg(content.data(), content.size()));
+    TImage::SetPicture(std::move(decoded));
+    from_file_ = true;
+    shown_file_ = name;
+}
+
+void TJPEGImage::SetPicture(TBitmap picture) {
+    TImage::SetPicture(std::move(picture));
+    from_file_ = false;
+}
+
+std::string TJPEGImage::Shows() const {
+    if (picture_.Empty()) {
+        return "empty";
+    }
+    return from_file_ ? shown_file_ : "composite";
+}
+
+TBitmap& TJPEGImage::Canvas() {
+    if (picture_.Empty()) {
+        picture_ = TBitmap(Width(), Height(), 0xFFFFFF);
+        from_file_ = false;
+    }
+    return picture_;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The JPEG picture control: assigning FileName reads the whole file and decodes
+// it at once (256 colours, two-pass quantiser, Floyd-Steinberg, accurate integer
+// DCT); every failure keeps the picture shown before.
+
+#include <string>
+
+#include "platform/controls.h"
+
+class TJPEGImage : public TImage {
+public:
+    using TImage::TImage;
+    const char* ClassName() const override { return "TJPEGImage"; }
+
+    // Stores the name first (it stays even when the load fails), then loads.
+    // An empty name or a 0-byte file empties the view without error.
+    // Raises EFOpenError when the file cannot be opened, EJPEGException when it
+    // does not decode.
+    void SetFileName(const std::string& name);
+    const std::string& FileName() const { return file_name_; }
+
+    // Assigning a picture copies it into the view; assigning nothing empties it.
+    void SetPicture(TBitmap picture) override;
+    void ClearPicture() { SetPicture(TBitmap()); }
+
+    // What the view shows, for the driver: "empty", the file name of the
+    // decoded file, or "composite" for a picture assigned by the program.
+    std::string Shows() const;
+
+    // The drawing surface of the picture; an empty view first gets a white
+    // bitmap of its own size.
+    TBitmap& Canvas();
+
+private:
+    std::string file_name_;
+    // The name of the file whose picture is shown, when it came from a file.
+    std::string shown_file_;
+    bool from_file_ = false;
+};

@@ -1,0 +1,272 @@
+#include "platform/mediaplayer.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+std::string MciErrorText(int code) {
+    const char* text = nullptr;
+    switch (code) {
+        case mci::kNotOpen:
+            text = "MIDI ﾌｧｲﾙが開かれていません";
+            break;
+        case mci::kFileNotFound:
+            text = "指定されたﾌｧｲﾙが見つかりません";
+            break;
+        case mci::kNotMidiFile:
+            text = "指定されたﾌｧｲﾙは MIDI ﾌｧｲﾙではありません";
+            break;
+        case mci::kTimeFormat:
+            text = "この MIDI ﾌｧｲﾙの時間単位 (SMPTE) には対応していません";
+            break;
+        case mci::kNoOutputDevice:
+            text = "MIDI を再生するｻｳﾝﾄﾞ出力ﾃﾞﾊﾞｲｽがありません";
+            break;
+        case mci::kFileRead:
+            text = "指定されたﾌｧｲﾙを読み込めません";
+            break;
+        case mci::kBrokenHeader:
+            text = "MIDI ﾌｧｲﾙのﾍｯﾀﾞｰが壊れています";
+            break;
+        case mci::kTruncated:
+            text = "MIDI ﾌｧｲﾙが途中で切れています";
+            break;
+        case mci::kBadEvent:
+            text = "MIDI ﾌｧｲﾙのﾄﾗｯｸに不正なﾃﾞｰﾀがあります";
+            break;
+        case mci::kNoEndOfTrack:
+            text = "MIDI ﾌｧｲﾙのﾄﾗｯｸに終わりの印がありません";
+            break;
+        case mci::kZeroLength:
+            text = "MIDI ﾌｧｲﾙの演奏時間が 0 です";
+            break;
+        case mci::kTooLong:
+            text = "MIDI ﾌｧｲﾙの演奏時間が長すぎます";
+            break;
+        case mci::kSoundfontMissing:
+            text = "音色ﾌｧｲﾙが見つかりません";
+            break;
+        case mci::kSoundfontBroken:
+            text = "音色ﾌｧｲﾙを読み込めません";
+            break;
+        case mci::kSynthesiser:
+            text = "ｼﾝｾｻｲｻﾞｰを初期化できません";
+            break;
+        default:
+            return {};
+    }
+    return Cp932(text);
+}
+
+std::string DefaultSoundfontPath() {
+    static const char kTimGM6mb[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    struct stat st {};
+    if (stat(kTimGM6mb, &st) == 0) {
+        return kTimGM6mb;
+    }
+    return "/usr/share/sounds/sf2/default-GM.sf2";
+}
+
+// ---- RecordingDevice
+
+int RecordingDevice::Open(const std::string& path) {
+    Close();
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? mci::kFileNotFound : mci::kFileRead;
+    }
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    if (S_ISDIR(st.st_mode) || !in) {
+        return mci::kFileRead;
+    }
+    if (!in.read(magic, 4) || std::string(magic, 4) != "MThd") {
+        return mci::kNotMidiFile;
+    }
+    open_ = true;
+    position_ = 0;
+    length_ = kNominalLength;
+    log_ << "mci open " << path.substr(path.find_last_of('/') + 1) << "\n";
+    return 0;
+}
+
+int RecordingDevice::SeekToStart() {
+    if (!open_) {
+        return mci::kNotOpen;
+    }
+    log_ << "mci seek\n";
+    playing_ = false;
+    position_ = 0;
+    if (notify_pending_) {
+        notify_pending_ = false;
+        Complete(TMPNotifyValues::nvSuperseded);
+    }
+    return 0;
+}
+
+int RecordingDevice::Play(bool notify) {
+    if (!open_) {
+        return mci::kNotOpen;
+    }
+    log_ << "mci play\n";
+    if (notify_pending_) {
+        notify_pending_ = false;
+        Complete(TMPNotifyValues::nvSuperseded);
+    }
+    if (position_ == length_) {
+        // Playing from the end to the end finishes at once.
+        if (notify) {
+            Complete(TMPNotifyValues::nvSuccessful);
+        }
+        return 0;
+    }
+    playing_ = true;
+    notify_pending_ = notify;
+    return 0;
+}
+
+void RecordingDevice::Close() {
+    if (!open_) {
+        return;
+    }
+    log_ << "mci close\n";
+    open_ = false;
+    playing_ = false;
+    position_ = 0;
+    length_ = 0;
+    if (notify_pending_) {
+        notify_pending_ = false;
+        Complete(TMPNotifyValues::nvAborted);
+    }
+}
+
+std::string RecordingDevice::ErrorText(int code) {
+    return MciErrorText(code);
+}
+
+void RecordingDevice::EndTrack() {
+    if (!playing_) {
+        return;
+    }
+    playing_ = false;
+    position_ = length_;
+    if (notify_pending_) {
+        notify_pending_ = false;
+        Complete(TMPNotifyValues::nvSuccessful);
+    }
+}
+
+// ---- TMediaPlayer
+
+TMediaPlayer::TMediaPlayer(TForm* owner, std::string name)
+    : TWinControl(owner, std::move(name)), link_(std::make_shared<Link>()) {
+    link_->player = this;
+    link_->app = &owner->App();
+    SetVisible(false);
+}
+
+TMediaPlayer::~TMediaPlayer() {
+    // The device may already be gone at the end of the run, so it is not
+    // touched here; whatever it still reports finds the link dead.
+    link_->alive = false;
+}
+
+void TMediaPlayer::SetDevice(MciDevice* device) {
+    if (device == device_) {
+        return;
+    }
+    if (device_ != nullptr) {
+        device_->SetCompletion(nullptr);
+        if (device_->IsOpen()) {
+            device_->Close();
+            ++link_->generation;
+        }
+    }
+    device_ = device;
+    if (device_ != nullptr) {
+        std::shared_ptr<Link> link = link_;
+        device_->SetCompletion([link](TMPNotifyValues v) {
+            if (link->alive) {
+                PostNotification(link, v, link->generation);
+            }
+        });
+    }
+}
+
+void TMediaPlayer::PostNotification(const std::shared_ptr<Link>& link, TMPNotifyValues v,
+                                    std::uint64_t generation) {
+    link->app->PostCallback([link, v, generation] {
+        if (!link->alive) {
+            return;
+        }
+        TMPNotifyValues value = v;
+        if (value == TMPNotifyValues::nvSuccessful && generation != link->generation) {
+            // The track ended, but was closed before its end could be handled:
+            // a closed track must not be restarted.
+            value = TMPNotifyValues::nvAborted;
+        }
+        link->player->Notified(value);
+    });
+}
+
+void TMediaPlayer::Notified(TMPNotifyValues v) {
+    notify_value_ = v;
+    Fire(OnNotify);
+}
+
+bool TMediaPlayer::TakeNotify() {
+    const bool notify = Notify;
+    Notify = false;
+    return notify;
+}
+
+void TMediaPlayer::Open() {
+    const bool notify = TakeNotify();
+    if (device_ != nullptr && device_->IsOpen()) {
+        device_->Close();
+        ++link_->generation;
+    }
+    if (device_ == nullptr) {
+        throw EMCIDeviceError(MciErrorText(mci::kNoOutputDevice));
+    }
+    const int code = device_->Open(platform::ResolveAssetPath(FileName));
+    if (code != 0) {
+        if (device_->IsOpen()) {
+            device_->Close();
+        }
+        std::string text = device_->ErrorText(code);
+        throw EMCIDeviceError(text.empty() ? Cp932("原因不明のｴﾗｰ") : text);
+    }
+    if (notify) {
+        PostNotification(link_, TMPNotifyValues::nvSuccessful, link_->generation);
+    }
+}
+
+void TMediaPlayer::Play() {
+    const bool notify = TakeNotify();
+    if (device_ == nullptr || !device_->IsOpen()) {
+        throw EMCIDeviceError(Cp932("MCI ﾃﾞﾊﾞｲｽがありません"));
+    }
+    if (device_->Position() == device_->Length()) {
+        device_->SeekToStart();
+    }
+    // A device that refuses to play leaves the track silent; that is not reported.
+    device_->Play(notify);
+}
+
+void TMediaPlayer::Close() {
+    const bool notify = TakeNotify();
+    if (device_ == nullptr || !device_->IsOpen()) {
+        return;
+    }
+    device_->Close();
+    ++link_->generation;
+    if (notify) {
+        PostNotification(link_, TMPNotifyValues::nvSuccessful, link_->generation);
+    }
+}

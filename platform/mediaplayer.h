@@ -1,0 +1,194 @@
+#pragma once
+
+// The media player control and the MIDI device behind it. The device speaks a
+// small subset of the multimedia command interface the game was written for:
+// open, status (position, length), seek to start, play with notification, close,
+// and the text of an error code. The program plays through FluidSynth; tests and
+// the driver use a device that records what it is asked to do.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+
+// What a completion notification reports.
+enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
+
+// Error codes of the music devices. Where the multimedia interface has a code for
+// the failure, that number is used; failures it has no code for are numbered from
+// its range for device-specific errors.
+namespace mci {
+constexpr int kNotOpen = 257;          // a command needs an open track
+constexpr int kFileNotFound = 275;     // the file does not exist
+constexpr int kNotMidiFile = 296;      // empty, or does not begin like a standard MIDI file
+constexpr int kTimeFormat = 336;       // SMPTE time division, which the sequencer cannot play
+constexpr int kNoOutputDevice = 343;   // no sound output can be had
+constexpr int kFileRead = 348;         // the file exists but cannot be read
+constexpr int kBrokenHeader = 512;     // the MThd chunk is malformed
+constexpr int kTruncated = 513;        // a chunk or an event runs past the end of the file
+constexpr int kBadEvent = 514;         // a track holds bytes that are not a MIDI event
+constexpr int kNoEndOfTrack = 515;     // a track does not end with its end-of-track event
+constexpr int kZeroLength = 516;       // the track lasts no time at all, so it cannot loop
+constexpr int kTooLong = 517;          // the track lasts longer than the sequencer can count
+constexpr int kSoundfontMissing = 518; // the General MIDI soundfont does not exist
+constexpr int kSoundfontBroken = 519;  // the soundfont cannot be loaded
+constexpr int kSynthesiser = 520;      // the synthesiser cannot be set up
+}  // namespace mci
+
+// The text for one of the codes above (CP932), or empty for an unknown code. The
+// soundfont texts name no file here; the FluidSynth device adds its path.
+std::string MciErrorText(int code);
+
+class MciDevice {
+public:
+    virtual ~MciDevice() = default;
+
+    // Called once for every Play that asked for notification: nvSuccessful when
+    // the track played to its end, nvSuperseded when a later Play or a seek
+    // replaced it, nvAborted when Close stopped it. May be called on any thread
+    // (the player hands it to the main thread as a posted message), and must not
+    // call back into the device. After Close returns, nothing more is reported
+    // for the track it closed.
+    using Completion = std::function<void(TMPNotifyValues)>;
+    void SetCompletion(Completion completion) {
+        std::lock_guard<std::mutex> lock(completion_mutex_);
+        completion_ = std::move(completion);
+    }
+
+    // Opens the MIDI file at path (already resolved), closing any open track
+    // first. Returns 0, or an error code whose text ErrorText gives: the file
+    // is missing or unreadable, is not a standard MIDI file, or no sound output
+    // can be had. No track is open after a failure.
+    virtual int Open(const std::string& path) = 0;
+    virtual bool IsOpen() const = 0;
+    // Position and length of the open track, in milliseconds. At the end of the
+    // track the two are equal.
+    virtual std::int64_t Position() = 0;
+    virtual std::int64_t Length() = 0;
+    // Stops a playing track and goes back to its start.
+    virtual int SeekToStart() = 0;
+    // Plays from the position to the end and returns at once.
+    virtual int Play(bool notify) = 0;
+    // Stops and closes; waits until closed. Nothing when no track is open.
+    virtual void Close() = 0;
+    // The text for an error code; empty when the device has none.
+    virtual std::string ErrorText(int code) = 0;  // CP932
+
+protected:
+    void Complete(TMPNotifyValues v) {
+        std::lock_guard<std::mutex> lock(completion_mutex_);
+        if (completion_) completion_(v);
+    }
+
+private:
+    std::mutex completion_mutex_;
+    Completion completion_;
+};
+
+// The FluidSynth device, with the General MIDI soundfont at soundfont_path; the
+// soundfont and synthesiser are loaded once, at the first Open, and shared by
+// every device of the process. One device plays at a time.
+std::unique_ptr<MciDevice> CreateFluidSynthDevice(const std::string& soundfont_path);
+
+// The FluidSynth device without a sound output: time passes only while Render
+// is called, so a test can play a track deterministically and as fast as the
+// machine allows. Completions are reported from inside Render.
+class RenderingDevice : public MciDevice {
+public:
+    static constexpr int kSampleRate = 44100;
+    // Renders the next milliseconds of the open track (silence when nothing
+    // plays) as interleaved 16-bit stereo samples.
+    virtual std::vector<std::int16_t> Render(int milliseconds) = 0;
+};
+std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& soundfont_path);
+
+// The soundfont the program uses: Debian's default General MIDI soundfont.
+std::string DefaultSoundfontPath();
+
+// A device that plays nothing and writes one line per command to log:
+// "mci open NAME" (the file name without its folder, as found on disk), "mci
+// play", "mci seek", "mci close". It opens only files that exist and start like
+// a MIDI file; a failed open writes nothing. An open track is kNominalLength
+// long and stays where it is until EndTrack() finishes it as if it had reached
+// its end. Notifications follow the same rules as the FluidSynth device's.
+class RecordingDevice : public MciDevice {
+public:
+    static constexpr std::int64_t kNominalLength = 60000;
+
+    explicit RecordingDevice(std::ostream& log) : log_(log) {}
+    int Open(const std::string& path) override;
+    bool IsOpen() const override { return open_; }
+    std::int64_t Position() override { return position_; }
+    std::int64_t Length() override { return length_; }
+    int SeekToStart() override;
+    int Play(bool notify) override;
+    void Close() override;
+    std::string ErrorText(int code) override;
+
+    void EndTrack();
+    bool Playing() const { return playing_; }
+
+private:
+    std::ostream& log_;
+    bool open_ = false;
+    bool playing_ = false;
+    bool notify_pending_ = false;
+    std::int64_t position_ = 0;
+    std::int64_t length_ = 0;
+};
+
+// The invisible player control on the main window. One open track at most.
+// The device must outlive the player, or be replaced with SetDevice first.
+class TMediaPlayer : public TWinControl {
+public:
+    TMediaPlayer(TForm* owner, std::string name);
+    ~TMediaPlayer() override;
+    const char* ClassName() const override { return "TMediaPlayer"; }
+    void Paint(TBitmap&) override {}
+
+    // The device this player drives; the program and the driver choose it. A
+    // track open on the previous device is closed.
+    void SetDevice(MciDevice* device);
+
+    std::string FileName;  // the name the next Open uses, as built (CP932)
+    bool Notify = false;   // whether the next command asks for notification
+    TMPNotifyValues NotifyValue() const { return notify_value_; }
+    TNotifyEvent OnNotify;
+
+    // Closes an open track first, then opens FileName (found without regard
+    // to letter case). Raises EMCIDeviceError with the device's text for the
+    // error, or "原因不明のｴﾗｰ" when it has none.
+    void Open();
+    // Raises EMCIDeviceError "MCI ﾃﾞﾊﾞｲｽがありません" when no track is open.
+    // At the end of the track it first rewinds to the start.
+    void Play();
+    // Never reports an error.
+    void Close();
+
+private:
+    // What the device's completions need of the player, kept apart so that a
+    // completion still under way on another thread, or already posted, finds out
+    // that the player is gone instead of touching it.
+    struct Link {
+        TMediaPlayer* player = nullptr;
+        TApplication* app = nullptr;
+        std::atomic<bool> alive{true};
+        // Counts the tracks closed: a completion produced for an earlier track
+        // cannot be a success any more by the time it is handled.
+        std::atomic<std::uint64_t> generation{0};
+    };
+    static void PostNotification(const std::shared_ptr<Link>& link, TMPNotifyValues v,
+                                 std::uint64_t generation);
+    void Notified(TMPNotifyValues v);
+    bool TakeNotify();
+
+    MciDevice* device_ = nullptr;
+    TMPNotifyValues notify_value_ = TMPNotifyValues::nvSuccessful;
+    std::shared_ptr<Link> link_;
+};

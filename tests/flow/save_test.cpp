@@ -1,0 +1,190 @@
+// Saving between chapters and loading from the title menu.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/GameWindows.h"
+#include "platform/text.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/TestApp.h"
+#include "tools/driver/Driver.h"
+
+namespace {
+
+TVelmora& Main(driver::Driver& d) {
+    return d.Windows().Main();
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string SaveBytes(std::int32_t chapter, size_t size = 160, char fill = 0) {
+    std::string b(size, fill);
+    for (int i = 0; i < 4; ++i)
+        b[static_cast<size_t>(i)] = static_cast<char>(chapter >> (8 * i));
+    return b;
+}
+
+// Four chapters of one scene each, ending at once when drawn.
+struct SaveFolder {
+    test::TempDir dir;
+    SaveFolder() {
+        for (int c = 1; c <= 4; ++c) {
+            dir.Write("RVScn0" + std::to_string(c) + ".txt",
+                      test::ScenarioText(
+                          0, {{0, 30000, 0, 0, 0, "chapter " + std::to_string(c), "", ""}}));
+        }
+        test::WriteJpeg(dir.Path() + "/RVTitle.jpg", 0x101010);
+        test::WriteTracks(dir.Path());
+    }
+    std::string Path(const std::string& name) const { return dir.Path() + "/" + name; }
+};
+
+// Plays from the title to the end of chapter 1 (the question comes next).
+test::Session EndOfChapterOne() {
+    test::Session s;
+    s.Do("click Select1").Do("tick").Do("click BitBtn1");
+    return s;
+}
+
+TEST(Save, YesAndANameWithoutExtensionWritesChapterTwoToName_vls) {
+    SaveFolder f;
+    test::Session s = EndOfChapterOne();
+    s.Do("answer yes").Do("savefile " + f.Path("night"));
+    s.Check([](driver::Driver& d) { EXPECT_EQ(Main(d).Chapter, 2); });
+    // The second save starts with the name chosen before, and replaces the file.
+    s.Do("tick").Do("click BitBtn1").Do("answer yes").Do("savefile " + f.Path("night.vls"));
+    const std::string out = s.Play(f.dir.Path());
+    EXPECT_NE(out.find("question Orvenne | セーブしますか？"), std::string::npos) << out;
+    EXPECT_NE(out.find("save-dialog Velmoraセーブデータ|*.VLS | " + f.Path("night.vls")),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(ReadAll(f.Path("night.vls")), SaveBytes(3));
+    EXPECT_FALSE(std::filesystem::exists(f.Path("night")));
+    // No scratch file is left beside the save.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(f.dir.Path()))
+        files += e.path().extension() == ".vls";
+    EXPECT_EQ(files, 1);
+}
+
+TEST(Save, NoOrCancelWritesNothingAndTheNextChapterStarts) {
+    for (const char* answer : {"answer no", "answer yes\nsavefile cancel"}) {
+        SaveFolder f;
+        test::Session s = EndOfChapterOne();
+        std::string a = answer;
+        for (size_t nl; (nl = a.find('\n')) != std::string::npos; a = a.substr(nl + 1)) {
+            s.Do(a.substr(0, nl));
+        }
+        s.Do(a).Check([](driver::Driver& d) {
+            EXPECT_EQ(Main(d).Chapter, 2);
+            EXPECT_EQ(Main(d).Mode, gmChapterCard);
+        });
+        s.Play(f.dir.Path());
+        for (auto& e : std::filesystem::directory_iterator(f.dir.Path())) {
+            EXPECT_NE(e.path().extension(), ".vls") << answer;
+        }
+    }
+}
+
+TEST(Save, AFailedSaveIsReportedAndTheGameGoesOn) {
+    SaveFolder f;
+    test::Session s = EndOfChapterOne();
+    s.Do("answer yes").Do("savefile " + f.Path("missing-folder/night"));
+    s.Check([](driver::Driver& d) {
+        EXPECT_EQ(Main(d).Chapter, 2);
+        EXPECT_EQ(Main(d).Mode, gmChapterCard);
+        EXPECT_TRUE(Main(d).BitBtn1->Visible());
+    });
+    const std::string out = s.Play(f.dir.Path());
+    EXPECT_NE(out.find("error-box velmora | 不正なﾌｧｲﾙ名です."), std::string::npos) << out;
+}
+
+TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
+    struct Case {
+        std::string bytes;     // empty: no file
+        std::int32_t chapter;  // expected chapter, 0 when refused
+        const char* error;
+    };
+    const Case cases[] = {
+        {SaveBytes(3), 3, nullptr},
+        {SaveBytes(2, 200, '\x7F'), 2, nullptr},  // only the first 160 bytes count
+        {SaveBytes(4, 160, '\x55'), 4, nullptr},  // reserved bytes may hold anything
+        {SaveBytes(3, 100), 0, "ﾌｧｲﾙの末尾以降を読み込みました."},
+        {"", 0, "ﾌｧｲﾙが見つかりません."},
+        {SaveBytes(9), 0, "このセーブデータの章番号 9 は読み込めません."},
+        {SaveBytes(5), 0, "ﾌｧｲﾙが見つかりません."},  // a titled chapter without its file
+    };
+    for (const Case& c : cases) {
+        SaveFolder f;
+        if (!c.bytes.empty()) {
+            f.dir.Write("game.vls", c.bytes);
+        }
+        test::Session s;
+        s.Do("click Select2").Do("openfile " + f.Path("game")).Check([&](driver::Driver& d) {
+            if (c.chapter != 0) {
+                EXPECT_EQ(Main(d).Chapter, c.chapter);
+                EXPECT_EQ(Main(d).SceneIndex, 0);
+                EXPECT_EQ(Main(d).Mode, gmChapterCard);
+                EXPECT_EQ(Main(d).CurMusic, c.chapter);
+            } else {
+                EXPECT_EQ(Main(d).Mode, gmTitle);
+                EXPECT_TRUE(d.Windows().Choice().Modal()) << "the title menu is back";
+            }
+        });
+        const std::string out = s.Play(f.dir.Path());
+        if (c.error != nullptr) {
+            EXPECT_NE(out.find(std::string("error-box velmora | ") + c.error), std::string::npos)
+                << out;
+        } else {
+            EXPECT_EQ(out.find("error-box"), std::string::npos) << out;
+        }
+    }
+}
+
+TEST(Load, CancelReturnsToTheTitleMenu) {
+    SaveFolder f;
+    test::Session s;
+    s.Do("click Select2").Do("openfile cancel").Check([](driver::Driver& d) {
+        EXPECT_TRUE(d.Windows().Choice().Modal());
+        EXPECT_EQ(Utf8FromCp932(d.Windows().Choice().Select2->Caption()), "Load Game");
+    });
+    s.Play(f.dir.Path());
+}
+
+TEST(Load, AReadOnlySaveIsRefusedWithCode5) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    SaveFolder f;
+    f.dir.Write("game.vls", SaveBytes(2));
+    chmod(f.Path("game.vls").c_str(), 0444);
+    test::Session s;
+    s.Do("click Select2").Do("openfile " + f.Path("game.vls"));
+    const std::string out = s.Play(f.dir.Path());
+    EXPECT_NE(out.find("error-box velmora | ﾌｧｲﾙへのｱｸｾｽが拒否されました."), std::string::npos)
+        << out;
+}
+
+TEST(Save, AReadOnlySaveIsRefusedAndKeptWhole) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    SaveFolder f;
+    f.dir.Write("old.vls", SaveBytes(3));
+    chmod(f.Path("old.vls").c_str(), 0444);
+    test::Session s = EndOfChapterOne();
+    s.Do("answer yes").Do("savefile " + f.Path("old.vls"));
+    const std::string out = s.Play(f.dir.Path());
+    EXPECT_NE(out.find("ﾌｧｲﾙへのｱｸｾｽが拒否されました."), std::string::npos) << out;
+    EXPECT_EQ(ReadAll(f.Path("old.vls")), SaveBytes(3));
+}
+
+}  // namespace

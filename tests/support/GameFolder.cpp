@@ -1,0 +1,97 @@
+#include "tests/support/GameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/bitmap.h"
+#include "platform/bmp.h"
+#include "platform/text.h"
+#include "tools/driver/Driver.h"
+
+namespace test {
+
+std::string ScenarioText(int last_index, const std::vector<SceneSpec>& scenes) {
+    std::map<int, SceneSpec> by_index;
+    for (const SceneSpec& s : scenes) {
+        by_index[s.index] = s;
+    }
+    std::string text = std::to_string(last_index) + "\r\n";
+    for (int i = 0; i <= last_index; ++i) {
+        SceneSpec s = by_index.count(i) ? by_index[i] : SceneSpec{};
+        char head[96];
+        std::snprintf(head, sizeof head, "%d %d %d %d %d\r\n", i, s.next, s.choice, s.back,
+                      s.chara);
+        text += head;
+        text += Cp932(s.line1) + "\r\n" + Cp932(s.line2) + "\r\n" + Cp932(s.line3) + "\r\n";
+    }
+    return text;
+}
+
+void WriteJpeg(const std::string& path, std::uint32_t rgb, int w, int h) {
+    const std::string ppm = path + ".ppm";
+    {
+        std::ofstream out(ppm, std::ios::binary);
+        out << "P6\n" << w << " " << h << "\n255\n";
+        const char px[3] = {static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8),
+                            static_cast<char>(rgb)};
+        for (long i = 0; i < static_cast<long>(w) * h; ++i) {
+            out.write(px, 3);
+        }
+    }
+    const std::string cmd = "cjpeg -quality 95 -outfile '" + path + "' '" + ppm + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::remove(ppm.c_str());
+}
+
+void WriteCharacter(const std::string& path, std::uint32_t rgb, int left, int top, int right,
+                    int bottom) {
+    TBitmap b(800, 600, 0x000000);
+    b.FillRect({left, top, right, bottom}, rgb);
+    const std::vector<std::uint8_t> bytes = WriteBmp24(b);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteTracks(const std::string& dir) {
+    static const char kHeader[] = "MThd\0\0\0\6\0\0\0\1\0\x60";
+    for (int t = 0; t <= 4; ++t) {
+        std::ofstream(dir + "/RVMUS0" + std::to_string(t) + ".mid", std::ios::binary)
+            .write(kHeader, sizeof kHeader - 1);
+    }
+}
+
+Session& Session::Do(std::string command) {
+    steps_.push_back({std::move(command), nullptr});
+    return *this;
+}
+
+Session& Session::Check(std::function<void(driver::Driver&)> check) {
+    steps_.push_back({"", std::move(check)});
+    return *this;
+}
+
+std::string Session::Play(const std::string& dir) {
+    std::ostringstream out;
+    driver::Driver d(dir, out);
+    size_t i = 0;
+    const bool ok = d.Run([&]() -> std::optional<std::string> {
+        while (i < steps_.size()) {
+            Step& s = steps_[i++];
+            if (s.check) {
+                s.check(d);
+                continue;
+            }
+            return s.command;
+        }
+        return std::nullopt;
+    });
+    EXPECT_TRUE(ok) << out.str();
+    return out.str();
+}
+
+}  // namespace test

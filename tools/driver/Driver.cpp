@@ -1,0 +1,394 @@
+#include "tools/driver/Driver.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "game/GameWindows.h"
+#include "platform/automation.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace driver {
+
+namespace {
+
+std::string JsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) {
+        words.push_back(w);
+    }
+    return words;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    try {
+        size_t used = 0;
+        out = std::stoi(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+TModalResult ScriptedDialogs::MessageBox(const MessageBoxRequest& r) {
+    if (r.icon == TMsgDlgIcon::Stop && r.buttons == TMsgDlgButtons::OK) {
+        driver_.Out() << "error-box " << Utf8FromCp932(r.caption) << " | " << Utf8FromCp932(r.text)
+                      << "\n";
+        return TModalResult::OK;
+    }
+    driver_.Out() << "question " << Utf8FromCp932(r.caption) << " | " << Utf8FromCp932(r.text)
+                  << "\n";
+    if (r.buttons != TMsgDlgButtons::YesNo) {
+        return TModalResult::OK;
+    }
+    TApplication& app = driver_.App();
+    app.RunModalLoop([&] { return !answers.empty(); });
+    if (answers.empty()) {
+        return TModalResult::No;
+    }
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes ? TModalResult::Yes : TModalResult::No;
+}
+
+std::optional<std::string> ScriptedDialogs::FileDialog(const FileDialogRequest& r) {
+    driver_.Out() << (r.save ? "save-dialog " : "open-dialog ")
+                  << Utf8FromCp932(r.filter_description) << "|" << r.filter_pattern << " | "
+                  << r.file_name << "\n";
+    auto& queue = r.save ? save_files : open_files;
+    driver_.App().RunModalLoop([&] { return !queue.empty(); });
+    if (queue.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> chosen = queue.front();
+    queue.pop_front();
+    if (chosen && !chosen->empty() && (*chosen)[0] != '/') {
+        // Names typed into the dialog are relative to where the driver started.
+        chosen = driver_.previous_dir_ + "/" + *chosen;
+    }
+    return chosen;
+}
+
+Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string& music)
+    : out_(out) {
+    char cwd[4096];
+    previous_dir_ = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
+    if (!game_dir.empty() && chdir(game_dir.c_str()) != 0) {
+        out_ << "driver-error cannot enter " << game_dir << "\n";
+        failed_ = true;
+    }
+    platform::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
+    backend_ = CreateQtBackend(true);
+    dialogs_ = std::make_unique<ScriptedDialogs>(*this);
+    app_ = std::make_unique<TApplication>(*backend_, clock_, *dialogs_);
+    // Captions read as the game's own: the title of the game's program file.
+    app_->SetTitle(TApplication::TitleFromProgramPath("velmora"));
+    if (music == "fluidsynth") {
+        music_ = CreateFluidSynthDevice(DefaultSoundfontPath());
+    } else {
+        auto recording = std::make_unique<RecordingDevice>(out_);
+        recording_ = recording.get();
+        music_ = std::move(recording);
+    }
+    windows_ = std::make_unique<GameWindows>(*app_, music_.get());
+}
+
+Driver::~Driver() {
+    windows_.reset();
+    app_.reset();
+    music_.reset();
+    if (chdir(previous_dir_.c_str()) != 0) {
+        // Nothing to do: the process is ending or the test moves on.
+    }
+}
+
+bool Driver::RunScript(const std::vector<std::string>& lines) {
+    size_t i = 0;
+    return Run([&]() -> std::optional<std::string> {
+        if (i < lines.size()) {
+            return lines[i++];
+        }
+        return std::nullopt;
+    });
+}
+
+bool Driver::Run(const std::function<std::optional<std::string>()>& next) {
+    if (failed_) {
+        return false;
+    }
+    next_ = next;
+    app_->SetIdleHook([this] { return OnIdle(); });
+    windows_->ShowMainWindow();
+    app_->Run();
+    app_->SetIdleHook(nullptr);
+    return !failed_;
+}
+
+bool Driver::OnIdle() {
+    if (!pending_.empty()) {
+        auto step = std::move(pending_.front());
+        pending_.pop_front();
+        step();
+        return true;
+    }
+    while (true) {
+        std::optional<std::string> line = next_();
+        if (!line) {
+            return false;
+        }
+        std::string text = *line;
+        if (size_t hash = text.find('#'); hash != std::string::npos) {
+            text.erase(hash);
+        }
+        if (Words(text).empty()) {
+            continue;
+        }
+        if (!Execute(text)) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+}
+
+TForm* Driver::FindWindow(const std::string& name) const {
+    for (TForm* f : app_->Forms()) {
+        if (name == f->ClassName() || name == f->Name) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+bool Driver::Execute(const std::string& line) {
+    const std::vector<std::string> w = Words(line);
+    const std::string& cmd = w[0];
+    auto fail = [&](const std::string& why) {
+        out_ << "driver-error " << line << ": " << why << "\n";
+        return false;
+    };
+    using K = InputEvent::Kind;
+
+    if (cmd == "state" && w.size() == 1) {
+        out_ << State() << "\n";
+        return true;
+    }
+    if (cmd == "tick" && w.size() <= 2) {
+        int n = 1;
+        if (w.size() == 2 && (!ParseInt(w[1], n) || n < 0)) {
+            return fail("tick takes a count");
+        }
+        for (int i = 0; i < n; ++i) {
+            pending_.push_back([this] { clock_.Advance(1000); });
+        }
+        return true;
+    }
+    if (cmd == "click" && w.size() == 2) {
+        // A control by name, in whichever visible window holds it.
+        for (TForm* f : app_->Forms()) {
+            TControl* c = f->Visible() ? f->FindControl(w[1]) : nullptr;
+            if (c != nullptr && c->Visible()) {
+                const int x = c->Left() + c->Width() / 2, y = c->Top() + c->Height() / 2;
+                automation::SendMouse(f, K::MouseMove, MouseButton::Left, x, y);
+                pending_.push_back(
+                    [=] { automation::SendMouse(f, K::MouseDown, MouseButton::Left, x, y); });
+                pending_.push_back(
+                    [=] { automation::SendMouse(f, K::MouseUp, MouseButton::Left, x, y); });
+                return true;
+            }
+        }
+        return fail("no visible control of that name");
+    }
+    if ((cmd == "click" || cmd == "rclick" || cmd == "move") && w.size() == 4) {
+        TForm* f = FindWindow(w[1]);
+        int x = 0, y = 0;
+        if (f == nullptr || !f->Visible()) {
+            return fail("no visible window of that name");
+        }
+        if (!ParseInt(w[2], x) || !ParseInt(w[3], y)) {
+            return fail("coordinates must be integers");
+        }
+        automation::SendMouse(f, K::MouseMove, MouseButton::Left, x, y);
+        if (cmd != "move") {
+            const MouseButton b = cmd == "rclick" ? MouseButton::Right : MouseButton::Left;
+            pending_.push_back([=] { automation::SendMouse(f, K::MouseDown, b, x, y); });
+            pending_.push_back([=] { automation::SendMouse(f, K::MouseUp, b, x, y); });
+        }
+        return true;
+    }
+    if (cmd == "key" && w.size() == 3) {
+        TForm* f = FindWindow(w[1]);
+        if (f == nullptr || !f->Visible()) {
+            return fail("no visible window of that name");
+        }
+        KeyCode key;
+        bool shift = false;
+        if (w[2] == "Tab") {
+            key = KeyCode::Tab;
+        } else if (w[2] == "Shift+Tab") {
+            key = KeyCode::Tab;
+            shift = true;
+        } else if (w[2] == "Space") {
+            key = KeyCode::Space;
+        } else if (w[2] == "Enter") {
+            key = KeyCode::Enter;
+        } else if (w[2] == "Escape") {
+            key = KeyCode::Escape;
+        } else {
+            return fail("keys are Tab, Shift+Tab, Space, Enter, Escape");
+        }
+        automation::SendKey(f, key, shift);
+        return true;
+    }
+    if (cmd == "activate" && w.size() == 2) {
+        TForm* f = FindWindow(w[1]);
+        if (f == nullptr || !f->Visible()) {
+            return fail("no visible window of that name");
+        }
+        // The player went to another program and came back to this window.
+        if (TForm* active = app_->ActiveForm()) {
+            automation::SendDeactivation(active);
+        }
+        pending_.push_back([=] { automation::SendActivation(f); });
+        return true;
+    }
+    if (cmd == "close" && w.size() == 2) {
+        TForm* f = FindWindow(w[1]);
+        if (f == nullptr || !f->Visible()) {
+            return fail("no visible window of that name");
+        }
+        automation::SendCloseRequest(f);
+        return true;
+    }
+    if (cmd == "menu" && w.size() >= 2) {
+        TPopupMenu* menu = TPopupMenu::Current();
+        if (menu == nullptr) {
+            return fail("no menu is open");
+        }
+        const std::string item = line.substr(line.find(w[1]));
+        std::string trimmed = item.substr(0, item.find_last_not_of(" \t") + 1);
+        if (!menu->PickItem(trimmed)) {
+            return fail("the open menu has no such item");
+        }
+        return true;
+    }
+    if (cmd == "track-end" && w.size() == 1) {
+        if (recording_ == nullptr) {
+            return fail("track-end needs --music fake");
+        }
+        if (!recording_->Playing()) {
+            return fail("no track is playing");
+        }
+        recording_->EndTrack();
+        return true;
+    }
+    if (cmd == "answer" && w.size() == 2 && (w[1] == "yes" || w[1] == "no")) {
+        dialogs_->answers.push_back(w[1] == "yes");
+        return true;
+    }
+    if ((cmd == "savefile" || cmd == "openfile") && w.size() == 2) {
+        auto& queue = cmd == "savefile" ? dialogs_->save_files : dialogs_->open_files;
+        queue.push_back(w[1] == "cancel" ? std::nullopt : std::optional<std::string>(w[1]));
+        return true;
+    }
+    if (cmd == "shot" && w.size() == 3) {
+        TForm* f = FindWindow(w[1]);
+        if (f == nullptr) {
+            return fail("no window of that name");
+        }
+        f->Repaint();
+        // Paths are the script author's, relative to where the driver was started.
+        const std::string path = w[2][0] == '/' ? w[2] : previous_dir_ + "/" + w[2];
+        if (!app_->GetBackend().SavePng(f->Surface(), path)) {
+            return fail("cannot write the picture");
+        }
+        return true;
+    }
+    return fail("unknown command");
+}
+
+std::string Driver::State() const {
+    TVelmora& m = windows_->Main();
+    std::ostringstream s;
+    s << "{\"Chapter\":" << m.Chapter << ",\"SceneIndex\":" << m.SceneIndex
+      << ",\"CurBack\":" << m.CurBack << ",\"CurChara\":" << m.CurChara << ",\"Mode\":" << m.Mode
+      << ",\"Busy\":" << m.Busy << ",\"CurMusic\":" << m.CurMusic << ",\"MusicOn\":" << m.MusicOn;
+    s << ",\"Label1\":" << JsonString(Utf8FromCp932(m.Label1->Caption()))
+      << ",\"Label2\":" << JsonString(Utf8FromCp932(m.Label2->Caption()))
+      << ",\"Label3\":" << JsonString(Utf8FromCp932(m.Label3->Caption()))
+      << ",\"Label6\":" << JsonString(Utf8FromCp932(m.Label6->Caption()));
+    s << ",\"BitBtn1\":{\"visible\":" << Bool(m.BitBtn1->Visible())
+      << ",\"enabled\":" << Bool(m.BitBtn1->Enabled())
+      << ",\"focused\":" << Bool(m.BitBtn1->Focused()) << "}";
+    s << ",\"Label6Visible\":" << Bool(m.Label6->Visible());
+    const TSelction& c = windows_->Choice();
+    for (int n = 1; n <= 4; ++n) {
+        const TLabel* l = c.Select(n);
+        s << ",\"Select" << n << "\":{\"caption\":" << JsonString(Utf8FromCp932(l->Caption()))
+          << ",\"visible\":" << Bool(l->Visible()) << "}";
+    }
+    s << ",\"Selected\":" << c.Selected << ",\"Outlined\":" << c.OutlinedOption();
+    s << ",\"MainView\":" << JsonString(m.MainView->Shows())
+      << ",\"JPEGImage1\":{\"visible\":" << Bool(m.JPEGImage1->Visible())
+      << ",\"shows\":" << JsonString(m.JPEGImage1->Shows()) << "}";
+    s << ",\"windows\":[";
+    bool first = true;
+    for (TForm* f : app_->Forms()) {
+        if (f->Visible()) {
+            s << (first ? "" : ",") << JsonString(f->ClassName());
+            first = false;
+        }
+    }
+    s << "]";
+    if (TForm* active = app_->ActiveForm()) {
+        s << ",\"active\":" << JsonString(active->ClassName());
+    } else {
+        s << ",\"active\":null";
+    }
+    s << "}";
+    return s.str();
+}
+
+}  // namespace driver

@@ -1,0 +1,93 @@
+#pragma once
+
+// The scripted player: runs the real program (same windows, same class layer, Qt
+// on its offscreen platform) on a manual clock, with scripted dialogs, taking one
+// player action at a time whenever the program has run out of work, in whatever
+// loop is running (modal ones included), and printing what happened.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/mediaplayer.h"
+
+class GameWindows;
+class TForm;
+
+namespace driver {
+
+class Driver;
+
+// Answers the program's message boxes and prints them as they appear.
+// Error boxes are answered OK at once. The save question and the file dialogs
+// take the script's next `answer`, `savefile` or `openfile`; one given before the
+// question appears waits for it, and while none is given the script goes on
+// being read inside the question's own modal loop.
+class ScriptedDialogs : public Dialogs {
+public:
+    explicit ScriptedDialogs(Driver& driver) : driver_(driver) {}
+    TModalResult MessageBox(const MessageBoxRequest& request) override;
+    std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+
+    std::deque<bool> answers;                           // yes / no
+    std::deque<std::optional<std::string>> save_files;  // a path, or cancel
+    std::deque<std::optional<std::string>> open_files;
+
+private:
+    Driver& driver_;
+};
+
+class Driver {
+public:
+    // Runs the game with GAMEDIR as its working directory; out receives every
+    // line the driver prints.
+    // music: "fake" (a device that prints what it is asked to do, finished by
+    // the command track-end) or "fluidsynth" (real output).
+    Driver(const std::string& game_dir, std::ostream& out, const std::string& music = "fake");
+    ~Driver();
+
+    // Plays commands until next() returns nothing, then closes the game.
+    // Returns false when a command failed (the failure is printed).
+    bool Run(const std::function<std::optional<std::string>()>& next);
+    bool RunScript(const std::vector<std::string>& lines);
+
+    // One JSON line describing the game's state.
+    std::string State() const;
+
+    TApplication& App() { return *app_; }
+    GameWindows& Windows() { return *windows_; }
+    ManualClock& GetClock() { return clock_; }
+    std::ostream& Out() { return out_; }
+
+private:
+    bool OnIdle();
+    // Carries out one script line; false on an unknown or malformed command.
+    bool Execute(const std::string& line);
+    TForm* FindWindow(const std::string& name) const;
+
+    std::ostream& out_;
+    ManualClock clock_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<MciDevice> music_;
+    RecordingDevice* recording_ = nullptr;
+    std::unique_ptr<TApplication> app_;
+    std::unique_ptr<GameWindows> windows_;
+    std::string previous_dir_;
+
+    std::function<std::optional<std::string>()> next_;
+    // A command may expand into steps, each run once the queue is empty again.
+    std::deque<std::function<void()>> pending_;
+    bool failed_ = false;
+    friend class ScriptedDialogs;
+};
+
+}  // namespace driver

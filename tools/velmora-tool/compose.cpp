@@ -1,0 +1,69 @@
+// velmora-tool compose: the scene picture a step shows when it lays a
+// character over a background, as a 24-bit BMP of the 800 x 600 composite.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/ScenePicture.h"
+#include "platform/bmp.h"
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/jpeg.h"
+#include "platform/text.h"
+#include "tools/velmora-tool/command.h"
+
+namespace {
+
+// The main view's size: an empty view gives a white picture of it.
+constexpr int kViewWidth = 792;
+constexpr int kViewHeight = 573;
+
+// The background as the main view holds it after loading the file.
+TBitmap LoadBackground(const std::string& name) {
+    std::vector<std::uint8_t> content;
+    if (!platform::TryReadFileBytes(platform::ResolveAssetPath(name), content)) {
+        throw EFOpenError(PictureOpenErrorText(name));
+    }
+    if (content.empty()) {
+        return TBitmap(kViewWidth, kViewHeight, 0xFFFFFF);
+    }
+    return ToBitmap(DecodeJpeg(content.data(), content.size()));
+}
+
+void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        platform::ThrowInOutError(errno);
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        const int err = errno;
+        std::fclose(f);
+        platform::ThrowInOutError(err);
+    }
+    if (std::fclose(f) != 0) {
+        platform::ThrowInOutError(errno);
+    }
+}
+
+int RunCompose(const tool::Args& args) {
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: velmora-tool compose BACK CHARA OUT.bmp\n");
+        return 2;
+    }
+    try {
+        const TBitmap composite = LayCharacter(LoadBackground(args[0]), args[1]);
+        WriteAll(args[2], WriteBmp24(composite));
+        std::printf("ok %d %d\n", composite.Width(), composite.Height());
+        return 0;
+    } catch (const Exception& e) {
+        std::printf("error %s %s\n", e.ClassName(), Utf8FromCp932(e.Message()).c_str());
+        return 1;
+    }
+}
+
+}  // namespace
+
+static const tool::Command compose{"compose", "BACK CHARA OUT.bmp", RunCompose};
