@@ -78,7 +78,7 @@ public:
 
 private:
     void ReadHeader();
-    void ReadPalette(std::size_t at);
+    void ReadPalette(std::size_t bits_offset);
     std::uint32_t Colour(std::uint32_t index) const {
         if (index >= palette_.size()) {
             Invalid();

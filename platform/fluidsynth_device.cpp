@@ -115,7 +115,11 @@ int ReadTrack(const std::uint8_t* d, std::size_t n, std::vector<TempoChange>& te
             continue;
         }
         running = 0;
-        if (status == 0xF0 || status == 0xF7) {
+        if (status == 0xF7) {
+            // Escaped data is good MIDI, but the player cannot read it.
+            return mci::kUnsupportedEvent;
+        }
+        if (status == 0xF0) {
             std::uint32_t len = 0;
             if (int e = ReadVarLen(d, n, pos, len)) {
                 return e;

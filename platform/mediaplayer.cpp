@@ -57,6 +57,9 @@ std::string MciErrorText(int code) {
         case mci::kSynthesiser:
             text = "ｼﾝｾｻｲｻﾞｰを初期化できません";
             break;
+        case mci::kUnsupportedEvent:
+            text = "MIDI ﾌｧｲﾙに再生できないｲﾍﾞﾝﾄがあります";
+            break;
         default:
             return {};
     }

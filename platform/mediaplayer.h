@@ -39,6 +39,7 @@ constexpr int kTooLong = 517;          // the track lasts longer than the sequen
 constexpr int kSoundfontMissing = 518; // the General MIDI soundfont does not exist
 constexpr int kSoundfontBroken = 519;  // the soundfont cannot be loaded
 constexpr int kSynthesiser = 520;      // the synthesiser cannot be set up
+constexpr int kUnsupportedEvent = 521; // a well-formed event the sequencer cannot play
 }  // namespace mci
 
 // The text for one of the codes above (CP932), or empty for an unknown code. The

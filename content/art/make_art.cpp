@@ -1048,7 +1048,7 @@ QImage FigureOwner() {
         side.cubicTo(400 - s * 36, 236, 400 - s * 36, 256, 400 - s * 31, 270);
         side.cubicTo(400 - s * 28, 258, 400 - s * 28, 244, 400 - s * 25, 232);
         side.closeSubpath();
-        Part(p, s > 0 ? side : side, s > 0 ? grey : Scaled(grey, 0.85), 0.15);
+        Part(p, side, s > 0 ? grey : Scaled(grey, 0.85), 0.15);
     }
     // Wrinkles, bushy brows, a moustache.
     Stroke(p, Curve({384, 226}, {392, 224}, {408, 224}, {416, 226}), Scaled(skin, 0.8), 1);
@@ -2505,10 +2505,8 @@ QImage BackgroundRiver() {
         }
         p.strokePath(rope, QPen(Rgb(50, 42, 44), 2));
     }
-    const QPointF lamp(702, 250);
     StreetLamp(p, {690, 520}, 270, 1.3, Rgb(255, 196, 120), 1.4);
     Glow(p, {700, 520}, 150, Rgb(255, 170, 100), 0.35, 0.3);
-    (void)lamp;
 
     // A willow leaning over from the right, its strands hanging.
     p.fillPath(Polygon({{kWidth + 10, 0}, {760, 0}, {770, 80}, {790, 200}, {kWidth + 10, 260}}),

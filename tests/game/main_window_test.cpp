@@ -13,19 +13,6 @@
 
 namespace {
 
-struct Played {
-    std::string out;
-    bool ok;
-};
-
-// Plays script in a game folder and returns what the driver printed.
-Played Play(const std::string& dir, const std::vector<std::string>& script) {
-    std::ostringstream out;
-    driver::Driver d(dir, out);
-    bool ok = d.RunScript(script);
-    return {out.str(), ok};
-}
-
 TEST(MainWindow, StartsInTitleModeAndReportsAMissingTitlePictureOnce) {
     test::TempDir dir;
     test::WriteTracks(dir.Path());
