@@ -17,6 +17,7 @@
 
 namespace {
 
+// One scratch file per process, removed again after each input.
 const std::string& CharacterPath() {
     static const std::string path =
         "/tmp/velmora-bmp-fuzz-" + std::to_string(static_cast<long>(getpid())) + ".bmp";
@@ -48,9 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteCharacter(data, size);
     const TBitmap white(792, 573, 0xFFFFFF);
     TBitmap composite;
+    bool laid = true;
     try {
         composite = LayCharacter(white, CharacterPath());
     } catch (const EInvalidGraphic&) {
+        laid = false;
+    }
+    unlink(CharacterPath().c_str());
+    if (!laid) {
         if (read) {
             std::abort();  // the overlay refused what the reader took
         }

@@ -1,5 +1,6 @@
-// Save files: 160 bytes, the chapter to resume at as a little-endian 32-bit
-// integer at offset 0, the rest zeros that no reader gives a meaning.
+// Save files, and the save question between chapters.
+
+#include "game/SaveFile.h"
 
 #include <array>
 #include <cstdio>
@@ -36,6 +37,22 @@ struct TSaveData {
 
 }  // namespace
 
+void WriteSaveFile(const std::string& path, std::int32_t chapter) {
+    const auto bytes = TSaveData{chapter}.Encode();
+    platform::ReplaceFileContents(path, bytes.data(), bytes.size());
+}
+
+std::int32_t ReadSaveFile(const std::string& path) {
+    const TSaveData save = TSaveData::Decode(platform::ReadBlockForUpdate(path, kSaveSize));
+    if (ChapterTitle(save.Chapter).empty()) {
+        char text[128];
+        std::snprintf(text, sizeof text, "このセーブデータの章番号 %d は読み込めません",
+                      save.Chapter);
+        throw EInOutError(106, Cp932(text));
+    }
+    return save.Chapter;
+}
+
 void TVelmora::SaveOffer() {
     if (Chapter >= 5) {
         return;
@@ -52,9 +69,8 @@ void TVelmora::SaveOffer() {
     if (!SaveDialog1->Execute()) {
         return;
     }
-    const auto bytes = TSaveData{Chapter}.Encode();
     try {
-        platform::ReplaceFileContents(SaveDialog1->FileName, bytes.data(), bytes.size());
+        WriteSaveFile(SaveDialog1->FileName, Chapter);
     } catch (const EInOutError& e) {
         // The player is told, and the next chapter still begins: a failed save
         // must not leave the game without a way on.
@@ -66,14 +82,6 @@ bool TVelmora::LoadGame(std::int32_t& chapter) {
     if (!OpenDialog1->Execute()) {
         return false;
     }
-    const TSaveData save =
-        TSaveData::Decode(platform::ReadBlockForUpdate(OpenDialog1->FileName, kSaveSize));
-    if (ChapterTitle(save.Chapter).empty()) {
-        char text[128];
-        std::snprintf(text, sizeof text, "このセーブデータの章番号 %d は読み込めません",
-                      save.Chapter);
-        throw EInOutError(106, Cp932(text));
-    }
-    chapter = save.Chapter;
+    chapter = ReadSaveFile(OpenDialog1->FileName);
     return true;
 }

@@ -58,6 +58,9 @@ void TApplication::RemoveForm(TForm* form) {
 
 void TApplication::PostMessage(TForm* target, std::uint32_t msg, std::uintptr_t wparam,
                                std::intptr_t lparam) {
+    // Calls already posted from other threads (or earlier in this handler)
+    // keep their place before this message.
+    TakeForeignPosts();
     Posted p;
     p.target = target;
     p.msg = TMessage{msg, wparam, lparam};

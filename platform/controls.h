@@ -338,7 +338,6 @@ private:
     bool placed_ = false;
     bool visible_ = false;
     bool modal_ = false;
-    bool closing_modal_ = false;
     bool dirty_ = true;
     TBitmap surface_;
 };

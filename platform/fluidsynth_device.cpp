@@ -417,7 +417,8 @@ public:
     void CheckStopped() {
         // The player's own end comes seconds late; it only matters when the
         // end-of-track tick was somehow never seen.
-        if (playing_ && player_ != nullptr && fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+        if (playing_ && player_ != nullptr &&
+            fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
             Finish();
         }
     }
@@ -561,8 +562,8 @@ std::int64_t FluidSynthDevice::Position() {
     if (player_ == nullptr) {
         return 0;
     }
-    const std::int64_t tick = std::clamp<std::int64_t>(fluid_player_get_current_tick(player_), 0,
-                                                       midi_.end_tick);
+    const std::int64_t tick =
+        std::clamp<std::int64_t>(fluid_player_get_current_tick(player_), 0, midi_.end_tick);
     return TickToMs(midi_, tick);
 }
 

@@ -17,9 +17,17 @@ void TJPEGImage::SetFileName(const std::string& name) {
         SetPicture(TBitmap());
         return;
     }
-    // Decoded in full before the view changes, so a failure leaves it as it was.
-    TBitmap decoded = ToBitmap(DecodeJpeg(content.data(), content.size()));
-    TImage::SetPicture(std::move(decoded));
+    // Identical bytes decode to an identical picture, so the last result is
+    // reused for them: a step that shows a background and then lays a character
+    // over a fresh copy of it costs one decode. The file is still read each time,
+    // so a changed file shows its new content.
+    if (content != last_content_) {
+        // Decoded in full before the view changes, so a failure leaves it as it was.
+        TBitmap decoded = ToBitmap(DecodeJpeg(content.data(), content.size()));
+        last_decoded_ = std::move(decoded);
+        last_content_ = std::move(content);
+    }
+    TImage::SetPicture(last_decoded_);
     from_file_ = true;
     shown_file_ = name;
 }

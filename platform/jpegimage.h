@@ -4,7 +4,9 @@
 // it at once (256 colours, two-pass quantiser, Floyd-Steinberg, accurate integer
 // DCT); every failure keeps the picture shown before.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 
@@ -37,4 +39,6 @@ private:
     // The name of the file whose picture is shown, when it came from a file.
     std::string shown_file_;
     bool from_file_ = false;
+    std::vector<std::uint8_t> last_content_;
+    TBitmap last_decoded_;
 };

@@ -24,22 +24,22 @@ enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 // the failure, that number is used; failures it has no code for are numbered from
 // its range for device-specific errors.
 namespace mci {
-constexpr int kNotOpen = 257;          // a command needs an open track
-constexpr int kFileNotFound = 275;     // the file does not exist
-constexpr int kNotMidiFile = 296;      // empty, or does not begin like a standard MIDI file
-constexpr int kTimeFormat = 336;       // SMPTE time division, which the sequencer cannot play
-constexpr int kNoOutputDevice = 343;   // no sound output can be had
-constexpr int kFileRead = 348;         // the file exists but cannot be read
-constexpr int kBrokenHeader = 512;     // the MThd chunk is malformed
-constexpr int kTruncated = 513;        // a chunk or an event runs past the end of the file
-constexpr int kBadEvent = 514;         // a track holds bytes that are not a MIDI event
-constexpr int kNoEndOfTrack = 515;     // a track does not end with its end-of-track event
-constexpr int kZeroLength = 516;       // the track lasts no time at all, so it cannot loop
-constexpr int kTooLong = 517;          // the track lasts longer than the sequencer can count
-constexpr int kSoundfontMissing = 518; // the General MIDI soundfont does not exist
-constexpr int kSoundfontBroken = 519;  // the soundfont cannot be loaded
-constexpr int kSynthesiser = 520;      // the synthesiser cannot be set up
-constexpr int kUnsupportedEvent = 521; // a well-formed event the sequencer cannot play
+constexpr int kNotOpen = 257;           // a command needs an open track
+constexpr int kFileNotFound = 275;      // the file does not exist
+constexpr int kNotMidiFile = 296;       // empty, or does not begin like a standard MIDI file
+constexpr int kTimeFormat = 336;        // SMPTE time division, which the sequencer cannot play
+constexpr int kNoOutputDevice = 343;    // no sound output can be had
+constexpr int kFileRead = 348;          // the file exists but cannot be read
+constexpr int kBrokenHeader = 512;      // the MThd chunk is malformed
+constexpr int kTruncated = 513;         // a chunk or an event runs past the end of the file
+constexpr int kBadEvent = 514;          // a track holds bytes that are not a MIDI event
+constexpr int kNoEndOfTrack = 515;      // a track does not end with its end-of-track event
+constexpr int kZeroLength = 516;        // the track lasts no time at all, so it cannot loop
+constexpr int kTooLong = 517;           // the track lasts longer than the sequencer can count
+constexpr int kSoundfontMissing = 518;  // the General MIDI soundfont does not exist
+constexpr int kSoundfontBroken = 519;   // the soundfont cannot be loaded
+constexpr int kSynthesiser = 520;       // the synthesiser cannot be set up
+constexpr int kUnsupportedEvent = 521;  // a well-formed event the sequencer cannot play
 }  // namespace mci
 
 // The text for one of the codes above (CP932), or empty for an unknown code. The
@@ -84,7 +84,8 @@ public:
 protected:
     void Complete(TMPNotifyValues v) {
         std::lock_guard<std::mutex> lock(completion_mutex_);
-        if (completion_) completion_(v);
+        if (completion_)
+            completion_(v);
     }
 
 private:

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -171,6 +173,37 @@ TEST(Load, AReadOnlySaveIsRefusedWithCode5) {
     const std::string out = s.Play(f.dir.Path());
     EXPECT_NE(out.find("error-box velmora | ﾌｧｲﾙへのｱｸｾｽが拒否されました."), std::string::npos)
         << out;
+}
+
+// The file system refuses the write half-way: the earlier save must survive.
+TEST(Save, AShortWriteOverAnExistingSaveLeavesItIntact) {
+    SaveFolder f;
+    f.dir.Write("old.vls", SaveBytes(3));
+    test::Session s = EndOfChapterOne();
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    s.Check([&](driver::Driver&) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &small);
+    });
+    s.Do("answer yes").Do("savefile " + f.Path("old.vls"));
+    s.Check([&](driver::Driver& d) {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(Main(d).Chapter, 2);
+        EXPECT_EQ(Main(d).Mode, gmChapterCard) << "the game goes on";
+    });
+    const std::string out = s.Play(f.dir.Path());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_NE(out.find("error-box velmora | ﾃﾞｨｽｸがいっぱいです."), std::string::npos) << out;
+    EXPECT_EQ(ReadAll(f.Path("old.vls")), SaveBytes(3));
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(f.dir.Path())) {
+        files += e.path().filename().string().rfind("old.vls", 0) == 0;
+    }
+    EXPECT_EQ(files, 1) << "no scratch file is left behind";
 }
 
 TEST(Save, AReadOnlySaveIsRefusedAndKeptWhole) {

@@ -1,0 +1,68 @@
+// The picture control with a file of the fuzzer's bytes: it shows a decoded
+// picture, empties itself for an empty file, or fails keeping the picture it
+// showed before.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/jpegimage.h"
+
+namespace {
+
+class NoDialogs : public Dialogs {
+public:
+    TModalResult MessageBox(const MessageBoxRequest&) override { return TModalResult::OK; }
+    std::optional<std::string> FileDialog(const FileDialogRequest&) override { return {}; }
+};
+
+struct View {
+    std::unique_ptr<Backend> backend = CreateQtBackend(true);
+    ManualClock clock;
+    NoDialogs dialogs;
+    TApplication app{*backend, clock, dialogs};
+    TForm form{app};
+    TJPEGImage image{&form, "MainView"};
+    View() {
+        form.SetClientSize(792, 573);
+        image.SetBounds(0, 0, 792, 573);
+        form.Create();
+        platform::SetAssetDirectory("/tmp");
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static View view;
+    static const std::string name =
+        "velmora-view-fuzz-" + std::to_string(static_cast<long>(getpid())) + ".jpg";
+    FILE* f = std::fopen(("/tmp/" + name).c_str(), "wb");
+    if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) {
+        std::abort();
+    }
+    // A known picture before each load, so that a failure can be told apart.
+    view.image.SetPicture(TBitmap(3, 2, 0x123456));
+    try {
+        view.image.SetFileName(name);
+        if ((size == 0) != view.image.Picture().Empty()) {
+            std::abort();
+        }
+    } catch (const EJPEGException&) {
+        const TBitmap& p = view.image.Picture();
+        if (p.Width() != 3 || p.Height() != 2 || p.Pixel(1, 1) != 0x123456) {
+            std::abort();
+        }
+    }
+    unlink(("/tmp/" + name).c_str());
+    return 0;
+}

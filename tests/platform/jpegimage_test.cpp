@@ -1,0 +1,128 @@
+// The picture control: loading keeps the previous picture on every failure,
+// an empty file empties it, and drawing stretches by whole pixels.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/jpegimage.h"
+#include "platform/text.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/TestApp.h"
+
+namespace {
+
+struct ViewFixture {
+    test::TestApp t;
+    test::TempDir dir;
+    TForm form{t.app};
+    TJPEGImage view{&form, "MainView"};
+
+    ViewFixture() {
+        form.SetClientSize(792, 573);
+        form.Color = RGBColor(1, 2, 3);
+        view.SetBounds(0, 0, 792, 573);
+        view.Stretch = true;
+        form.Create();
+        platform::SetAssetDirectory(dir.Path());
+    }
+    ~ViewFixture() { platform::SetAssetDirectory("."); }
+    std::string Path(const char* name) const { return dir.Path() + "/" + name; }
+};
+
+std::uint32_t Centre(const TJPEGImage& v) {
+    return v.Picture().Pixel(v.Picture().Width() / 2, v.Picture().Height() / 2);
+}
+
+TEST(PictureView, FailuresKeepThePreviousPictureAndTheNewName) {
+    ViewFixture f;
+    test::WriteJpeg(f.Path("RVBg001.jpg"), 0x2060C0);
+    f.view.SetFileName("RVBg001.jpg");
+    const std::uint32_t shown = Centre(f.view);
+
+    std::string jpeg;
+    {
+        std::ifstream in(f.Path("RVBg001.jpg"), std::ios::binary);
+        jpeg.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    f.dir.Write("RVBg002.jpg", jpeg.substr(0, jpeg.size() / 2));  // truncated
+    f.dir.Write("RVBg003.jpg", "not a picture at all");
+    struct Case {
+        const char* name;
+        std::string error_class;
+        std::string message;  // empty: the decoder's own text, not checked
+    };
+    for (const Case& c :
+         {Case{"RVBg009.jpg", "EFOpenError", "ﾌｧｲﾙ RVBg009.jpg は開けません"},
+          Case{"RVBg002.jpg", "EJPEGException", ""}, Case{"RVBg003.jpg", "EJPEGException", ""}}) {
+        try {
+            f.view.SetFileName(c.name);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.ClassName(), c.error_class) << c.name;
+            if (!c.message.empty()) {
+                EXPECT_EQ(Utf8FromCp932(e.Message()), c.message);
+            } else {
+                EXPECT_FALSE(e.Message().empty());
+            }
+        }
+        EXPECT_EQ(f.view.FileName(), c.name) << "the name is stored first";
+        EXPECT_EQ(Centre(f.view), shown) << c.name;
+        EXPECT_EQ(f.view.Shows(), "RVBg001.jpg");
+    }
+}
+
+TEST(PictureView, AnEmptyFileEmptiesTheViewAndCanvasGivesWhite) {
+    ViewFixture f;
+    test::WriteJpeg(f.Path("RVBg001.jpg"), 0x2060C0);
+    f.view.SetFileName("RVBg001.jpg");
+    f.dir.Write("RVBg000.jpg", "");
+    f.view.SetFileName("RVBg000.jpg");
+    EXPECT_TRUE(f.view.Picture().Empty());
+    f.form.Repaint();
+    EXPECT_EQ(f.form.Surface().Pixel(400, 300), PixelFromColor(RGBColor(1, 2, 3)))
+        << "an empty view draws nothing";
+    TBitmap& canvas = f.view.Canvas();
+    EXPECT_EQ(canvas.Width(), 792);
+    EXPECT_EQ(canvas.Height(), 573);
+    EXPECT_EQ(canvas.Pixel(10, 10), 0xFFFFFFu);
+}
+
+TEST(PictureView, EveryAssignmentReadsTheFileAgain) {
+    ViewFixture f;
+    test::WriteJpeg(f.Path("RVBg001.jpg"), 0x2060C0);
+    f.view.SetFileName("RVBg001.jpg");
+    const std::uint32_t before = Centre(f.view);
+    test::WriteJpeg(f.Path("RVBg001.jpg"), 0xC06020);
+    f.view.SetFileName("RVBg001.jpg");
+    EXPECT_NE(Centre(f.view), before) << "a file changed on disk shows its new content";
+    // The same bytes again give the same picture.
+    const TBitmap again = f.view.Picture();
+    f.view.SetFileName("RVBg001.jpg");
+    for (int y = 0; y < 600; y += 37)
+        for (int x = 0; x < 800; x += 41)
+            ASSERT_EQ(f.view.Picture().Pixel(x, y), again.Pixel(x, y));
+}
+
+TEST(PictureView, StretchesByWholePixelsWithoutBlending) {
+    ViewFixture f;
+    // Every source column and row its own colour: x in red/green, y in blue.
+    TBitmap picture(800, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            picture.SetPixel(
+                x, y, (static_cast<std::uint32_t>(x) << 10) | static_cast<std::uint32_t>(y % 256));
+    f.view.SetPicture(picture);
+    f.form.Repaint();
+    const TBitmap& s = f.form.Surface();
+    for (int y : {0, 1, 286, 572}) {
+        for (int x : {0, 1, 395, 791}) {
+            const int sx = x * 800 / 792, sy = y * 600 / 573;
+            EXPECT_EQ(s.Pixel(x, y), picture.Pixel(sx, sy)) << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
