@@ -79,6 +79,9 @@ std::string DefaultSoundfontPath() {
 
 int RecordingDevice::Open(const std::string& path) {
     Close();
+    if (NoOutput) {
+        return mci::kNoOutputDevice;
+    }
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? mci::kFileNotFound : mci::kFileRead;
@@ -242,6 +245,15 @@ void TMediaPlayer::Open() {
         if (device_->IsOpen()) {
             device_->Close();
         }
+        const bool output_failure = code == mci::kNoOutputDevice ||
+                                    code == mci::kSoundfontMissing ||
+                                    code == mci::kSoundfontBroken || code == mci::kSynthesiser;
+        if (output_failure) {
+            if (output_unavailable_) {
+                return;
+            }
+            output_unavailable_ = true;
+        }
         std::string text = device_->ErrorText(code);
         throw EMCIDeviceError(text.empty() ? Cp932("原因不明のｴﾗｰ") : text);
     }
@@ -253,6 +265,9 @@ void TMediaPlayer::Open() {
 void TMediaPlayer::Play() {
     const bool notify = TakeNotify();
     if (device_ == nullptr || !device_->IsOpen()) {
+        if (output_unavailable_) {
+            return;  // already told: there is no sound output
+        }
         throw EMCIDeviceError(Cp932("MCI ﾃﾞﾊﾞｲｽがありません"));
     }
     if (device_->Position() == device_->Length()) {

@@ -136,6 +136,9 @@ public:
     void EndTrack();
     bool Playing() const { return playing_; }
 
+    // As on a machine with no sound output: every open fails for that reason.
+    bool NoOutput = false;
+
 private:
     std::ostream& log_;
     bool open_ = false;
@@ -193,4 +196,8 @@ private:
     MciDevice* device_ = nullptr;
     TMPNotifyValues notify_value_ = TMPNotifyValues::nvSuccessful;
     std::shared_ptr<Link> link_;
+    // Set once the sound output itself has failed (no output device, no
+    // soundfont): that is told once, and the game then plays on in silence
+    // instead of repeating it at every change of track.
+    bool output_unavailable_ = false;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "game/GameWindows.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
@@ -102,6 +104,41 @@ TEST(Music, AMissingTrackIsReportedOnceAndTheGameGoesOnInSilence) {
               "error-box velmora | 指定されたﾌｧｲﾙが見つかりません.\n"
               "error-box velmora | 指定されたﾌｧｲﾙが見つかりません.\n")
         << out;
+}
+
+TEST(Music, TrackNumbersNameTheirFilesWithAtLeastTwoDigits) {
+    MusicFolder f;
+    for (const char* name : {"RVMUS07.mid", "rvmus12.MID", "RVMUS100.mid"}) {
+        f.dir.Write(name, std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14));
+    }
+    std::ostringstream out;
+    driver::Driver d(f.dir.Path(), out);
+    d.Run([&, step = 0]() mutable -> std::optional<std::string> {
+        if (step++ > 0)
+            return std::nullopt;
+        for (int track : {7, 12, 100})
+            Main(d).music(track);
+        return "state";
+    });
+    const std::string text = out.str();
+    for (const char* opened :
+         {"mci open RVMUS07.mid", "mci open rvmus12.MID", "mci open RVMUS100.mid"}) {
+        EXPECT_NE(text.find(opened), std::string::npos) << opened << "\n" << text;
+    }
+}
+
+TEST(Music, WithoutSoundOutputTheFailureIsToldOnceAndTheGamePlaysInSilence) {
+    MusicFolder f;
+    std::ostringstream out;
+    driver::Driver d(f.dir.Path(), out, "none");
+    d.RunScript({"click Select3", "click CheckBox1", "click CheckBox1", "click Button1",
+                 "click Select1", "tick", "answer no", "click BitBtn1"});
+    EXPECT_EQ(Main(d).Chapter, 2) << "the game went on";
+    const std::string text = out.str();
+    const size_t first =
+        text.find("error-box velmora | MIDI を再生するｻｳﾝﾄﾞ出力ﾃﾞﾊﾞｲｽがありません.");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("error-box", first + 1), std::string::npos) << text;
 }
 
 }  // namespace

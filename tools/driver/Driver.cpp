@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -129,6 +130,7 @@ Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string
         music_ = CreateFluidSynthDevice(DefaultSoundfontPath());
     } else {
         auto recording = std::make_unique<RecordingDevice>(out_);
+        recording->NoOutput = music == "none";
         recording_ = recording.get();
         music_ = std::move(recording);
     }
@@ -331,6 +333,40 @@ bool Driver::Execute(const std::string& line) {
     if ((cmd == "savefile" || cmd == "openfile") && w.size() == 2) {
         auto& queue = cmd == "savefile" ? dialogs_->save_files : dialogs_->open_files;
         queue.push_back(w[1] == "cancel" ? std::nullopt : std::optional<std::string>(w[1]));
+        return true;
+    }
+    if (cmd == "shot" && w.size() == 3 && w[1] == "screen") {
+        // Every visible window at its place on the screen, the main window at
+        // the bottom and windows that stay on top above the others, cut to the
+        // area the windows cover.
+        std::vector<TForm*> order;
+        TRect screen{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+        for (TForm* f : app_->Forms()) {
+            if (!f->Visible())
+                continue;
+            order.push_back(f);
+            screen = {std::min(screen.Left, f->Left()), std::min(screen.Top, f->Top()),
+                      std::max(screen.Right, f->Left() + f->ClientWidth()),
+                      std::max(screen.Bottom, f->Top() + f->ClientHeight())};
+        }
+        if (order.empty()) {
+            return fail("no window is visible");
+        }
+        TBitmap picture(screen.Width(), screen.Height(), 0x000000);
+        std::stable_sort(order.begin(), order.end(), [this](TForm* a, TForm* b) {
+            auto rank = [this](TForm* f) {
+                return f == app_->MainForm() ? 0 : f->FormStyle() == TFormStyle::StayOnTop ? 2 : 1;
+            };
+            return rank(a) < rank(b);
+        });
+        for (TForm* f : order) {
+            f->Repaint();
+            DrawUnscaled(picture, f->Left() - screen.Left, f->Top() - screen.Top, f->Surface());
+        }
+        const std::string path = w[2][0] == '/' ? w[2] : previous_dir_ + "/" + w[2];
+        if (!app_->GetBackend().SavePng(picture, path)) {
+            return fail("cannot write the picture");
+        }
         return true;
     }
     if (cmd == "shot" && w.size() == 3) {

@@ -50,7 +50,8 @@ public:
     // Runs the game with GAMEDIR as its working directory; out receives every
     // line the driver prints.
     // music: "fake" (a device that prints what it is asked to do, finished by
-    // the command track-end) or "fluidsynth" (real output).
+    // the command track-end), "none" (as on a machine without sound output) or
+    // "fluidsynth" (real output).
     Driver(const std::string& game_dir, std::ostream& out, const std::string& music = "fake");
     ~Driver();
 

@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
         music = argv[2];
         first = 3;
     }
-    if (argc - first != 2 || (music != "fake" && music != "fluidsynth")) {
-        std::fprintf(stderr, "usage: velmora-driver [--music fake|fluidsynth] GAMEDIR SCRIPT\n");
+    if (argc - first != 2 || (music != "fake" && music != "none" && music != "fluidsynth")) {
+        std::fprintf(stderr,
+                     "usage: velmora-driver [--music fake|none|fluidsynth] GAMEDIR SCRIPT\n");
         return 2;
     }
     argv += first - 1;

@@ -1,0 +1,158 @@
+#include "tools/velmora-tool/story_graph.h"
+
+#include <deque>
+
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "scenario/ChoiceTable.h"
+
+namespace story {
+
+bool Chapter::IsChoice(int index) const {
+    const TScene& s = Scene(index);
+    return s.Next == 0 && s.ChoiceNo >= 1 && s.ChoiceNo <= kChoiceCount;
+}
+
+int Chapter::OptionCount(int index) const {
+    if (!IsChoice(index)) {
+        return 0;
+    }
+    // The engine shows a third option only for a count of exactly 3.
+    return ChoiceRecord(Scene(index).ChoiceNo).OptionCount == 3 ? 3 : 2;
+}
+
+std::int32_t Chapter::Target(int index, int option) const {
+    return ChoiceRecord(Scene(index).ChoiceNo).Target[static_cast<std::size_t>(option - 1)];
+}
+
+std::vector<int> Chapter::Successors(int index) const {
+    std::vector<int> out;
+    const std::int32_t next = Scene(index).Next;
+    if (next > 0 && next < kChapterEnd && Holds(next)) {
+        out.push_back(next);
+    }
+    for (int k = 1; k <= OptionCount(index); ++k) {
+        if (Holds(Target(index, k))) {
+            out.push_back(Target(index, k));
+        }
+    }
+    return out;
+}
+
+Story LoadStory() {
+    Story story;
+    for (int c = 1; c <= kChapterCount; ++c) {
+        Chapter& ch = story.Of(c);
+        ch.number = c;
+        ch.file = ScenarioFileName(c);
+        ch.table = std::make_unique<SceneTable>();
+        try {
+            ch.last = LoadScenarioFile(*ch.table, platform::ResolveAssetPath(ch.file));
+            ch.loaded = true;
+        } catch (const EInOutError& e) {
+            ch.error_code = e.ErrorCode();
+            ch.error_utf8 = Utf8FromCp932(e.Message());
+        }
+    }
+    return story;
+}
+
+std::vector<bool> Reachable(const Chapter& chapter) {
+    std::vector<bool> seen(static_cast<std::size_t>(chapter.SceneCount()), false);
+    if (chapter.SceneCount() == 0) {
+        return seen;
+    }
+    std::deque<int> todo{0};
+    seen[0] = true;
+    while (!todo.empty()) {
+        const int i = todo.front();
+        todo.pop_front();
+        for (int j : chapter.Successors(i)) {
+            if (!seen[static_cast<std::size_t>(j)]) {
+                seen[static_cast<std::size_t>(j)] = true;
+                todo.push_back(j);
+            }
+        }
+    }
+    return seen;
+}
+
+std::vector<int> DistanceTo(const Chapter& chapter, const std::vector<bool>& goal,
+                            const std::vector<bool>& blocked) {
+    const int n = chapter.SceneCount();
+    auto is_blocked = [&](int i) {
+        return static_cast<std::size_t>(i) < blocked.size() && blocked[static_cast<std::size_t>(i)];
+    };
+    std::vector<std::vector<int>> predecessors(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        for (int j : chapter.Successors(i)) {
+            predecessors[static_cast<std::size_t>(j)].push_back(i);
+        }
+    }
+    std::vector<int> dist(static_cast<std::size_t>(n), -1);
+    std::deque<int> todo;
+    for (int i = 0; i < n; ++i) {
+        if (goal[static_cast<std::size_t>(i)] && !is_blocked(i)) {
+            dist[static_cast<std::size_t>(i)] = 0;
+            todo.push_back(i);
+        }
+    }
+    while (!todo.empty()) {
+        const int j = todo.front();
+        todo.pop_front();
+        for (int i : predecessors[static_cast<std::size_t>(j)]) {
+            if (dist[static_cast<std::size_t>(i)] < 0 && !is_blocked(i)) {
+                dist[static_cast<std::size_t>(i)] = dist[static_cast<std::size_t>(j)] + 1;
+                todo.push_back(i);
+            }
+        }
+    }
+    return dist;
+}
+
+std::vector<bool> EndScenes(const Chapter& chapter) {
+    std::vector<bool> ends(static_cast<std::size_t>(chapter.SceneCount()), false);
+    for (int i = 0; i < chapter.SceneCount(); ++i) {
+        ends[static_cast<std::size_t>(i)] = chapter.IsEnd(i);
+    }
+    return ends;
+}
+
+std::set<Picture> EndPictures(const Chapter& chapter, const std::set<std::int32_t>& entry_backs) {
+    std::set<Picture> ends;
+    if (chapter.SceneCount() == 0) {
+        return ends;
+    }
+    // The backgrounds that can be shown when each scene is stepped; a scene
+    // always leaves its own character (0 takes one away), so only the
+    // background is carried along the way.
+    std::vector<std::set<std::int32_t>> shown(static_cast<std::size_t>(chapter.SceneCount()));
+    shown[0] = entry_backs;
+    std::deque<int> todo{0};
+    while (!todo.empty()) {
+        const int i = todo.front();
+        todo.pop_front();
+        const TScene& s = chapter.Scene(i);
+        std::set<std::int32_t> after;
+        for (std::int32_t b : shown[static_cast<std::size_t>(i)]) {
+            after.insert(s.Back != 0 ? s.Back : b);
+        }
+        if (chapter.IsEnd(i)) {
+            for (std::int32_t b : after) {
+                ends.insert({b, s.Chara});
+            }
+        }
+        for (int j : chapter.Successors(i)) {
+            auto& into = shown[static_cast<std::size_t>(j)];
+            const std::size_t before = into.size();
+            into.insert(after.begin(), after.end());
+            if (into.size() != before) {
+                todo.push_back(j);
+            }
+        }
+    }
+    return ends;
+}
+
+}  // namespace story
