@@ -1,6 +1,5 @@
 #include "game/GameMain.h"
 
-#include "assets/assets.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -19,14 +18,6 @@ std::unique_ptr<TLabel> MessageLabel(TForm* form, const char* name, int top) {
     label->Font = MessageFont();
     label->Transparent = true;
     return label;
-}
-
-TBitmap AssetPicture(const char* name) {
-    assets::Blob blob = assets::Find(name);
-    if (blob.size == 0) {
-        return TBitmap();
-    }
-    return ReadBmp(blob.data, blob.size);
 }
 
 }  // namespace

@@ -14,10 +14,7 @@ constexpr int kSurfaceWidth = 800;
 constexpr int kSurfaceHeight = 600;
 
 TBitmap LoadCharacter(const std::string& name) {
-    std::vector<std::uint8_t> bytes;
-    if (!platform::TryReadFileBytes(platform::ResolveAssetPath(name), bytes)) {
-        throw EFOpenError(PictureOpenErrorText(name));
-    }
+    const std::vector<std::uint8_t> bytes = ReadPictureFile(name);
     return ReadBmp(bytes.data(), bytes.size());
 }
 

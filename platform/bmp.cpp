@@ -1,5 +1,7 @@
 #include "platform/bmp.h"
 
+#include "assets/assets.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -444,4 +446,9 @@ std::vector<std::uint8_t> WriteBmp8(int width, int height, const std::vector<std
         out.resize(out.size() + (stride - static_cast<std::size_t>(width)), 0);
     }
     return out;
+}
+
+TBitmap AssetPicture(const char* name) {
+    const assets::Blob blob = assets::Find(name);
+    return blob.size == 0 ? TBitmap() : ReadBmp(blob.data, blob.size);
 }

@@ -18,6 +18,10 @@
 // 64 Mi pixels), raises EInvalidGraphic. Pixels that an RLE file skips are black.
 TBitmap ReadBmp(const std::uint8_t* data, std::size_t size);
 
+// One of the pictures built into the program (see assets/assets.h), or an
+// empty bitmap when the program holds none of that name.
+TBitmap AssetPicture(const char* name);
+
 // A 24-bit bottom-up BMP of the bitmap.
 std::vector<std::uint8_t> WriteBmp24(const TBitmap& bitmap);
 

@@ -169,6 +169,29 @@ int CodeForPath(int errnum, const std::string& path) {
 
 }  // namespace
 
+void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& data) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ThrowForPath(errno, path);
+    }
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            close(fd);
+            ThrowInOutError(err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) {
+        ThrowInOutError(errno);
+    }
+}
+
 void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {

@@ -37,6 +37,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 // their own error class (the picture loaders raise EFOpenError).
 bool TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
 
+// Writes data to path, creating or emptying the file. EInOutError on failure.
+void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& data);
+
 // Replaces the file at path with data, or creates it: written to a new file in
 // the same folder, flushed, then renamed over the old one, so that a failure
 // never leaves an earlier file damaged or empty. An existing file that may not

@@ -1,5 +1,7 @@
 #include "platform/jpeg.h"
 
+#include "platform/files.h"
+
 // clang-format off
 #include <csetjmp>
 #include <cstdio>
@@ -166,4 +168,12 @@ TBitmap ToBitmap(const DecodedJpeg& jpeg) {
 
 std::string PictureOpenErrorText(const std::string& name) {
     return Cp932("ﾌｧｲﾙ ") + name + Cp932(" は開けません");
+}
+
+std::vector<std::uint8_t> ReadPictureFile(const std::string& name) {
+    std::vector<std::uint8_t> content;
+    if (!platform::TryReadFileBytes(platform::ResolveAssetPath(name), content)) {
+        throw EFOpenError(PictureOpenErrorText(name));
+    }
+    return content;
 }

@@ -35,3 +35,7 @@ TBitmap ToBitmap(const DecodedJpeg& jpeg);
 // The EFOpenError text for a picture file that cannot be opened, with the
 // name as the game built it: "ﾌｧｲﾙ NAME は開けません".
 std::string PictureOpenErrorText(const std::string& name);
+
+// Reads a whole picture file by the name the game built (found without regard
+// to letter case); EFOpenError with that name when it cannot be opened.
+std::vector<std::uint8_t> ReadPictureFile(const std::string& name);

@@ -10,8 +10,8 @@
 void TJPEGImage::SetFileName(const std::string& name) {
     file_name_ = name;
     std::vector<std::uint8_t> content;
-    if (!name.empty() && !platform::TryReadFileBytes(platform::ResolveAssetPath(name), content)) {
-        throw EFOpenError(PictureOpenErrorText(name));
+    if (!name.empty()) {
+        content = ReadPictureFile(name);
     }
     if (content.empty()) {
         SetPicture(TBitmap());

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "assets/assets.h"
 #include "game/GameMain.h"
 #include "platform/bmp.h"
 #include "platform/text.h"
@@ -10,11 +9,6 @@
 TSelction* Selction = nullptr;
 
 namespace {
-
-TBitmap AssetPicture(const char* name) {
-    assets::Blob blob = assets::Find(name);
-    return blob.size == 0 ? TBitmap() : ReadBmp(blob.data, blob.size);
-}
 
 constexpr const char* kEdgeNames = "ULDR";
 

@@ -455,6 +455,21 @@ void SendCloseRequest(TForm* form) {
 
 namespace {
 
+// Shows a dialog in our own modal loop, so posted messages, ticks and music go
+// on. The dialog is a window of its own: our forms lose activation while it
+// shows and the one active before gets it back afterwards.
+void RunModally(QDialog& dialog) {
+    TForm* previous = Application->ActiveForm();
+    Application->DeactivateAll();
+    bool done = false;
+    QObject::connect(&dialog, &QDialog::finished, [&done](int) { done = true; });
+    dialog.open();
+    Application->RunModalLoop([&] { return done; });
+    if (previous != nullptr && previous->Visible()) {
+        Application->ActivateForm(previous);
+    }
+}
+
 std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r);
 
 class QtDialogs : public Dialogs {
@@ -474,17 +489,7 @@ public:
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
         }
         box.setWindowModality(Qt::ApplicationModal);
-        // The box is a window of its own: our forms lose activation while it
-        // shows and the one active before gets it back afterwards.
-        TForm* previous = Application->ActiveForm();
-        Application->DeactivateAll();
-        bool done = false;
-        QObject::connect(&box, &QDialog::finished, [&done](int) { done = true; });
-        box.open();
-        Application->RunModalLoop([&] { return done; });
-        if (previous != nullptr && previous->Visible()) {
-            Application->ActivateForm(previous);
-        }
+        RunModally(box);
         QAbstractButton* clicked = box.clickedButton();
         if (r.buttons == TMsgDlgButtons::YesNo) {
             return clicked == box.button(QMessageBox::Yes) ? TModalResult::Yes : TModalResult::No;
@@ -514,15 +519,7 @@ std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
     if (!r.file_name.empty()) {
         dialog.selectFile(QString::fromLocal8Bit(r.file_name.c_str()));
     }
-    TForm* previous = Application->ActiveForm();
-    Application->DeactivateAll();
-    bool done = false;
-    QObject::connect(&dialog, &QDialog::finished, [&done](int) { done = true; });
-    dialog.open();
-    Application->RunModalLoop([&] { return done; });
-    if (previous != nullptr && previous->Visible()) {
-        Application->ActivateForm(previous);
-    }
+    RunModally(dialog);
     if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -76,9 +76,9 @@ TEST(JpegTool, ReportsFailuresByClassAndMessage) {
         {{"jpeg", kCmyk, dir / "o.bmp"},
          1,
          "error EJPEGException BMP output must be grayscale or RGB\n"},
-        {{"jpeg", kOrig, dir / "no-such-folder/o.bmp"},
+        {{"jpeg", kOrig, dir / "no-such-folder/o.bmp"},  // a missing folder is code 3
          1,
-         "error EInOutError ﾌｧｲﾙが見つかりません\n"},
+         "error EInOutError 不正なﾌｧｲﾙ名です\n"},
         {{"jpeg", dir / "empty.jpg", dir / "o.bmp"}, 0, "empty\n"},
         {{"jpeg", kOrig}, 2, ""},
     };

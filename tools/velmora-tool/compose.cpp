@@ -23,29 +23,11 @@ constexpr int kViewHeight = 573;
 
 // The background as the main view holds it after loading the file.
 TBitmap LoadBackground(const std::string& name) {
-    std::vector<std::uint8_t> content;
-    if (!platform::TryReadFileBytes(platform::ResolveAssetPath(name), content)) {
-        throw EFOpenError(PictureOpenErrorText(name));
-    }
+    const std::vector<std::uint8_t> content = ReadPictureFile(name);
     if (content.empty()) {
         return TBitmap(kViewWidth, kViewHeight, 0xFFFFFF);
     }
     return ToBitmap(DecodeJpeg(content.data(), content.size()));
-}
-
-void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        platform::ThrowInOutError(errno);
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        const int err = errno;
-        std::fclose(f);
-        platform::ThrowInOutError(err);
-    }
-    if (std::fclose(f) != 0) {
-        platform::ThrowInOutError(errno);
-    }
 }
 
 int RunCompose(const tool::Args& args) {
@@ -55,7 +37,7 @@ int RunCompose(const tool::Args& args) {
     }
     try {
         const TBitmap composite = LayCharacter(LoadBackground(args[0]), args[1]);
-        WriteAll(args[2], WriteBmp24(composite));
+        platform::WriteFileBytes(args[2], WriteBmp24(composite));
         std::printf("ok %d %d\n", composite.Width(), composite.Height());
         return 0;
     } catch (const Exception& e) {

@@ -17,38 +17,20 @@
 
 namespace {
 
-void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        platform::ThrowInOutError(errno);
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        const int err = errno;
-        std::fclose(f);
-        platform::ThrowInOutError(err);
-    }
-    if (std::fclose(f) != 0) {
-        platform::ThrowInOutError(errno);
-    }
-}
-
 int RunJpeg(const tool::Args& args) {
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: velmora-tool jpeg IN OUT.bmp\n");
         return 2;
     }
     try {
-        std::vector<std::uint8_t> content;
-        if (!platform::TryReadFileBytes(platform::ResolveAssetPath(args[0]), content)) {
-            throw EFOpenError(PictureOpenErrorText(args[0]));
-        }
+        const std::vector<std::uint8_t> content = ReadPictureFile(args[0]);
         if (content.empty()) {
             // A 0-byte file leaves the view empty: there is no picture to write.
             std::printf("empty\n");
             return 0;
         }
         const DecodedJpeg d = DecodeJpeg(content.data(), content.size());
-        WriteAll(args[1], WriteBmp8(d.Width, d.Height, d.Indices, d.ColorMap));
+        platform::WriteFileBytes(args[1], WriteBmp8(d.Width, d.Height, d.Indices, d.ColorMap));
         std::printf("ok %d %d %zu\n", d.Width, d.Height, d.ColorMap.size());
         return 0;
     } catch (const Exception& e) {
