@@ -186,6 +186,9 @@ void TApplication::Idle() {
 }
 
 void TApplication::RepaintForms() {
+    if (!paint_when_idle_) {
+        return;
+    }
     for (TForm* f : forms_) {
         if (f->Visible() && f->NeedsRepaint()) {
             f->Repaint();

@@ -87,6 +87,10 @@ public:
     // What the loop does when it runs out of work: works out the hint under the
     // pointer (raising OnHint when it changed) and repaints what changed.
     void Idle();
+    // Whether idle time repaints the forms that changed (the default). A
+    // headless player that only looks when asked turns it off; painting a
+    // form on purpose (Repaint) still works.
+    void SetPaintWhenIdle(bool paint) { paint_when_idle_ = paint; }
 
     // Called whenever the loop runs out of work; the driver feeds its script from
     // here, in whatever loop is running. Return false to end the program.
@@ -159,6 +163,7 @@ private:
 
     std::function<bool()> idle_hook_;
     bool terminated_ = false;
+    bool paint_when_idle_ = true;
 
     std::string hint_;
     TForm* pointer_form_ = nullptr;

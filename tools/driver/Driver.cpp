@@ -126,6 +126,8 @@ Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string
     app_ = std::make_unique<TApplication>(*backend_, clock_, *dialogs_);
     // Captions read as the game's own: the title of the game's program file.
     app_->SetTitle(TApplication::TitleFromProgramPath("velmora"));
+    // Nobody looks at the windows between shots, which paint them on purpose.
+    app_->SetPaintWhenIdle(false);
     if (music == "fluidsynth") {
         music_ = CreateFluidSynthDevice(DefaultSoundfontPath());
     } else {

@@ -1,0 +1,282 @@
+// velmora-tool check: the author's lint. Reads a game folder's four scenario
+// files as the game does and reports, one line each, whatever would break or
+// spoil the story in play: numbers no table holds, scenes no play reaches,
+// a chapter opening on a picture the card has emptied, missing pictures and
+// music, and message lines wider than the label that shows them.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/GameMain.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/font.h"
+#include "platform/text.h"
+#include "platform/textlayout.h"
+#include "scenario/ChoiceTable.h"
+#include "tools/velmora-tool/command.h"
+#include "tools/velmora-tool/story_graph.h"
+
+namespace {
+
+// The message labels of the main window: their font and width.
+constexpr int kMessageWidth = 417;
+TFont MessageFont() {
+    return TFont{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold};
+}
+
+std::string Numbered(const char* format, std::int32_t n) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, format, static_cast<int>(n));
+    return buf;
+}
+
+std::string CharaText(std::int32_t chara) {
+    return chara == 0 ? "no character" : "character " + std::to_string(chara);
+}
+
+// Lines are printed in file order, and within a file by scene, whatever order
+// the checks find them in.
+class Report {
+public:
+    void File(const std::string& file, const std::string& message) {
+        Add(file, -1, file + ": " + message);
+    }
+    void Scene(const std::string& file, int scene, const std::string& message) {
+        Add(file, scene, file + ":" + std::to_string(scene) + ": " + message);
+    }
+    bool Empty() const { return lines_.empty(); }
+    void Print() {
+        std::stable_sort(lines_.begin(), lines_.end(), [](const Line& a, const Line& b) {
+            return a.group != b.group ? a.group < b.group : a.scene < b.scene;
+        });
+        for (const Line& l : lines_) {
+            std::fwrite(l.text.data(), 1, l.text.size(), stdout);
+            std::fputc('\n', stdout);
+        }
+    }
+
+private:
+    struct Line {
+        int group = 0;
+        int scene = -1;
+        std::string text;
+    };
+    void Add(const std::string& file, int scene, std::string text) {
+        if (file != last_file_) {
+            last_file_ = file;
+            ++group_;
+        }
+        lines_.push_back({group_, scene, std::move(text)});
+    }
+    std::vector<Line> lines_;
+    std::string last_file_;
+    int group_ = 0;
+};
+
+// Why a picture or track named by the game cannot be had; empty when it can.
+std::string MissingReason(const std::string& name) {
+    const std::string path = platform::ResolveAssetPath(name);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return "is missing";
+    }
+    if (access(path.c_str(), R_OK) != 0) {
+        return "cannot be read";
+    }
+    return "";
+}
+
+// The width the label draws a line at: "&&" shows one "&", a lone "&" shows
+// nothing and underlines the next character.
+int DrawnWidth(TextRenderer& text, const std::string& cp932) {
+    const std::vector<text_layout::Char> chars = text_layout::ApplyPrefix(cp932);
+    return text.TextWidth(MessageFont(), Utf8FromCp932(text_layout::Join(chars, 0, chars.size())));
+}
+
+// Next numbers and choice targets that lead outside the file.
+void CheckNumbers(Report& r, const story::Chapter& ch, int i) {
+    const TScene& s = ch.Scene(i);
+    if (s.Next < 0 || (s.Next >= kSceneTableSize && s.Next < story::kChapterEnd)) {
+        r.Scene(ch.file, i,
+                "next scene " + std::to_string(s.Next) + " is outside the scene table (0 to 800)");
+    } else if (s.Next > ch.last && s.Next < story::kChapterEnd) {
+        r.Scene(ch.file, i,
+                "next scene " + std::to_string(s.Next) + " is beyond the file's last scene " +
+                    std::to_string(ch.last));
+    }
+    if (s.Next != 0) {
+        return;
+    }
+    if (!ch.IsChoice(i)) {
+        r.Scene(ch.file, i,
+                "choice number " + std::to_string(s.ChoiceNo) + " is not one of the " +
+                    std::to_string(kChoiceCount) + " choices");
+        return;
+    }
+    for (int k = 1; k <= ch.OptionCount(i); ++k) {
+        const std::int32_t t = ch.Target(i, k);
+        if (!ch.Holds(t)) {
+            r.Scene(ch.file, i,
+                    "option " + std::to_string(k) + " of choice " + std::to_string(s.ChoiceNo) +
+                        " leads to scene " + std::to_string(t) + ", beyond the file's last scene " +
+                        std::to_string(ch.last));
+        }
+    }
+}
+
+// A chapter that cannot end leaves the player nowhere to go. Reported where a
+// way that ends meets one that never does, so one fault gives one line.
+void CheckEndings(Report& r, const story::Chapter& ch, const std::vector<bool>& reachable) {
+    const std::vector<int> to_end = story::DistanceTo(ch, story::EndScenes(ch));
+    auto ends = [&](int i) { return to_end[static_cast<std::size_t>(i)] >= 0; };
+    if (!ends(0)) {
+        r.Scene(ch.file, 0, "no way from the first scene leads to the chapter's end");
+        return;
+    }
+    for (int i = 0; i <= ch.last; ++i) {
+        if (!reachable[static_cast<std::size_t>(i)] || !ch.IsChoice(i) || !ends(i)) {
+            continue;
+        }
+        for (int k = 1; k <= ch.OptionCount(i); ++k) {
+            const std::int32_t t = ch.Target(i, k);
+            if (ch.Holds(t) && !ends(t)) {
+                r.Scene(ch.file, i,
+                        "option " + std::to_string(k) + " of choice " +
+                            std::to_string(ch.Scene(i).ChoiceNo) + " leads to scene " +
+                            std::to_string(t) + ", from which the chapter never ends");
+            }
+        }
+    }
+}
+
+// The chapter card empties the picture but keeps the numbers of the last
+// background and character; a first scene that matches them loads nothing.
+void CheckFirstScene(Report& r, const story::Chapter& ch, const story::Chapter* previous,
+                     const std::set<story::Picture>& previous_ends) {
+    const TScene& s = ch.Scene(0);
+    if (s.Back == 0) {
+        r.Scene(ch.file, 0,
+                "the first scene names no background: after the chapter card it would show an "
+                "empty or an earlier picture");
+        return;
+    }
+    if (previous != nullptr && previous_ends.count({s.Back, s.Chara}) != 0) {
+        r.Scene(ch.file, 0,
+                "the first scene opens on background " + std::to_string(s.Back) + " with " +
+                    CharaText(s.Chara) + ", as " + previous->file +
+                    " can end: after the chapter card it would draw nothing");
+    }
+}
+
+void CheckScenes(Report& r, const story::Chapter& ch, TextRenderer& text) {
+    std::set<std::string> named;
+    auto picture = [&](int i, const char* what, const std::string& name) {
+        if (!named.insert(name).second) {
+            return;
+        }
+        const std::string why = MissingReason(name);
+        if (!why.empty()) {
+            r.Scene(ch.file, i, std::string(what) + " " + name + " " + why);
+        }
+    };
+    for (int i = 0; i <= ch.last; ++i) {
+        const TScene& s = ch.Scene(i);
+        if (s.Back != 0) {
+            picture(i, "background", Numbered("RVBg%.3d.jpg", s.Back));
+        }
+        if (s.Chara != 0) {
+            picture(i, "character", Numbered("RVSTD%.2d.bmp", s.Chara));
+        }
+        const std::string* lines[] = {&s.Line1, &s.Line2, &s.Line3};
+        for (int n = 0; n < 3; ++n) {
+            const int w = DrawnWidth(text, *lines[n]);
+            if (w > kMessageWidth) {
+                r.Scene(ch.file, i,
+                        "line " + std::to_string(n + 1) + " is " + std::to_string(w) +
+                            " pixels wide; the message line holds " +
+                            std::to_string(kMessageWidth));
+            }
+        }
+    }
+}
+
+int RunCheck(const tool::Args& args) {
+    struct stat st {};
+    if (args.size() != 1 || stat(args[0].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "usage: velmora-tool check GAMEDIR\n");
+        return 2;
+    }
+    platform::SetAssetDirectory(args[0]);
+    std::unique_ptr<Backend> backend = CreateQtBackend(true);
+    story::Story game = story::LoadStory();
+    Report r;
+
+    // A chapter is entered from the previous one's end, or from the title menu
+    // (New Game, Load Game), where nothing is shown.
+    std::set<std::int32_t> entry_backs{0};
+    const story::Chapter* previous = nullptr;
+    std::set<story::Picture> previous_ends;
+    for (story::Chapter& ch : game.chapters) {
+        if (!ch.loaded) {
+            r.File(ch.file, "cannot be read (I/O error " + std::to_string(ch.error_code) + ": " +
+                                ch.error_utf8 + ")");
+        } else if (ch.last < 0) {
+            r.File(ch.file,
+                   "holds no scenes (its last scene number is " + std::to_string(ch.last) + ")");
+        }
+        if (!ch.loaded || ch.last < 0) {
+            previous = nullptr;
+            previous_ends.clear();
+            entry_backs = {0};
+            continue;
+        }
+        CheckFirstScene(r, ch, previous, previous_ends);
+        const std::vector<bool> reachable = story::Reachable(ch);
+        for (int i = 0; i <= ch.last; ++i) {
+            CheckNumbers(r, ch, i);
+            if (!reachable[static_cast<std::size_t>(i)]) {
+                r.Scene(ch.file, i, "never reached from scene 0");
+            }
+        }
+        CheckEndings(r, ch, reachable);
+        CheckScenes(r, ch, backend->Text());
+
+        previous = &ch;
+        previous_ends = story::EndPictures(ch, entry_backs);
+        entry_backs = {0};
+        for (const story::Picture& p : previous_ends) {
+            entry_backs.insert(p.first);
+        }
+    }
+
+    if (const std::string why = MissingReason("RVTitle.jpg"); !why.empty()) {
+        r.File("RVTitle.jpg", "the title picture " + why);
+    }
+    for (int track = 0; track <= story::kChapterCount; ++track) {
+        const std::string name = TrackFileName(track);
+        if (const std::string why = MissingReason(name); !why.empty()) {
+            r.File(name, (track == 0 ? std::string("the title music ")
+                                     : "the music of chapter " + std::to_string(track) + " ") +
+                             why);
+        }
+    }
+
+    r.Print();
+    if (r.Empty()) {
+        std::puts("ok");
+    }
+    std::fflush(stdout);
+    return r.Empty() ? 0 : 1;
+}
+
+}  // namespace
+
+static const tool::Command check{"check", "GAMEDIR", RunCheck};
