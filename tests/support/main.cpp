@@ -4,8 +4,12 @@
 
 // Under the sanitizers: fontconfig keeps caches for the life of the process,
 // which the leak checker would report; our own leaks still fail the tests.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __ubsan_default_options() {
+    return "print_stacktrace=1";
+}
 
 int main(int argc, char** argv) {
     // Tests never need a screen: Qt draws into memory.
