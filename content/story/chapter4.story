@@ -585,4 +585,10 @@ chapter 4
 止まっていた町の時間が、動きだした。
 僕たちの時間も、きっと。
 ――四つの夜の、その先へ。
+-> fin
+
+# The game returns to the title in the same step that draws the last scene,
+# so the story's last words stand on the scene before it.
+* fin
+[dawn]
 -> end

@@ -94,7 +94,7 @@ struct StoryFiles {
                      {2, 30000, 0, 2, 1, "三の終", "", ""}};
         scenes[3] = {{0, 1, 0, 3, 0, "四の一", "", ""},
                      {1, 2, 0, 0, 2, "四の二", "", ""},
-                     {2, 30000, 0, 1, 0, "四の終", "", ""}};
+                     {2, 30000, 0, 1, 0, "", "", ""}};  // the game's last scene shows no lines
     }
 
     test::SceneSpec& At(int chapter, int index) {
@@ -195,6 +195,9 @@ TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
               s.At(4, 3) = {3, 30000, 0, 1, 0, "", "", ""};
           }},
          {"RVScn04.txt:3: never reached from scene 0"}},
+        {{"words on the game's last scene", [](StoryFiles& s) { s.At(4, 2).line2 = "おわり"; }},
+         {"RVScn04.txt:2: the game ends as soon as this scene is drawn: its lines are never "
+          "seen"}},
         {{"a branch that loops without end", [](StoryFiles& s) { s.At(2, 34).next = 30; }},
          {"RVScn02.txt:24: option 1 of choice 8 leads to scene 30, from which the chapter "
           "never ends"}},

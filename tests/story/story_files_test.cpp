@@ -141,7 +141,10 @@ TEST_F(StoryFiles, EveryScenePicturesAndTellsSomething) {
             EXPECT_LE(s.Back, kBackgrounds);
             EXPECT_GE(s.Chara, 0);
             EXPECT_LE(s.Chara, kCharacters);
-            EXPECT_FALSE(s.Line1.empty() && s.Line2.empty() && s.Line3.empty());
+            // The game returns to the title in the step that draws the last
+            // chapter's end, so that scene alone stands without words.
+            const bool last_words = n == kChapters && s.Next >= 30000;
+            EXPECT_EQ(s.Line1.empty() && s.Line2.empty() && s.Line3.empty(), last_words);
             EXPECT_TRUE(texts.emplace(s.Line1, s.Line2, s.Line3).second) << "text repeated";
         }
     }

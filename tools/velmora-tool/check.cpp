@@ -196,6 +196,13 @@ void CheckScenes(Report& r, const story::Chapter& ch, TextRenderer& text) {
             picture(i, "character", Numbered("RVSTD%.2d.bmp", s.Chara));
         }
         const std::string* lines[] = {&s.Line1, &s.Line2, &s.Line3};
+        // After the last chapter the game clears the lines and goes back to the
+        // title in the same step that drew them.
+        if (ch.number >= story::kChapterCount && ch.IsEnd(i) &&
+            !(s.Line1.empty() && s.Line2.empty() && s.Line3.empty())) {
+            r.Scene(ch.file, i,
+                    "the game ends as soon as this scene is drawn: its lines are never seen");
+        }
         for (int n = 0; n < 3; ++n) {
             const int w = DrawnWidth(text, *lines[n]);
             if (w > kMessageWidth) {
