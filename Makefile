@@ -24,3 +24,22 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Hardening and delivery: benchmarks, the long soak run, installing, packaging.
+PREFIX ?= /usr/local
+SOAK_REQUESTS ?= 100000
+
+.PHONY: soak install package
+
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target bench_table
+
+soak: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velmora-soak game_folder
+	@$(BUILD)/tools/soak/velmora-soak --requests $(SOAK_REQUESTS)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB

@@ -18,6 +18,8 @@ int main(int, char** argv) {
     char cwd[4096];
     platform::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
 
+    // The music device first: its soundfont loads while the toolkit starts.
+    std::unique_ptr<MciDevice> music = CreateFluidSynthDevice(DefaultSoundfontPath());
     std::unique_ptr<Backend> backend = CreateQtBackend(false);
     std::unique_ptr<Dialogs> dialogs = CreateQtDialogs();
     SystemClock clock;
@@ -27,7 +29,6 @@ int main(int, char** argv) {
         backend->SetIcon(icon.data, icon.size);
     }
 
-    std::unique_ptr<MciDevice> music = CreateFluidSynthDevice(DefaultSoundfontPath());
     GameWindows windows(app, music.get());
     windows.ShowMainWindow();
     app.Run();

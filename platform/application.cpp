@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -11,6 +13,11 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication(Backend& backend, Clock& clock, Dialogs& dialogs)
     : backend_(backend), clock_(clock), dialogs_(dialogs) {
+    // Pictures are 2 MB buffers made and dropped at every scene step. Keep
+    // freed ones in the heap for the next step instead of handing them back to
+    // the system, which would supply fresh pages (and their faults) each time.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     Application = this;
     backend_.SetInputSink(this);
 }

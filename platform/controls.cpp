@@ -202,7 +202,14 @@ void TLabel::Paint(TBitmap& surface) {
 
 void TImage::SetPicture(TBitmap picture) {
     picture_ = std::move(picture);
+    scaled_valid_ = false;
     Invalidate();
+}
+
+bool TImage::PaintsOpaque(const TRect& r) const {
+    const TRect box = BoundsRect();
+    return Visible() && Stretch && !picture_.Empty() && box.Left <= r.Left && box.Top <= r.Top &&
+           box.Right >= r.Right && box.Bottom >= r.Bottom;
 }
 
 void TImage::Paint(TBitmap& surface) {
@@ -211,7 +218,13 @@ void TImage::Paint(TBitmap& surface) {
     }
     const TRect box = BoundsRect();
     if (Stretch) {
-        StretchDrawNearest(surface, box, picture_);
+        // Scaling every repaint would cost more than the rest of the frame.
+        if (!scaled_valid_ || scaled_.Width() != Width() || scaled_.Height() != Height()) {
+            scaled_ = TBitmap(Width(), Height());
+            StretchDrawNearest(scaled_, {0, 0, Width(), Height()}, picture_);
+            scaled_valid_ = true;
+        }
+        DrawUnscaled(surface, box.Left, box.Top, scaled_);
         return;
     }
     // Unscaled pictures are clipped to the control's box.
@@ -719,9 +732,25 @@ void TForm::Repaint() {
     if (surface_.Width() != client_width_ || surface_.Height() != client_height_) {
         surface_ = TBitmap(client_width_, client_height_);
     }
-    surface_.Fill(PixelFromColor(Color));
+    // Painting starts at the topmost graphic control that hides everything
+    // under it, such as a picture filling the window.
+    const TRect client{0, 0, client_width_, client_height_};
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = controls_.size(); i-- > 0;) {
+        if (!controls_[i]->IsWindowed() && controls_[i]->Visible() &&
+            controls_[i]->PaintsOpaque(client)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) {
+        surface_.Fill(PixelFromColor(Color));
+    }
     for (bool windowed : {false, true}) {
-        for (TControl* c : controls_) {
+        for (size_t i = windowed ? 0 : first; i < controls_.size(); ++i) {
+            TControl* c = controls_[i];
             if (c->IsWindowed() == windowed && c->Visible()) {
                 c->Paint(surface_);
             }

@@ -54,6 +54,12 @@ public:
     virtual bool CanFocus() const { return false; }
 
     virtual void Paint(TBitmap& surface) = 0;
+    // True when painting covers every pixel of r with opaque colour, so that
+    // nothing under the control needs painting there.
+    virtual bool PaintsOpaque(const TRect& r) const {
+        (void)r;
+        return false;
+    }
     void Invalidate();
 
     // Mouse in client coordinates of the form.
@@ -129,9 +135,15 @@ public:
     bool Stretch = false;
 
     void Paint(TBitmap& surface) override;
+    bool PaintsOpaque(const TRect& r) const override;
 
 protected:
     TBitmap picture_;
+
+private:
+    // The picture scaled to the control, kept until the picture or the size changes.
+    TBitmap scaled_;
+    bool scaled_valid_ = false;
 };
 
 // Controls that click: pressed with the left button (taking the focus first,

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -278,8 +279,15 @@ class FluidSynthDevice;
 
 class Engine {
 public:
-    Engine(std::string soundfont, bool live) : soundfont_(std::move(soundfont)), live_(live) {}
+    Engine(std::string soundfont, bool live) : soundfont_(std::move(soundfont)), live_(live) {
+        // The soundfont takes tens of milliseconds to load: start at once, so
+        // that it loads while the program starts, and let Prepare wait.
+        loading_ = std::async(std::launch::async, [this] { return LoadSynth(); });
+    }
     ~Engine() {
+        if (loading_.valid()) {
+            loading_.wait();
+        }
         if (driver_ != nullptr) {
             delete_fluid_audio_driver(driver_);
         }
@@ -314,9 +322,12 @@ public:
 
 private:
     static int AudioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
+    // The synthesiser with its soundfont; 0 or an error code.
+    int LoadSynth();
 
     std::string soundfont_;
     bool live_;
+    std::future<int> loading_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
@@ -336,36 +347,14 @@ std::shared_ptr<Engine> SharedEngine(const std::string& soundfont, bool live) {
 }
 
 int Engine::Prepare() {
+    if (loading_.valid()) {
+        if (int e = loading_.get()) {
+            return e;
+        }
+    }
     SilenceLibraries();
-    if (synth_ == nullptr) {
-        struct stat st {};
-        if (stat(soundfont_.c_str(), &st) != 0) {
-            return mci::kSoundfontMissing;
-        }
-        if (settings_ == nullptr) {
-            settings_ = new_fluid_settings();
-            if (settings_ == nullptr) {
-                return mci::kSynthesiser;
-            }
-            // The player must advance with the samples rendered, whoever renders them.
-            fluid_settings_setstr(settings_, "player.timing-source", "sample");
-            fluid_settings_setnum(settings_, "synth.sample-rate", RenderingDevice::kSampleRate);
-            if (!live_) {
-                // Effects keep ringing across tracks; offline output must
-                // depend on the track alone.
-                fluid_settings_setint(settings_, "synth.reverb.active", 0);
-                fluid_settings_setint(settings_, "synth.chorus.active", 0);
-            }
-        }
-        fluid_synth_t* synth = new_fluid_synth(settings_);
-        if (synth == nullptr) {
-            return mci::kSynthesiser;
-        }
-        if (fluid_synth_sfload(synth, soundfont_.c_str(), 1) == FLUID_FAILED) {
-            delete_fluid_synth(synth);
-            return mci::kSoundfontBroken;
-        }
-        synth_ = synth;
+    if (int e = LoadSynth()) {
+        return e;
     }
     if (live_ && driver_ == nullptr) {
         driver_ = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, this);
@@ -385,6 +374,42 @@ int Engine::Prepare() {
             return mci::kNoOutputDevice;
         }
     }
+    return 0;
+}
+
+int Engine::LoadSynth() {
+    if (synth_ != nullptr) {
+        return 0;
+    }
+    SilenceLibraries();
+    struct stat st {};
+    if (stat(soundfont_.c_str(), &st) != 0) {
+        return mci::kSoundfontMissing;
+    }
+    if (settings_ == nullptr) {
+        settings_ = new_fluid_settings();
+        if (settings_ == nullptr) {
+            return mci::kSynthesiser;
+        }
+        // The player must advance with the samples rendered, whoever renders them.
+        fluid_settings_setstr(settings_, "player.timing-source", "sample");
+        fluid_settings_setnum(settings_, "synth.sample-rate", RenderingDevice::kSampleRate);
+        if (!live_) {
+            // Effects keep ringing across tracks; offline output must
+            // depend on the track alone.
+            fluid_settings_setint(settings_, "synth.reverb.active", 0);
+            fluid_settings_setint(settings_, "synth.chorus.active", 0);
+        }
+    }
+    fluid_synth_t* synth = new_fluid_synth(settings_);
+    if (synth == nullptr) {
+        return mci::kSynthesiser;
+    }
+    if (fluid_synth_sfload(synth, soundfont_.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(synth);
+        return mci::kSoundfontBroken;
+    }
+    synth_ = synth;
     return 0;
 }
 

@@ -24,15 +24,25 @@ void TJPEGImage::SetFileName(const std::string& name) {
     if (content != last_content_) {
         // Decoded in full before the view changes, so a failure leaves it as it was.
         TBitmap decoded = ToBitmap(DecodeJpeg(content.data(), content.size()));
-        last_decoded_ = std::move(decoded);
         last_content_ = std::move(content);
+        last_decoded_ = TBitmap();
+        TImage::SetPicture(std::move(decoded));
+    } else if (!shows_decoded_) {
+        TImage::SetPicture(std::move(last_decoded_));
+        last_decoded_ = TBitmap();
+    } else {
+        Invalidate();
     }
-    TImage::SetPicture(last_decoded_);
+    shows_decoded_ = true;
     from_file_ = true;
     shown_file_ = name;
 }
 
 void TJPEGImage::SetPicture(TBitmap picture) {
+    if (shows_decoded_) {
+        last_decoded_ = std::move(picture_);
+        shows_decoded_ = false;
+    }
     TImage::SetPicture(std::move(picture));
     from_file_ = false;
 }
@@ -46,8 +56,7 @@ std::string TJPEGImage::Shows() const {
 
 TBitmap& TJPEGImage::Canvas() {
     if (picture_.Empty()) {
-        picture_ = TBitmap(Width(), Height(), 0xFFFFFF);
-        from_file_ = false;
+        SetPicture(TBitmap(Width(), Height(), 0xFFFFFF));
     }
     return picture_;
 }

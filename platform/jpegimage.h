@@ -39,6 +39,10 @@ private:
     // The name of the file whose picture is shown, when it came from a file.
     std::string shown_file_;
     bool from_file_ = false;
+    // The bytes last decoded, and their picture: shown (in picture_) while
+    // shows_decoded_, else kept aside in last_decoded_ for the next load of the
+    // same bytes. Moved back and forth, never copied.
     std::vector<std::uint8_t> last_content_;
     TBitmap last_decoded_;
+    bool shows_decoded_ = false;
 };

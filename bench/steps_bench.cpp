@@ -1,0 +1,218 @@
+// The scene step as the game runs it, inside the real windows and class layer
+// (Qt offscreen, manual clock, the recording music device): a text-only step, a
+// step with a new background and one with a new background and a new character,
+// each of the last two beside the bare library decoding the same background in
+// the same run; and reading a full scenario file.
+//
+// "handler" figures time TVelmora::WMStep alone; "shown" figures post the
+// message and let the loop run until the window has been repainted.
+
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_folder.h"
+#include "game/GameWindows.h"
+#include "platform/files.h"
+#include "tools/driver/Driver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kLine1 = "夜の森を抜けると、古い洋館が月明かりに浮かんでいた。";
+const char* const kLine2 = "扉は半ば開いていて、奥から微かに音楽が聞こえてくる。";
+const char* const kLine3 = "「誰か……いるの？」と、私は小さな声で呼びかけた。";
+
+// Starts a new game in dir, makes its first step (scene 0), then runs body in
+// the game's own loop, where a player's click would be handled.
+void AtSceneOne(const std::string& dir, const std::function<void(driver::Driver&)>& body) {
+    std::ostringstream log;
+    driver::Driver d(dir, log);
+    const std::vector<std::string> script = {"click Select1", "tick", "click BitBtn1"};
+    size_t next = 0;
+    d.Run([&]() -> std::optional<std::string> {
+        if (next < script.size()) {
+            return script[next++];
+        }
+        if (next++ == script.size()) {
+            body(d);
+        }
+        return std::nullopt;
+    });
+}
+
+// Scene 0 shows background 1; scenes 1 and 2 then step to each other for ever.
+std::string TwoScenes(int back1, int chara1, int back2, int chara2) {
+    return bench::ScenarioText(2, {{0, 1, 1, 0, kLine1, kLine2, kLine3},
+                                   {1, 2, back1, chara1, kLine2, kLine3, kLine1},
+                                   {2, 1, back2, chara2, kLine3, kLine1, kLine2}});
+}
+
+// The library alone with the game's settings, from the file's bytes in memory
+// into one index buffer.
+void BareDecode(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t>& indices) {
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr err{};
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&d, TRUE);
+    d.quantize_colors = TRUE;
+    d.desired_number_of_colors = 256;
+    d.two_pass_quantize = TRUE;
+    d.dither_mode = JDITHER_FS;
+    d.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&d);
+    indices.resize(static_cast<std::size_t>(d.output_width) * d.output_height);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW row =
+            indices.data() + static_cast<std::size_t>(d.output_scanline) * d.output_width;
+        jpeg_read_scanlines(&d, &row, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+}
+
+void Step(driver::Driver& d, bool shown) {
+    TVelmora& m = d.Windows().Main();
+    if (shown) {
+        m.Busy = 1;
+        d.App().PostMessage(&m, WM_STEP);
+        d.App().ProcessMessages();
+    } else {
+        m.WMStep();
+    }
+}
+
+// The scripted player paints only on request; the program, and a shown step,
+// paint whenever the loop runs out of work.
+void PaintAsTheProgram(driver::Driver& d, bool shown) {
+    d.App().SetPaintWhenIdle(shown);
+}
+
+// What a step must have done, so that a benchmark never times a step that
+// quietly did something else.
+bool Expect(benchmark::State& state, bool ok, const char* what) {
+    if (!ok) {
+        state.SkipWithError(what);
+    }
+    return ok;
+}
+
+void TextStep(benchmark::State& state, bool shown) {
+    bench::Folder folder(TwoScenes(0, 0, 0, 0));
+    AtSceneOne(folder.Path(), [&](driver::Driver& d) {
+        TVelmora& m = d.Windows().Main();
+        PaintAsTheProgram(d, shown);
+        for (auto _ : state) {
+            Step(d, shown);
+        }
+        Expect(state, m.MainView->Shows() == "RVBg001.jpg" && m.Mode == gmText,
+               "the text step changed the picture");
+    });
+}
+
+void BM_TextStep_Handler(benchmark::State& state) {
+    TextStep(state, false);
+}
+BENCHMARK(BM_TextStep_Handler)->Unit(benchmark::kMicrosecond);
+
+void BM_TextStep_Shown(benchmark::State& state) {
+    TextStep(state, true);
+}
+BENCHMARK(BM_TextStep_Shown)->Unit(benchmark::kMicrosecond);
+
+// A step that shows a new background (and, with_character, lays a character
+// over it) against one bare decode of that background, timed alternately.
+void PictureStep(benchmark::State& state, bool with_character, bool shown) {
+    bench::Folder folder(with_character ? TwoScenes(2, 2, 1, 1) : TwoScenes(2, 0, 1, 0));
+    const std::vector<std::uint8_t> backgrounds[] = {
+        platform::ReadFileBytes(folder.Path() + "/RVBg001.jpg"),
+        platform::ReadFileBytes(folder.Path() + "/RVBg002.jpg")};
+    AtSceneOne(folder.Path(), [&](driver::Driver& d) {
+        TVelmora& m = d.Windows().Main();
+        PaintAsTheProgram(d, shown);
+        std::vector<std::uint8_t> indices;
+        Clock::duration ours{}, bare{};
+        for (auto _ : state) {
+            const std::int32_t before = m.CurBack;
+            const auto t0 = Clock::now();
+            Step(d, shown);
+            const auto t1 = Clock::now();
+            BareDecode(backgrounds[m.CurBack - 1], indices);
+            const auto t2 = Clock::now();
+            ours += t1 - t0;
+            bare += t2 - t1;
+            if (!Expect(state, m.CurBack != before, "the step kept its background")) {
+                break;
+            }
+        }
+        Expect(
+            state,
+            m.MainView->Shows() == (with_character ? std::string("composite")
+                                                   : "RVBg00" + std::to_string(m.CurBack) + ".jpg"),
+            "the step showed something else");
+        const double n = static_cast<double>(state.iterations());
+        state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+        state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / n;
+        state.counters["ratio"] =
+            static_cast<double>(ours.count()) / static_cast<double>(bare.count());
+    });
+}
+
+void BM_BackgroundStep_Handler(benchmark::State& state) {
+    PictureStep(state, false, false);
+}
+BENCHMARK(BM_BackgroundStep_Handler)->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundStep_Shown(benchmark::State& state) {
+    PictureStep(state, false, true);
+}
+BENCHMARK(BM_BackgroundStep_Shown)->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundCharacterStep_Handler(benchmark::State& state) {
+    PictureStep(state, true, false);
+}
+BENCHMARK(BM_BackgroundCharacterStep_Handler)->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundCharacterStep_Shown(benchmark::State& state) {
+    PictureStep(state, true, true);
+}
+BENCHMARK(BM_BackgroundCharacterStep_Shown)->Unit(benchmark::kMillisecond);
+
+// LoadScn of a file that fills the whole table, every scene with three lines.
+void BM_LoadScn801Scenes(benchmark::State& state) {
+    std::vector<bench::Scene> scenes;
+    for (int i = 0; i <= 800; ++i) {
+        scenes.push_back({i, i == 800 ? 30000 : i + 1, 0, 0, kLine1, kLine2, kLine3});
+    }
+    const std::string text = bench::ScenarioText(800, scenes);
+    bench::Folder folder(text);
+    AtSceneOne(folder.Path(), [&](driver::Driver& d) {
+        TVelmora& m = d.Windows().Main();
+        for (auto _ : state) {
+            m.LoadScn(1);
+        }
+        Expect(state, m.Scenes[800].Next == 30000 && m.Scenes[799].Next == 800,
+               "the table was not filled");
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+        state.counters["file_kB"] = static_cast<double>(text.size()) / 1024.0;
+    });
+}
+BENCHMARK(BM_LoadScn801Scenes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,73 @@
+# Installing the game where a Debian player expects a game: the launcher in
+# games/ (on every user's PATH), the program itself in lib/games/velmora, the
+# game's files in share/games/velmora, plus a menu entry and its icon. A Debian
+# package of the same files comes from CPack (`cpack -G DEB` in the build folder).
+
+set(VELMORA_INSTALL_BINDIR games)
+set(VELMORA_INSTALL_PROGRAMDIR lib/games/velmora)
+set(VELMORA_INSTALL_DATADIR share/games/velmora)
+set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
+
+# The icon is the program's own built-in one, written out as a PNG.
+add_executable(velmora-icon ${PROJECT_SOURCE_DIR}/packaging/make_icon.cpp)
+target_link_libraries(velmora-icon PRIVATE velmora_game)
+set_target_properties(velmora-icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${packaging_dir})
+add_custom_command(
+  OUTPUT ${packaging_dir}/velmora.png
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+          $<TARGET_FILE:velmora-icon> ${packaging_dir}/velmora.png
+  DEPENDS velmora-icon
+  COMMENT "Writing the menu icon"
+  VERBATIM)
+add_custom_target(velmora_icon ALL DEPENDS ${packaging_dir}/velmora.png)
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/velmora.in ${packaging_dir}/velmora @ONLY)
+
+# The program keeps the name velmora: its window title comes from its file name.
+if(TARGET velmora)
+  install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_INSTALL_PROGRAMDIR})
+endif()
+install(PROGRAMS ${packaging_dir}/velmora DESTINATION ${VELMORA_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_BINARY_DIR}/game/
+  DESTINATION ${VELMORA_INSTALL_DATADIR}
+  FILES_MATCHING
+  PATTERN "RVScn*.txt"
+  PATTERN "RVBg*.jpg"
+  PATTERN "RVSTD*.bmp"
+  PATTERN "RVTitle.jpg"
+  PATTERN "RVMUS*.mid")
+install(FILES ${packaging_dir}/velmora.png DESTINATION share/icons/hicolor/32x32/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/velmora)
+
+# The menu entry names the launcher by its full path, and that path is known
+# only when installing (cmake --install --prefix, or CPack's /usr). Each prefix
+# gets its own copy, so that installs into different prefixes may run at once.
+install(CODE "
+  set(launcher \"\${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_BINDIR}/velmora\")
+  string(MD5 key \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  set(entry_dir \"${packaging_dir}/desktop-\${key}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/velmora.desktop.in\"
+                 \"\${entry_dir}/velmora.desktop\" @ONLY)
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\" TYPE FILE
+       FILES \"\${entry_dir}/velmora.desktop\")
+  file(REMOVE_RECURSE \"\${entry_dir}\")
+")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Velmora")
+set(CPACK_PACKAGE_CONTACT "Velmora maintainers <maintainers@velmora.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese visual-novel game with a four-night demo story")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "One borderless window shows a scene picture, three lines of story text and\nan advance button; a small choice window offers the title menu and the\nstory's choices; MIDI music loops throughout.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the program links, found by dpkg-shlibdeps; the soundfont and
+# the Japanese fonts are read at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, fonts-ipafont-gothic, fonts-ipafont-mincho")
+include(CPack)

@@ -1,0 +1,149 @@
+// The installation: `cmake --install` of this build into a scratch prefix puts
+// every file where the menu entry and the launcher look for it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "tests/support/TestApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs a shell command; what it printed, or nothing when it failed.
+std::optional<std::string> Output(const std::string& command) {
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) {
+        return std::nullopt;
+    }
+    std::string out;
+    std::array<char, 512> buf{};
+    for (size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;) {
+        out.append(buf.data(), n);
+    }
+    if (pclose(p) != 0) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+// The names the install takes from the built game folder: RVScn*.txt and so on.
+bool IsGameFile(const std::string& name) {
+    struct Kind {
+        const char* prefix;
+        const char* suffix;
+    };
+    for (const Kind& k : {Kind{"RVScn", ".txt"}, Kind{"RVBg", ".jpg"}, Kind{"RVSTD", ".bmp"},
+                          Kind{"RVTitle", ".jpg"}, Kind{"RVMUS", ".mid"}}) {
+        const std::string prefix = k.prefix, suffix = k.suffix;
+        if (name.size() >= prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Executable(const std::string& path) {
+    return access(path.c_str(), X_OK) == 0 && fs::is_regular_file(path);
+}
+
+class Install : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prefix_ = new test::TempDir();
+        const std::string command = "cmake --install '" VELMORA_BINARY_DIR "' --prefix '" +
+                                    prefix_->Path() + "' >/dev/null 2>&1";
+        installed_ = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite() {
+        delete prefix_;
+        prefix_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(installed_) << "cmake --install failed; the whole project must be built first";
+    }
+    static std::string At(const std::string& relative) { return prefix_->Path() + "/" + relative; }
+
+    static test::TempDir* prefix_;
+    static bool installed_;
+};
+
+test::TempDir* Install::prefix_ = nullptr;
+bool Install::installed_ = false;
+
+TEST_F(Install, PutsTheProgramAndEveryGameFileWhereTheLauncherLooks) {
+    EXPECT_TRUE(Executable(At("games/velmora")));
+    // The window title comes from the program file's name.
+    EXPECT_TRUE(Executable(At("lib/games/velmora/velmora")));
+
+    // The game folder holds exactly the game's own files of the built folder.
+    std::set<std::string> built, installed;
+    for (const auto& e : fs::directory_iterator(VELMORA_BINARY_DIR "/game")) {
+        const std::string name = e.path().filename().string();
+        if (IsGameFile(name)) {
+            built.insert(name);
+        }
+    }
+    for (const auto& e : fs::directory_iterator(At("share/games/velmora"))) {
+        installed.insert(e.path().filename().string());
+        EXPECT_EQ(ReadAll(e.path().string()),
+                  ReadAll(VELMORA_BINARY_DIR "/game/" + e.path().filename().string()))
+            << e.path();
+    }
+    EXPECT_EQ(installed, built);
+    for (const char* needed : {"RVScn01.txt", "RVTitle.jpg", "RVMUS00.mid"}) {
+        EXPECT_EQ(installed.count(needed), 1u) << needed;
+    }
+}
+
+TEST_F(Install, TheMenuEntryStartsTheLauncherAndNamesAnInstalledIcon) {
+    const std::string entry = ReadAll(At("share/applications/velmora.desktop"));
+    EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
+    EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nExec=" + At("games/velmora") + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=velmora\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nCategories=Game;"), std::string::npos) << entry;
+
+    // A PNG whose header says 32 x 32, as the icon theme's folder promises.
+    const std::string png = ReadAll(At("share/icons/hicolor/32x32/apps/velmora.png"));
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x20\0\0\0\x20", 8));
+}
+
+TEST_F(Install, TheLauncherStartsTheProgramInTheGameFolderFromAnyWayIn) {
+    // A stand-in program that reports where it was started and with what.
+    const std::string program = At("lib/games/velmora/velmora");
+    fs::remove(program);
+    std::ofstream(program) << "#!/bin/sh\necho \"$(pwd) $*\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const test::TempDir elsewhere;
+    fs::create_symlink(At("games/velmora"), elsewhere.Path() + "/velmora");
+
+    const std::string expected = fs::canonical(At("share/games/velmora")).string() + " one two\n";
+    for (const std::string& how : {At("games/velmora"), elsewhere.Path() + "/velmora",
+                                   "cd '" + At("games") + "' && ./velmora"}) {
+        const std::optional<std::string> out =
+            Output("cd '" + elsewhere.Path() + "' && " + how + " one two");
+        ASSERT_TRUE(out.has_value()) << how;
+        EXPECT_EQ(*out, expected) << how;
+    }
+}
+
+}  // namespace
