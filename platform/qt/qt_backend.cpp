@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
@@ -518,6 +519,9 @@ std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
                          " " + pattern.toLower() + ")");
     if (!r.file_name.empty()) {
         dialog.selectFile(QString::fromLocal8Bit(r.file_name.c_str()));
+    } else if (access(".", W_OK) != 0) {
+        // An installed game's folder is read-only: start where a save can go.
+        dialog.setDirectory(QDir::homePath());
     }
     RunModally(dialog);
     if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
