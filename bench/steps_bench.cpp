@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_jpeg.h"
 #include "bench/bench_folder.h"
 #include "game/GameWindows.h"
 #include "platform/files.h"
@@ -58,31 +59,6 @@ std::string TwoScenes(int back1, int chara1, int back2, int chara2) {
     return bench::ScenarioText(2, {{0, 1, 1, 0, kLine1, kLine2, kLine3},
                                    {1, 2, back1, chara1, kLine2, kLine3, kLine1},
                                    {2, 1, back2, chara2, kLine3, kLine1, kLine2}});
-}
-
-// The library alone with the game's settings, from the file's bytes in memory
-// into one index buffer.
-void BareDecode(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t>& indices) {
-    jpeg_decompress_struct d{};
-    jpeg_error_mgr err{};
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&d, TRUE);
-    d.quantize_colors = TRUE;
-    d.desired_number_of_colors = 256;
-    d.two_pass_quantize = TRUE;
-    d.dither_mode = JDITHER_FS;
-    d.dct_method = JDCT_ISLOW;
-    jpeg_start_decompress(&d);
-    indices.resize(static_cast<std::size_t>(d.output_width) * d.output_height);
-    while (d.output_scanline < d.output_height) {
-        JSAMPROW row =
-            indices.data() + static_cast<std::size_t>(d.output_scanline) * d.output_width;
-        jpeg_read_scanlines(&d, &row, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
 }
 
 void Step(driver::Driver& d, bool shown) {

@@ -35,7 +35,9 @@
 // Under the sanitizers: fontconfig keeps its caches for the life of the
 // process, which the leak checker would report at exit in every program that
 // draws text; our own leaks are still reported.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace {
 
