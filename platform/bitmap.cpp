@@ -1,6 +1,7 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <vector>
 
 TBitmap::TBitmap(int width, int height, std::uint32_t fill)
     : width_(std::max(width, 0)),
@@ -122,14 +123,32 @@ void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src)
     }
     const int x0 = std::max(dst_rect.Left, 0), x1 = std::min(dst_rect.Right, dst.Width());
     const int y0 = std::max(dst_rect.Top, 0), y1 = std::min(dst_rect.Bottom, dst.Height());
+    if (x1 <= x0) {
+        return;
+    }
+    // The source column of every destination column, worked out once.
+    std::vector<int> columns(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        columns[static_cast<size_t>(x - x0)] =
+            static_cast<int>(static_cast<long long>(x - dst_rect.Left) * src.Width() / dw);
+    }
+    int previous_sy = -1;
+    std::uint32_t* previous_row = nullptr;
     for (int y = y0; y < y1; ++y) {
         const int sy =
             static_cast<int>(static_cast<long long>(y - dst_rect.Top) * src.Height() / dh);
-        const std::uint32_t* s = src.ScanLine(sy);
-        std::uint32_t* d = dst.ScanLine(y);
-        for (int x = x0; x < x1; ++x) {
-            d[x] = s[static_cast<long long>(x - dst_rect.Left) * src.Width() / dw];
+        std::uint32_t* d = dst.ScanLine(y) + x0;
+        if (sy == previous_sy) {
+            // A repeated source row gives the same destination row.
+            std::copy(previous_row, previous_row + (x1 - x0), d);
+            continue;
         }
+        const std::uint32_t* s = src.ScanLine(sy);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            d[i] = s[columns[i]];
+        }
+        previous_sy = sy;
+        previous_row = d;
     }
 }
 
