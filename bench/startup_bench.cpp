@@ -33,10 +33,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The environment of this process, with the offscreen platform forced and, as
-// the game's backend does it, a runtime folder for Qt when there is none.
+// The environment of this process, with the offscreen platform forced, the
+// OpenMP wait policy the game's launchers set, and, as the game's backend does
+// it, a runtime folder for Qt when there is none.
 std::vector<char*> Environment() {
     static std::string offscreen = "QT_QPA_PLATFORM=offscreen";
+    static std::string passive = "OMP_WAIT_POLICY=PASSIVE";
     static std::string runtime = [] {
         const std::string dir = "/tmp/velmora-runtime-" + std::to_string(getuid());
         mkdir(dir.c_str(), 0700);
@@ -49,6 +51,9 @@ std::vector<char*> Environment() {
         }
     }
     env.push_back(offscreen.data());
+    if (getenv("OMP_WAIT_POLICY") == nullptr) {
+        env.push_back(passive.data());
+    }
     if (getenv("XDG_RUNTIME_DIR") == nullptr) {
         env.push_back(runtime.data());
     }
