@@ -61,7 +61,12 @@ TRect Intersect(const TRect& a, const TRect& b) {
     return r;
 }
 
-TPopupMenu* g_current_menu = nullptr;
+// The shortcut menu that is open, and its window; at most one at a time.
+struct OpenMenu {
+    TPopupMenu* menu;
+    TForm* form;
+};
+OpenMenu g_open{nullptr, nullptr};
 
 }  // namespace
 
@@ -373,8 +378,7 @@ void TButton::Paint(TBitmap& surface) {
     PaintFace(surface, true);
     const TRect box = BoundsRect();
     TextRenderer& tr = Owner()->App().GetBackend().Text();
-    std::vector<text_layout::Char> chars = text_layout::ApplyPrefix(Caption);
-    const std::string utf8 = Utf8FromCp932(text_layout::Join(chars, 0, chars.size()));
+    const std::string utf8 = text_layout::ShownUtf8(Caption);
     const int w = tr.TextWidth(Font, utf8);
     const int h = tr.Metrics(Font).Height();
     const int shift = Down() ? 1 : 0;
@@ -422,8 +426,7 @@ void TCheckBox::Paint(TBitmap& surface) {
         }
     }
     TextRenderer& tr = Owner()->App().GetBackend().Text();
-    std::vector<text_layout::Char> chars = text_layout::ApplyPrefix(Caption);
-    const std::string utf8 = Utf8FromCp932(text_layout::Join(chars, 0, chars.size()));
+    const std::string utf8 = text_layout::ShownUtf8(Caption);
     const int th = tr.Metrics(Font).Height();
     const int tx = square.Right + 4, ty = box.Top + (box.Height() - th) / 2;
     tr.DrawText(surface, box, tx, ty, Font, utf8);
@@ -478,8 +481,8 @@ TForm::TForm(TApplication& app) : app_(app) {
 }
 
 TForm::~TForm() {
-    if (g_current_menu != nullptr && g_current_menu->OpenMenuForm() == this) {
-        g_current_menu = nullptr;
+    if (g_open.form == this) {
+        g_open = {nullptr, nullptr};
     }
     app_.RemoveForm(this);
 }
@@ -880,10 +883,7 @@ public:
                 f.Color = clWhite;
             }
             const int y = r.Top + (kMenuItemHeight - tr.Metrics(f).Height()) / 2;
-            std::vector<text_layout::Char> chars =
-                text_layout::ApplyPrefix(menu_.Items[i]->Caption);
-            tr.DrawText(s, r, r.Left + 18, y, f,
-                        Utf8FromCp932(text_layout::Join(chars, 0, chars.size())));
+            tr.DrawText(s, r, r.Left + 18, y, f, text_layout::ShownUtf8(menu_.Items[i]->Caption));
         }
     }
 
@@ -914,12 +914,6 @@ private:
     TPopupMenuForm* form_;
 };
 
-struct OpenMenu {
-    TPopupMenu* menu;
-    TPopupMenuForm* form;
-};
-OpenMenu g_open{nullptr, nullptr};
-
 }  // namespace
 
 TMenuItem* TPopupMenu::Add(std::string name, std::string caption) {
@@ -928,7 +922,7 @@ TMenuItem* TPopupMenu::Add(std::string name, std::string caption) {
 }
 
 TPopupMenu* TPopupMenu::Current() {
-    return g_current_menu;
+    return g_open.menu;
 }
 
 TForm* TPopupMenu::OpenMenuForm() const {
@@ -940,10 +934,9 @@ bool TPopupMenu::PickItem(const std::string& caption_or_name) {
         return false;
     }
     for (size_t i = 0; i < Items.size(); ++i) {
-        std::vector<text_layout::Char> chars = text_layout::ApplyPrefix(Items[i]->Caption);
         if (Items[i]->Name == caption_or_name ||
-            Utf8FromCp932(text_layout::Join(chars, 0, chars.size())) == caption_or_name) {
-            g_open.form->Pick(static_cast<int>(i));
+            text_layout::ShownUtf8(Items[i]->Caption) == caption_or_name) {
+            static_cast<TPopupMenuForm*>(g_open.form)->Pick(static_cast<int>(i));
             return true;
         }
     }
@@ -951,7 +944,7 @@ bool TPopupMenu::PickItem(const std::string& caption_or_name) {
 }
 
 void TPopupMenu::Popup(int screen_x, int screen_y) {
-    if (g_current_menu != nullptr || Items.empty()) {
+    if (g_open.menu != nullptr || Items.empty()) {
         return;
     }
     TPopupMenuForm form(app_, *this);
@@ -959,7 +952,8 @@ void TPopupMenu::Popup(int screen_x, int screen_y) {
     TextRenderer& tr = app_.GetBackend().Text();
     int width = 120;
     for (const auto& item : Items) {
-        width = std::max(width, tr.TextWidth(form.Font, Utf8FromCp932(item->Caption)) + 40);
+        width =
+            std::max(width, tr.TextWidth(form.Font, text_layout::ShownUtf8(item->Caption)) + 40);
     }
     const int height = static_cast<int>(Items.size()) * kMenuItemHeight + 2 * kMenuPadding;
     form.SetClientSize(width, height);
@@ -967,11 +961,9 @@ void TPopupMenu::Popup(int screen_x, int screen_y) {
     form.Create();
     form.SetFormStyle(TFormStyle::StayOnTop);
     form.SetPosition(screen_x, screen_y);
-    g_current_menu = this;
     g_open = {this, &form};
     form.ShowWithoutActivation();
     app_.RunModalLoop([&] { return !form.Visible(); });
-    g_current_menu = nullptr;
     g_open = {nullptr, nullptr};
     form.Hide();
     if (form.chosen != nullptr && form.chosen->OnClick) {

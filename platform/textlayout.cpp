@@ -1,5 +1,7 @@
 #include "platform/textlayout.h"
 
+#include "platform/text.h"
+
 namespace text_layout {
 
 namespace {
@@ -45,6 +47,11 @@ std::string Join(const std::vector<Char>& chars, size_t begin, size_t end) {
         s += chars[i].bytes;
     }
     return s;
+}
+
+std::string ShownUtf8(std::string_view cp932) {
+    const std::vector<Char> chars = ApplyPrefix(cp932);
+    return Utf8FromCp932(Join(chars, 0, chars.size()));
 }
 
 }  // namespace text_layout

@@ -22,6 +22,9 @@ std::vector<Char> ApplyPrefix(std::string_view cp932);
 
 std::string Join(const std::vector<Char>& chars, size_t begin, size_t end);
 
+// The text a caption shows under the prefix rule, as UTF-8 for drawing.
+std::string ShownUtf8(std::string_view cp932);
+
 // Breaks chars into lines no wider than width: at spaces where a word fits,
 // otherwise between characters (Japanese has no spaces to break at).
 // measure(begin, end) is the drawn width of chars[begin, end).

@@ -97,8 +97,7 @@ std::string MissingReason(const std::string& name) {
 // The width the label draws a line at: "&&" shows one "&", a lone "&" shows
 // nothing and underlines the next character.
 int DrawnWidth(TextRenderer& text, const std::string& cp932) {
-    const std::vector<text_layout::Char> chars = text_layout::ApplyPrefix(cp932);
-    return text.TextWidth(MessageFont(), Utf8FromCp932(text_layout::Join(chars, 0, chars.size())));
+    return text.TextWidth(MessageFont(), text_layout::ShownUtf8(cp932));
 }
 
 // Next numbers and choice targets that lead outside the file.
