@@ -120,9 +120,9 @@ TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
         {SaveBytes(2, 200, '\x7F'), 2, nullptr},  // only the first 160 bytes count
         {SaveBytes(4, 160, '\x55'), 4, nullptr},  // reserved bytes may hold anything
         {SaveBytes(3, 100), 0, "ﾌｧｲﾙの末尾以降を読み込みました."},
-        {"", 0, "ﾌｧｲﾙが見つかりません."},
+        {"", 0, "ﾌｧｲﾙ @/game.vls が見つかりません."},  // @: the game folder
         {SaveBytes(9), 0, "このセーブデータの章番号 9 は読み込めません."},
-        {SaveBytes(5), 0, "ﾌｧｲﾙが見つかりません."},  // a titled chapter without its file
+        {SaveBytes(5), 0, "ﾌｧｲﾙ RVScn05.txt が見つかりません."},  // titled, without its file
     };
     for (const Case& c : cases) {
         SaveFolder f;
@@ -143,8 +143,11 @@ TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
         });
         const std::string out = s.Play(f.dir.Path());
         if (c.error != nullptr) {
-            EXPECT_NE(out.find(std::string("error-box velmora | ") + c.error), std::string::npos)
-                << out;
+            std::string error = c.error;
+            if (const size_t at = error.find('@'); at != std::string::npos) {
+                error.replace(at, 1, f.dir.Path());
+            }
+            EXPECT_NE(out.find("error-box velmora | " + error), std::string::npos) << out;
         } else {
             EXPECT_EQ(out.find("error-box"), std::string::npos) << out;
         }

@@ -38,7 +38,8 @@ TEST(TitleMenu, AMissingFirstChapterLeavesTheTitleWithTheMenuAgain) {
         EXPECT_TRUE(d.Windows().Choice().Modal());
     });
     const std::string out = s.Play(dir.Path());
-    EXPECT_NE(out.find("error-box velmora | ﾌｧｲﾙが見つかりません."), std::string::npos) << out;
+    EXPECT_NE(out.find("error-box velmora | ﾌｧｲﾙ RVScn01.txt が見つかりません."), std::string::npos)
+        << out;
 }
 
 }  // namespace
