@@ -239,6 +239,10 @@ TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
          {"RVScn03.txt: cannot be read (I/O error 106: 入力値が数値ではありません)"}},
         {{"a file without scenes", nullptr, {}, {{"RVScn04.txt", "-1\r\n"}}},
          {"RVScn04.txt: holds no scenes (its last scene number is -1)"}},
+        {{"a negative scene count", nullptr, {}, {{"RVScn04.txt", "-5\r\n"}}},
+         {"RVScn04.txt: holds no scenes (its last scene number is -5)"}},
+        {{"the lowest scene count", nullptr, {}, {{"RVScn04.txt", "-2147483648\r\n"}}},
+         {"RVScn04.txt: holds no scenes (its last scene number is -2147483648)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.what);
@@ -353,6 +357,13 @@ TEST_F(AuthorTools, PlayReportsErrorBoxesStuckRunsAndScenesNeverReached) {
         {{"missing music", nullptr, {"RVMUS03.mid"}},
          {"run 1: RVScn02.txt 24:1", "run 1: RVScn03.txt", "error-box velmora | ",
           "RVScn03.txt: 3 of 3 scenes reached", "RVScn04.txt: 3 of 3 scenes reached"}},
+        // Files the reader takes whose scene count is negative hold no scenes.
+        {{"a negative scene count", nullptr, {}, {{"RVScn04.txt", "-5\r\n"}}},
+         {"run 1: RVScn04.txt", "RVScn03.txt: 3 of 3 scenes reached",
+          "RVScn04.txt: 0 of 0 scenes reached"}},
+        {{"the lowest scene count", nullptr, {}, {{"RVScn04.txt", "-2147483648\r\n"}}},
+         {"run 1: RVScn04.txt", "RVScn03.txt: 3 of 3 scenes reached",
+          "RVScn04.txt: 0 of 0 scenes reached"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.what);
@@ -399,6 +410,33 @@ TEST_F(AuthorTools, UsageErrorsExitWithTwo) {
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2);
+    }
+}
+
+TEST_F(AuthorTools, BothToolsNameAFolderThatIsNotThere) {
+    test::TempDir dir;
+    const std::string file = dir.Write("RVScn01.txt", "0\r\n");
+    struct Case {
+        std::string path;
+        std::string why;
+    };
+    for (const Case& c :
+         {Case{dir.Path() + "/none", "No such file or directory"}, Case{file, "not a folder"}}) {
+        for (const char* command : {"check", "play"}) {
+            const std::string cmd =
+                std::string(kTool) + " " + command + " '" + c.path + "' 2>&1 >/dev/null";
+            std::string err;
+            FILE* p = popen(cmd.c_str(), "r");
+            ASSERT_NE(p, nullptr);
+            char buf[4096];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) {
+                err.append(buf, n);
+            }
+            const int status = pclose(p);
+            EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+            EXPECT_EQ(err,
+                      std::string("velmora-tool ") + command + ": " + c.path + ": " + c.why + "\n");
+        }
     }
 }
 
