@@ -131,7 +131,7 @@ void TVelmora::DispMessage(std::int32_t index) {
 
 void TVelmora::LoadScn(std::int32_t chapter) {
     const std::string name = ScenarioFileName(chapter);
-    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name));
+    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name), name);
 }
 
 void TVelmora::HandleMessage(const TMessage& msg) {

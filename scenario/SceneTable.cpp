@@ -170,7 +170,7 @@ std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size
     return last;
 }
 
-std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
+std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path, const std::string& name) {
+    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path, name);
     return ReadScenario(table, bytes.data(), bytes.size());
 }

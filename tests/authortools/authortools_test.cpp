@@ -238,11 +238,15 @@ TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
         {{"a missing title picture", nullptr, {"RVTitle.jpg"}},
          {"RVTitle.jpg: the title picture is missing"}},
         {{"a missing scenario file", nullptr, {"RVScn04.txt"}},
-         {"RVScn04.txt: cannot be read (I/O error 2: ﾌｧｲﾙが見つかりません)"}},
+         {"RVScn04.txt: cannot be read (I/O error 2: ﾌｧｲﾙ RVScn04.txt が見つかりません)"}},
         {{"an invalid number", nullptr, {}, {{"RVScn03.txt", "2\r\n0 1 0 1x 0\r\n"}}},
          {"RVScn03.txt: cannot be read (I/O error 106: 入力値が数値ではありません)"}},
         {{"a file without scenes", nullptr, {}, {{"RVScn04.txt", "-1\r\n"}}},
          {"RVScn04.txt: holds no scenes (its last scene number is -1)"}},
+        {{"a negative scene count", nullptr, {}, {{"RVScn04.txt", "-5\r\n"}}},
+         {"RVScn04.txt: holds no scenes (its last scene number is -5)"}},
+        {{"the lowest scene count", nullptr, {}, {{"RVScn04.txt", "-2147483648\r\n"}}},
+         {"RVScn04.txt: holds no scenes (its last scene number is -2147483648)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.what);
@@ -350,13 +354,20 @@ TEST_F(AuthorTools, PlayReportsErrorBoxesStuckRunsAndScenesNeverReached) {
           "stuck: the chapter went on for", "RVScn04.txt: 3 of 3 scenes reached"}},
         {{"a missing scenario file", nullptr, {"RVScn03.txt"}},
          {"run 1: RVScn02.txt 24:1",
-          "run 1: RVScn03.txt: error-box velmora | ﾌｧｲﾙが見つかりません.",
-          "run 1: RVScn03.txt: stuck: no way on (the advance button is hidden)",
-          "RVScn03.txt: cannot be read (I/O error 2: ﾌｧｲﾙが見つかりません)",
+          "run 1: RVScn03.txt: error-box velmora | ﾌｧｲﾙ RVScn03.txt が見つかりません.",
+          "run 1: RVScn03.txt: stuck: the title menu came back before the story's end",
+          "RVScn03.txt: cannot be read (I/O error 2: ﾌｧｲﾙ RVScn03.txt が見つかりません)",
           "RVScn04.txt: 0 of 3 scenes reached", "RVScn04.txt:0: never reached"}},
         {{"missing music", nullptr, {"RVMUS03.mid"}},
          {"run 1: RVScn02.txt 24:1", "run 1: RVScn03.txt", "error-box velmora | ",
           "RVScn03.txt: 3 of 3 scenes reached", "RVScn04.txt: 3 of 3 scenes reached"}},
+        // Files the reader takes whose scene count is negative hold no scenes.
+        {{"a negative scene count", nullptr, {}, {{"RVScn04.txt", "-5\r\n"}}},
+         {"run 1: RVScn04.txt", "RVScn03.txt: 3 of 3 scenes reached",
+          "RVScn04.txt: 0 of 0 scenes reached"}},
+        {{"the lowest scene count", nullptr, {}, {{"RVScn04.txt", "-2147483648\r\n"}}},
+         {"run 1: RVScn04.txt", "RVScn03.txt: 3 of 3 scenes reached",
+          "RVScn04.txt: 0 of 0 scenes reached"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.what);
@@ -632,6 +643,32 @@ TEST_F(AuthorTools, GraphOfTheDemoIsDrawnWithItsWordsAndNothingRed) {
     }
     EXPECT_EQ(option_edges, options) << "every choice of the table is offered once in the demo";
     EXPECT_EQ(g.Red(), std::vector<std::string>{});
+
+TEST_F(AuthorTools, BothToolsNameAFolderThatIsNotThere) {
+    test::TempDir dir;
+    const std::string file = dir.Write("RVScn01.txt", "0\r\n");
+    struct Case {
+        std::string path;
+        std::string why;
+    };
+    for (const Case& c :
+         {Case{dir.Path() + "/none", "No such file or directory"}, Case{file, "not a folder"}}) {
+        for (const char* command : {"check", "play"}) {
+            const std::string cmd =
+                std::string(kTool) + " " + command + " '" + c.path + "' 2>&1 >/dev/null";
+            std::string err;
+            FILE* p = popen(cmd.c_str(), "r");
+            ASSERT_NE(p, nullptr);
+            char buf[4096];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) {
+                err.append(buf, n);
+            }
+            const int status = pclose(p);
+            EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+            EXPECT_EQ(err,
+                      std::string("velmora-tool ") + command + ": " + c.path + ": " + c.why + "\n");
+        }
+    }
 }
 
 }  // namespace

@@ -390,12 +390,18 @@ protected:
         return path;
     }
 
-    // Loads a file that must fail and returns its code.
-    static int FailureCode(SceneTable& table, const std::string& path) {
+    // Loads a file that must fail and returns its code; the message is the code
+    // table's text unless the caller takes it.
+    static int FailureCode(SceneTable& table, const std::string& path,
+                           std::string* message = nullptr) {
         try {
             LoadScenarioFile(table, path);
         } catch (const EInOutError& e) {
-            EXPECT_EQ(e.Message(), EInOutError::MessageFor(e.ErrorCode()));
+            if (message != nullptr) {
+                *message = Utf8FromCp932(e.Message());
+            } else {
+                EXPECT_EQ(e.Message(), EInOutError::MessageFor(e.ErrorCode()));
+            }
             return e.ErrorCode();
         }
         ADD_FAILURE() << "loading " << path << " succeeded";
@@ -453,18 +459,22 @@ TEST_F(ScenarioFileTest, LaterFilesOverwriteOnlyWhatTheyRead) {
     ExpectTable(*table, *expected);
 }
 
-TEST_F(ScenarioFileTest, MissingFileIsCode2AndTouchesNothing) {
+TEST_F(ScenarioFileTest, MissingFileIsCode2NamingItAndTouchesNothing) {
     auto table = OldTable();
-    EXPECT_EQ(FailureCode(*table, dir_ + "/RVScn01.txt"), 2);
+    std::string message;
+    EXPECT_EQ(FailureCode(*table, dir_ + "/RVScn01.txt", &message), 2);
+    EXPECT_EQ(message, "ﾌｧｲﾙ " + dir_ + "/RVScn01.txt が見つかりません");
     ExpectTable(*table, *OldTable());
 }
 
-// A folder where the file should be cannot be opened for reading: access denied.
+// A folder where the file should be is not a file to read: access denied.
 TEST_F(ScenarioFileTest, FolderInPlaceOfFileIsCode5) {
     const std::string path = dir_ + "/RVScn01.txt";
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
     auto table = OldTable();
-    EXPECT_EQ(FailureCode(*table, path), 5);
+    std::string message;
+    EXPECT_EQ(FailureCode(*table, path, &message), 5);
+    EXPECT_EQ(message, "ﾌｧｲﾙ " + path + " は通常のﾌｧｲﾙではありません");
     ExpectTable(*table, *OldTable());
 }
 

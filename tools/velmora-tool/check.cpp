@@ -240,9 +240,12 @@ void CheckOptions(Report& r, const story::Chapter& ch, const std::vector<bool>& 
 }
 
 int RunCheck(const tool::Args& args) {
-    struct stat st {};
-    if (args.size() != 1 || stat(args[0].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (args.size() != 1) {
         std::fprintf(stderr, "usage: velmora-tool check GAMEDIR\n");
+        return 2;
+    }
+    if (const std::string why = tool::NotAFolder(args[0]); !why.empty()) {
+        std::fprintf(stderr, "velmora-tool check: %s\n", why.c_str());
         return 2;
     }
     platform::SetAssetDirectory(args[0]);
