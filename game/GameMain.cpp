@@ -84,11 +84,17 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
         d->DefaultExt = "vls";
     }
 
+    MainView->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
+        return ahead_.TakeBackground(content);
+    };
+    app.OnIdle = [this](TObject*) { DecodeAheadWhenIdle(); };
+
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 
 TVelmora::~TVelmora() {
+    App().OnIdle = nullptr;
     if (Velmora == this) {
         Velmora = nullptr;
     }
