@@ -656,6 +656,7 @@ TEST_F(AuthorTools, GraphOfTheDemoIsDrawnWithItsWordsAndNothingRed) {
     }
     EXPECT_EQ(option_edges, options) << "every choice of the table is offered once in the demo";
     EXPECT_EQ(g.Red(), std::vector<std::string>{});
+}
 
 TEST_F(AuthorTools, BothToolsNameAFolderThatIsNotThere) {
     test::TempDir dir;
