@@ -1,0 +1,848 @@
+#!/usr/bin/env python3
+"""The game on a real desktop, played as a person plays it.
+
+Starts its own X server (Xvfb), window manager (openbox) and sound server
+(PulseAudio with a null sink), starts the built game as scripts/run does and
+plays it with real X input (xdotool): the title menu, steps by the button and
+by Tab, the right-click menu, a story choice, the save question and the real
+file dialogs, the music switch heard at the sink, a minute of music while
+every core is busy, Load, Exit, a start without sound and a start at scale
+factor 2. Every stage keeps a screenshot in BUILD/desktop-test/ and checks
+pixels on it, not only that it exists.
+
+Usage: tests/desktop/desktop_test.py [BUILD]     (BUILD defaults to ./build)
+"""
+
+import array
+import operator
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# The game's fixed layout, in game pixels.
+MAIN_W, MAIN_H = 792, 573
+CHOICE_W, CHOICE_H = 313, 131
+CONFIG_W, CONFIG_H = 127, 71
+BUTTON = (704, 464, 81, 100)          # BitBtn1
+LINES = (168, 496, 417, 72)           # Label1..Label3
+CARD = (80, 168, 625, 169)            # Label6, the chapter title card
+PINK = (0xFE, 0xB1, 0xA9)             # the main window's colour
+RED = (255, 0, 0)                     # the choice window's outline
+MENU_GREY = (0xF0, 0xF0, 0xF0)        # the right-click menu's face
+
+SCREEN_W, SCREEN_H = 2560, 1600
+RATE = 44100
+
+# How long we wait for something a person would wait for.
+SHORT = 5.0
+LONG = 15.0
+
+
+class StageFailed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise StageFailed(message)
+
+
+def wait_for(what, predicate, timeout=SHORT, interval=0.05):
+    """Polls predicate until it returns a true value; fails naming `what`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise StageFailed(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+# ---------------------------------------------------------------- pictures
+
+def colour_value(colour):
+    r, g, b = colour
+    return (r << 16) | (g << 8) | b
+
+
+class Shot:
+    """A picture taken from the screen: 0xRRGGBB values, row by row."""
+
+    def __init__(self, width, height, pixels, left=0, top=0):
+        self.width, self.height, self.pixels = width, height, pixels
+        self.left, self.top = left, top  # where it was on the screen
+
+    def pixel(self, x, y):
+        v = self.pixels[y * self.width + x]
+        return (v >> 16, (v >> 8) & 0xFF, v & 0xFF)
+
+    def row(self, y):
+        return self.pixels[y * self.width:(y + 1) * self.width]
+
+    def crop(self, x, y, w, h):
+        x0, y0 = max(x, 0), max(y, 0)
+        x1, y1 = min(x + w, self.width), min(y + h, self.height)
+        out = array.array("I")
+        for r in range(y0, y1):
+            out.extend(self.pixels[r * self.width + x0:r * self.width + x1])
+        return Shot(x1 - x0, y1 - y0, out, self.left + x0, self.top + y0)
+
+    def count(self, colour):
+        return self.pixels.count(colour_value(colour))
+
+    def fraction(self, colour):
+        return self.count(colour) / max(len(self.pixels), 1)
+
+    def same_fraction(self, other):
+        """The share of pixels equal in two pictures of one size."""
+        if (self.width, self.height) != (other.width, other.height):
+            return 0.0
+        return sum(map(operator.eq, self.pixels, other.pixels)) / max(len(self.pixels), 1)
+
+    def colours(self):
+        return len(set(self.pixels))
+
+    def downsampled(self, k):
+        """Every k-th pixel of every k-th row: what a k-times stretch was made from."""
+        out = array.array("I")
+        for y in range(0, self.height - self.height % k, k):
+            out.extend(self.row(y)[0:self.width - self.width % k:k])
+        return Shot(self.width // k, self.height // k, out)
+
+    def blocks_uniform(self, k):
+        """True when the picture is made of whole k x k squares of one colour."""
+        if self.width % k or self.height % k:
+            return False
+        for y in range(0, self.height, k):
+            line = self.row(y)
+            first = line[0::k]
+            if any(line[i::k] != first for i in range(1, k)):
+                return False
+            if any(self.row(y + dy) != line for dy in range(1, k)):
+                return False
+        return True
+
+    def save_png(self, path):
+        data = bytearray(self.pixels.tobytes())  # B, G, R, 0 for each pixel
+        rgb = bytearray(len(self.pixels) * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        stride = self.width * 3
+        raw = b"".join(b"\0" + rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 3)))
+            f.write(chunk(b"IEND", b""))
+
+
+class Screen:
+    """Xvfb keeps its frame buffer in a file (XWD format): a screenshot is a read."""
+
+    def __init__(self, fb_file):
+        self.fb_file = fb_file
+
+    def grab(self, rect=None):
+        with open(self.fb_file, "rb") as f:
+            data = f.read()
+        h = struct.unpack(">25I", data[:100])
+        header_size, width, height, bpp, stride, ncolours = h[0], h[4], h[5], h[11], h[12], h[19]
+        if bpp != 32 or h[7] != 0:
+            raise StageFailed(f"unexpected frame buffer format ({bpp} bits per pixel, order {h[7]})")
+        x, y, w, hgt = rect if rect else (0, 0, width, height)
+        x0, y0 = max(x, 0), max(y, 0)
+        x1, y1 = min(x + w, width), min(y + hgt, height)
+        base = header_size + 12 * ncolours
+        rows = bytearray()
+        for r in range(y0, y1):
+            rows += data[base + r * stride + x0 * 4:base + r * stride + x1 * 4]
+        rows[3::4] = bytes(len(rows) // 4)  # the padding byte
+        pixels = array.array("I")
+        pixels.frombytes(bytes(rows))
+        if sys.byteorder != "little":
+            pixels.byteswap()
+        return Shot(x1 - x0, y1 - y0, pixels, x0, y0)
+
+
+# ---------------------------------------------------------------- the desktop
+
+def run(*cmd, env=None, check_rc=True, timeout=10):
+    p = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=timeout)
+    if check_rc and p.returncode != 0:
+        raise StageFailed(f"{' '.join(cmd)} failed: {p.stderr.strip()}")
+    return p.stdout
+
+
+class Desktop:
+    """Xvfb, openbox and PulseAudio of our own, in a folder of our own."""
+
+    def __init__(self, work):
+        self.work = work
+        self.procs = []
+        self.runtime = os.path.join(work, "runtime")
+        self.home = os.path.join(work, "home")
+        for d in (self.runtime, self.home, os.path.join(work, "fb")):
+            os.makedirs(d, mode=0o700, exist_ok=True)
+        self.pulse_socket = os.path.join(self.runtime, "pulse.sock")
+        self.display = None
+        self.env = None
+
+    def spawn(self, cmd, log, env=None, **kw):
+        out = open(os.path.join(self.work, log), "ab")
+        p = subprocess.Popen(cmd, env=env or self.env, stdout=out, stderr=subprocess.STDOUT,
+                             stdin=subprocess.DEVNULL, start_new_session=True, **kw)
+        self.procs.append(p)
+        return p
+
+    def start(self):
+        fb_dir = os.path.join(self.work, "fb")
+        base = {k: v for k, v in os.environ.items()
+                if not k.startswith(("DISPLAY", "WAYLAND", "PULSE", "QT_", "XDG_", "DBUS_"))}
+        # A free display: Xvfb refuses one that is taken, so try upward from :71.
+        for n in range(71, 140):
+            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                continue
+            xvfb = self.spawn(["Xvfb", f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                               "-fbdir", fb_dir, "-nolisten", "tcp", "-noreset"], "xvfb.log", env=base)
+            env = dict(base, DISPLAY=f":{n}")
+            try:
+                wait_for(f"Xvfb on :{n}",
+                         lambda: xvfb.poll() is not None or run("xdpyinfo", env=env, check_rc=False) != "",
+                         timeout=LONG)
+            except StageFailed:
+                xvfb.poll()
+            if xvfb.poll() is None:
+                self.display = f":{n}"
+                break
+        check(self.display is not None, "no free X display between :71 and :139")
+        self.env = dict(base, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime, HOME=self.home,
+                        PULSE_SERVER=f"unix:{self.pulse_socket}")
+        self.screen = Screen(os.path.join(fb_dir, "Xvfb_screen0"))
+
+        self.spawn(["openbox", "--sm-disable"], "openbox.log")
+        wait_for("openbox", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                 run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", env=self.env, check_rc=False))
+
+        config = os.path.join(self.work, "pulse.pa")
+        with open(config, "w") as f:
+            f.write(f"load-module module-null-sink sink_name=velmora_test rate={RATE}\n"
+                    "set-default-sink velmora_test\n"
+                    f"load-module module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}\n")
+        self.spawn(["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
+                    "--use-pid-file=no", "--log-target=stderr"], "pulseaudio.log")
+        wait_for("the sound server",
+                 lambda: run("pactl", "info", env=self.env, check_rc=False).find("velmora_test") >= 0,
+                 timeout=LONG)
+
+    def stop(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for p in reversed(self.procs):
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+
+    # X input, as a person gives it.
+    def xdo(self, *args):
+        return run("xdotool", *map(str, args), env=self.env)
+
+    def move(self, x, y):
+        self.xdo("mousemove", "--sync", x, y)
+
+    def click(self, x, y, button=1, park=False):
+        self.move(x, y)
+        self.xdo("click", button)
+        if park:
+            self.park()
+
+    def park(self):
+        """The pointer off every window: Xvfb draws it into the pictures we check."""
+        self.move(SCREEN_W - 2, SCREEN_H - 2)
+
+    def key(self, *keys):
+        self.xdo("key", "--delay", 40, *keys)
+
+    def type(self, text):
+        self.xdo("type", "--delay", 30, text)
+
+    def windows(self, pid):
+        """The visible top-level windows of a process: id -> (x, y, w, h)."""
+        out = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), env=self.env, check_rc=False)
+        found = {}
+        for wid in out.split():
+            info = run("xwininfo", "-id", wid, env=self.env, check_rc=False)
+            geo = {}
+            for line in info.splitlines():
+                line = line.strip()
+                for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height", "Map State"):
+                    if line.startswith(key + ":"):
+                        geo[key] = line.split(":", 1)[1].strip()
+            if geo.get("Map State") == "IsViewable" and "Width" in geo:
+                found[int(wid)] = (int(geo["Absolute upper-left X"]), int(geo["Absolute upper-left Y"]),
+                                   int(geo["Width"]), int(geo["Height"]))
+        return found
+
+    def prop(self, wid, name):
+        return run("xprop", "-id", str(wid), name, env=self.env, check_rc=False).strip()
+
+    def stacking(self):
+        out = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", env=self.env, check_rc=False)
+        return [int(w, 16) for w in out.split("#", 1)[-1].replace(",", " ").split()] if "#" in out else []
+
+
+# ---------------------------------------------------------------- sound
+
+class Recorder:
+    """Records the null sink's monitor, 16-bit stereo, for the whole run."""
+
+    def __init__(self, desktop):
+        self.data = bytearray()
+        self.lock = threading.Lock()
+        out = open(os.path.join(desktop.work, "parec.log"), "ab")
+        self.proc = subprocess.Popen(["parec", "-d", "velmora_test.monitor", "--raw", "--format=s16le",
+                                      f"--rate={RATE}", "--channels=2", "--latency-msec=20"],
+                                     env=desktop.env, stdout=subprocess.PIPE, stderr=out,
+                                     stdin=subprocess.DEVNULL, start_new_session=True)
+        desktop.procs.append(self.proc)
+        threading.Thread(target=self._read, daemon=True).start()
+        wait_for("the sink's monitor to record", lambda: len(self.data) > RATE)
+
+    def _read(self):
+        while True:
+            chunk = self.proc.stdout.read1(16384)
+            if not chunk:
+                return
+            with self.lock:
+                self.data += chunk
+
+    def mark(self):
+        with self.lock:
+            return len(self.data)
+
+    def since(self, mark):
+        with self.lock:
+            return bytes(self.data[mark - mark % 4:])
+
+    def last(self, seconds):
+        with self.lock:
+            n = int(seconds * RATE) * 4
+            return bytes(self.data[-n:]) if len(self.data) >= n else b""
+
+
+def peak(pcm):
+    samples = array.array("h")
+    samples.frombytes(pcm[:len(pcm) - len(pcm) % 2])
+    return max(map(abs, samples), default=0)
+
+
+def silence_runs(pcm, min_seconds):
+    """Runs of exact digital silence at least min_seconds long, in seconds."""
+    n = int(min_seconds * RATE) * 4
+    return [len(m.group()) / 4 / RATE for m in re.finditer(rb"\0{%d,}" % n, pcm)]
+
+
+def sounds(pcm):
+    return len(pcm) > 0 and peak(pcm) > 500
+
+
+def silent(pcm):
+    return len(pcm) > 0 and pcm.count(0) == len(pcm)
+
+
+# ---------------------------------------------------------------- the game
+
+class Game:
+    """One run of the game, started as scripts/run starts it."""
+
+    def __init__(self, desktop, build, scale=1, extra_env=None, name="game"):
+        self.d, self.k = desktop, scale
+        env = dict(desktop.env, LANG="ja_JP.UTF-8", LANGUAGE="ja")
+        if scale != 1:
+            env["QT_SCALE_FACTOR"] = str(scale)
+        env.update(extra_env or {})
+        # The pointer rests in a corner, off every window, as a player's hand
+        # would before the game opens.
+        desktop.park()
+        self.proc = desktop.spawn([os.path.join(REPO, "scripts", "run"), build], f"{name}.log", env=env,
+                                  cwd=REPO)
+        self.main = self.wait_window("the main window", MAIN_W, MAIN_H, timeout=LONG)
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def windows(self):
+        check(self.alive(), f"the game ended (exit code {self.proc.returncode})")
+        return self.d.windows(self.proc.pid)
+
+    def find(self, w, h):
+        for wid, geo in self.windows().items():
+            if geo[2:] == (w * self.k, h * self.k):
+                return wid, geo
+        return None
+
+    def wait_window(self, what, w, h, timeout=SHORT):
+        return wait_for(what, lambda: self.find(w, h), timeout)
+
+    def others(self):
+        """Visible windows that are none of the game's own forms: dialogs, boxes, the menu."""
+        own = {(MAIN_W, MAIN_H), (CHOICE_W, CHOICE_H), (CONFIG_W, CONFIG_H)}
+        return {wid: geo for wid, geo in self.windows().items()
+                if (geo[2] // self.k, geo[3] // self.k) not in own}
+
+    # Game coordinates to the screen's.
+    def at(self, x, y, window=None):
+        wx, wy = (window or self.main)[1][:2]
+        return wx + x * self.k, wy + y * self.k
+
+    def rect(self, x, y, w, h, window=None):
+        sx, sy = self.at(x, y, window)
+        return sx, sy, w * self.k, h * self.k
+
+    def grab(self, x, y, w, h, window=None):
+        return self.d.screen.grab(self.rect(x, y, w, h, window))
+
+    def click(self, x, y, window=None, button=1, park=True):
+        self.d.click(*self.at(x, y, window), button=button, park=park)
+
+    def move(self, x, y, window=None):
+        self.d.move(*self.at(x, y, window))
+
+    def wait_exit(self, timeout=SHORT):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise StageFailed(f"the game is still running {timeout:.0f} s later")
+
+    def kill(self):
+        if self.alive():
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+
+
+def outlined(choice_shot, k=1):
+    """The option whose red frame the choice window shows, or 0 (none or more than one)."""
+    red = colour_value(RED)
+    found = []
+    for n in range(1, 5):
+        y = 8 + 24 * (n - 1)
+        left = [choice_shot.pixels[(y + dy) * k * choice_shot.width + 8 * k] for dy in range(1, 24)]
+        right = [choice_shot.pixels[(y + dy) * k * choice_shot.width + 305 * k] for dy in range(1, 24)]
+        top = choice_shot.row(y * k)[8 * k:305 * k]
+        if all(v == red for v in left + right) and top.count(red) == len(top):
+            found.append(n)
+    return found[0] if len(found) == 1 else 0
+
+
+def option_centre(n):
+    return 156, 8 + 24 * (n - 1) + 12
+
+
+# ---------------------------------------------------------------- the stages
+
+class Abort(Exception):
+    pass
+
+
+class Acceptance:
+    def __init__(self, build, out):
+        self.build, self.out = build, out
+        self.results = []
+        self.number = 0
+        self.game = None
+        self.work = tempfile.mkdtemp(prefix="velmora-desktop-")
+        self.saves = os.path.join(self.work, "saves")
+        os.makedirs(self.saves)
+        self.d = Desktop(self.work)
+        self.ref = {}  # pictures of the unscaled game that later stages compare with
+
+    # -- bookkeeping
+
+    def keep(self, name, rect=None):
+        """Keeps a screenshot of the game's part of the screen."""
+        self.number += 1
+        if rect is None:
+            if self.game is not None and self.game.main is not None:
+                x, y, w, h = self.game.main[1]
+                rect = (x - 80, y - 80, w + 160, h + 160)
+            else:
+                rect = (0, 0, SCREEN_W, SCREEN_H)
+        shot = self.d.screen.grab(rect)
+        shot.save_png(os.path.join(self.out, f"{self.number:02d}-{name}.png"))
+        return shot
+
+    def group(self, title, stages):
+        print(f"== {title}", flush=True)
+        failed = False
+        for name, fn in stages:
+            if failed:
+                self.results.append((title, name, "not run", 0.0, ""))
+                print(f"   {name}: not run", flush=True)
+                continue
+            start = time.monotonic()
+            try:
+                detail = fn() or ""
+                status = "ok"
+            except (StageFailed, subprocess.TimeoutExpired) as e:
+                status, detail, failed = "FAILED", str(e), True
+                try:
+                    self.keep(f"{name}-FAILED")
+                except Exception as shot_error:  # the screen itself may be gone
+                    detail += f" (no screenshot: {shot_error})"
+            seconds = time.monotonic() - start
+            self.results.append((title, name, status, seconds, detail))
+            print(f"   {name}: {status} ({seconds:.1f} s){' - ' + detail if detail else ''}", flush=True)
+        if self.game is not None:
+            self.game.kill()
+            self.game = None
+
+    # -- what the main window shows
+
+    def lines(self):
+        return self.game.grab(*LINES)
+
+    def button_look(self):
+        return self.game.grab(*BUTTON)
+
+    def choice(self):
+        return self.game.find(CHOICE_W, CHOICE_H)
+
+    def choice_shot(self):
+        win = self.choice()
+        check(win is not None, "the choice window is not on the screen")
+        return self.d.screen.grab(win[1])
+
+    def title_picture_shown(self):
+        """The title picture, not the bare window colour, around the menu."""
+        top = self.game.grab(0, 0, MAIN_W, 200)
+        return top.fraction(PINK) < 0.2 and top.colours() > 200
+
+    def start(self, **kw):
+        self.game = Game(self.d, self.build, **kw)
+        return self.game
+
+    def wait_title_menu(self):
+        win = self.game.wait_window("the title menu", CHOICE_W, CHOICE_H, timeout=LONG)
+        wait_for("the title menu's outline", lambda: outlined(self.choice_shot(), self.game.k))
+        return win
+
+    # -- a game played through its first chapter
+
+    def play_stages(self):
+        return [
+            ("title-menu", self.title_menu),
+            ("click-on-title-keeps-menu", self.click_on_title),
+            ("new-game", self.new_game),
+            ("step-by-button", self.step_by_button),
+            ("step-by-tab", self.step_by_tab),
+            ("right-click-menu", self.right_click_menu),
+            ("choice-by-mouse", self.first_choice),
+            ("play-to-chapter-end", self.play_to_chapter_end),
+            ("save-question", self.save_question),
+            ("save-dialog", self.save_dialog),
+            ("save-file", self.save_file),
+            ("next-chapter", self.next_chapter),
+            ("exit-from-menu", self.exit_from_menu),
+        ]
+
+    def title_menu(self):
+        self.start(name="play")
+        x, y, w, h = self.game.main[1]
+        check((x, y) == ((SCREEN_W - w) // 2, (SCREEN_H - h) // 2),
+              f"the main window is at {x},{y}, not centred")
+        menu = self.wait_title_menu()
+        mx, my = menu[1][:2]
+        check((mx, my) == ((SCREEN_W - CHOICE_W) // 2, (SCREEN_H - CHOICE_H) // 2),
+              f"the title menu is at {mx},{my}, not centred")
+        wait_for("the title picture", self.title_picture_shown)
+        shot = self.choice_shot()
+        check(outlined(shot) == 1, "option 1 is not outlined when the menu opens")
+        check(shot.fraction((255, 255, 255)) > 0.3, "the menu's white panel is missing")
+        check(shot.crop(8, 8, 297, 96).count((0, 0, 0)) > 200, "the menu's options show no text")
+        self.ref["title-top"] = self.game.grab(0, 0, MAIN_W, 200)
+        self.ref["title-menu"] = shot
+        self.keep("title-menu")
+        return f"window {w}x{h} at {x},{y}"
+
+    def click_on_title(self):
+        menu = self.choice()
+        before = self.choice_shot()
+        self.game.click(40, 40)
+        # Nothing may change: watch the menu for a second.
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            now = self.d.screen.grab(menu[1])
+            check(now.same_fraction(before) > 0.95,
+                  "the title menu went behind the main window after a click on the title picture")
+            time.sleep(0.1)
+        order = self.d.stacking()
+        check(menu[0] in order and self.game.main[0] in order and
+              order.index(menu[0]) > order.index(self.game.main[0]),
+              "the title menu is not stacked above the main window")
+        # Still usable: the outline follows the pointer.
+        for n in (2, 4, 1):
+            self.game.move(*option_centre(n), window=menu)
+            wait_for(f"the outline on option {n}", lambda: outlined(self.choice_shot()) == n)
+        self.keep("click-on-title")
+
+    def new_game(self):
+        menu = self.choice()
+        self.game.click(*option_centre(1), window=menu)
+        wait_for("the title menu to close", lambda: self.choice() is None)
+        wait_for("the chapter card", lambda: self.game.grab(*CARD).count((0, 0, 0)) > 300)
+        check(self.game.grab(0, 0, MAIN_W, 160).fraction(PINK) > 0.95, "the card does not stand on the bare window")
+        self.ref["card-1"] = self.game.grab(*CARD)
+        self.enabled = self.button_look()
+        check(self.enabled.fraction(PINK) < 0.5, "the advance button is not shown")
+        self.keep("chapter-card")
+
+    def wait_ready(self):
+        """Waits until the button is back, a choice is offered or a question asked."""
+        def state():
+            if self.game.others():
+                return "dialog"
+            if self.choice() is not None:
+                return "choice"
+            if self.button_look().pixels == self.enabled.pixels:
+                return "button"
+            return None
+        return wait_for("the advance button to come back, a choice or a question", state, timeout=SHORT)
+
+    def step(self, how):
+        """One advance request; returns what it led to."""
+        before = self.lines()
+        if how == "button":
+            self.game.click(BUTTON[0] + 40, BUTTON[1] + 50)
+        else:
+            self.d.key("Tab")
+
+        def after():
+            if self.game.others():
+                return "dialog"
+            if self.choice() is not None:
+                return "choice"
+            if self.lines().pixels != before.pixels:
+                return "scene"
+            return None
+        return wait_for(f"a step after the advance request ({how})", after, timeout=SHORT)
+
+    def step_by_button(self):
+        self.wait_ready()
+        before = self.game.grab(0, 0, MAIN_W, 160)
+        check(self.step("button") == "scene", "the first step did not draw a scene")
+        check(self.lines().count((255, 255, 255)) > 200, "the scene's lines are not drawn")
+        pic = self.game.grab(0, 0, MAIN_W, 160)
+        check(pic.fraction(PINK) < 0.2 and pic.same_fraction(before) < 0.5, "the scene's picture is not drawn")
+        self.keep("step-by-button")
+
+    def step_by_tab(self):
+        check(self.wait_ready() == "button", "the button did not come back")
+        check(self.step("tab") == "scene", "Tab did not step to the next scene")
+        self.keep("step-by-tab")
+
+    def right_click_menu(self):
+        check(self.wait_ready() == "button", "the button did not come back")
+        before = self.lines()
+        x, y = self.game.at(400, 150)
+        self.d.click(x, y, button=3)
+        menu = wait_for("the right-click menu", lambda: next(iter(self.game.others().items()), None))
+        mx, my, mw, mh = menu[1]
+        check(abs(mx - x) <= 2 and abs(my - y) <= 2, f"the menu opened at {mx},{my}, not at the pointer {x},{y}")
+        face = self.d.screen.grab(menu[1])
+        check(face.fraction(MENU_GREY) > 0.5 and face.count((0, 0, 0)) > 10, "the menu shows no item")
+        self.keep("right-click-menu")
+        # It stays until clicked, and nothing steps meanwhile.
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            check(menu[0] in self.game.others(), "the right-click menu closed by itself")
+            check(self.lines().pixels == before.pixels, "the story stepped while the menu was open")
+            time.sleep(0.1)
+        # A click elsewhere closes it, and still nothing steps.
+        self.game.click(400, 150)
+        wait_for("the menu to close after a click beside it", lambda: not self.game.others())
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            check(self.lines().pixels == before.pixels, "closing the menu stepped the story")
+            time.sleep(0.1)
+        self.keep("menu-closed")
+
+    def pick(self, option, check_outline):
+        menu = wait_for("the choice window", self.choice)
+        if check_outline:
+            order = self.d.stacking()
+            check(order.index(menu[0]) > order.index(self.game.main[0]), "the choice window is not in front")
+            for n in (2, 1, 2):
+                self.game.move(*option_centre(n), window=menu)
+                wait_for(f"the outline to follow the pointer to option {n}",
+                         lambda: outlined(self.choice_shot()) == n)
+            self.keep("choice-outline")
+        before = self.lines()
+        self.game.move(*option_centre(option), window=menu)
+        wait_for(f"the outline on option {option}", lambda: outlined(self.choice_shot()) == option)
+        self.game.click(*option_centre(option), window=menu)
+        wait_for("the choice window to close", lambda: self.choice() is None)
+        wait_for("the option's scene", lambda: self.lines().pixels != before.pixels)
+
+    def first_choice(self):
+        self.steps = {"button": 0, "tab": 0}
+        how = "button"
+        for _ in range(200):
+            state = self.wait_ready()
+            if state == "choice":
+                self.pick(1, check_outline=True)
+                self.keep("after-choice")
+                return
+            check(state == "button", "a question came before the first choice")
+            self.step(how)
+            self.steps[how] += 1
+            how = "tab" if how == "button" else "button"
+        raise StageFailed("no choice within 200 steps")
+
+    def play_to_chapter_end(self):
+        how = "button"
+        choices = 1
+        for _ in range(400):
+            state = self.wait_ready()
+            if state == "dialog":
+                self.keep("chapter-end")
+                return f"{choices} choices, {self.steps['button']} steps by the button, {self.steps['tab']} by Tab"
+            if state == "choice":
+                self.pick(1, check_outline=False)
+                choices += 1
+                continue
+            self.step(how)
+            self.steps[how] += 1
+            how = "tab" if how == "button" else "button"
+        raise StageFailed("the chapter did not end within 400 steps")
+
+    def question(self):
+        boxes = self.game.others()
+        check(len(boxes) == 1, f"expected one question box, found {len(boxes)} windows")
+        return next(iter(boxes.items()))
+
+    def save_question(self):
+        box = self.question()
+        self.keep("save-question")
+        before = self.d.screen.grab(box[1])
+        # A click on the main window must not put the question behind it.
+        self.game.click(40, 40)
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            check(self.d.screen.grab(box[1]).same_fraction(before) > 0.9,
+                  "the save question went behind the main window after a click on it")
+            time.sleep(0.1)
+        order = self.d.stacking()
+        check(order.index(box[0]) > order.index(self.game.main[0]), "the save question is not above the main window")
+        check("_NET_WM_STATE_ABOVE" in self.d.prop(box[0], "_NET_WM_STATE"),
+              "the save question is not kept above other windows")
+        self.keep("save-question-after-click")
+        self.answer_yes(box)
+        wait_for("the question to close", lambda: box[0] not in self.game.others())
+
+    def answer_yes(self, box):
+        raise StageFailed("TODO")
+
+    def save_dialog(self):
+        dialog = wait_for("the save dialog", lambda: next(iter(self.game.others().items()), None))
+        self.keep("save-dialog")
+        title = self.d.prop(dialog[0], "_NET_WM_NAME")
+        check(dialog[1][2] > 300 and dialog[1][3] > 200, f"the save dialog is only {dialog[1][2]}x{dialog[1][3]}")
+        self.save_path = os.path.join(self.saves, "night1")
+        self.d.type(self.save_path)
+        self.keep("save-dialog-typed")
+        self.d.key("Return")
+        wait_for("the dialog to close", lambda: dialog[0] not in self.game.others())
+        return f"title {title.split('=', 1)[-1].strip()}"
+
+    def save_file(self):
+        path = self.save_path + ".vls"
+        wait_for(f"{path}", lambda: os.path.exists(path))
+        with open(path, "rb") as f:
+            data = f.read()
+        check(len(data) == 160, f"the save file holds {len(data)} bytes, not 160")
+        chapter = struct.unpack("<i", data[:4])[0]
+        check(chapter == 2, f"the save file holds chapter {chapter}, not 2")
+        check(data[4:] == bytes(156), "bytes 4 to 159 of the save file are not zero")
+        return f"{path}: 160 bytes, chapter 2"
+
+    def next_chapter(self):
+        wait_for("the second chapter's card",
+                 lambda: not self.game.others() and self.game.grab(*CARD).count((0, 0, 0)) > 300
+                 and self.game.grab(*CARD).pixels != self.ref["card-1"].pixels)
+        self.ref["card-2"] = self.game.grab(*CARD)
+        self.keep("chapter-2-card")
+
+    def exit_from_menu(self):
+        check(self.wait_ready() == "button", "the button did not come back")
+        check(self.step("button") == "scene", "the second chapter's first scene was not drawn")
+        self.exit_by_right_click()
+
+    def exit_by_right_click(self):
+        x, y = self.game.at(400, 120)
+        self.d.click(x, y, button=3)
+        menu = wait_for("the right-click menu", lambda: next(iter(self.game.others().items()), None))
+        self.keep("exit-menu")
+        mx, my = menu[1][:2]
+        self.d.click(mx + 30 * self.game.k, my + 14 * self.game.k)
+        rc = self.game.wait_exit()
+        check(rc == 0, f"the game ended with exit code {rc}, not 0")
+        return "exit code 0"
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "build"))
+    check(os.path.exists(os.path.join(build, "game", "RVTitle.jpg")), f"no game folder at {build}/game: build first")
+    out = os.path.join(build, "desktop-test")
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    t = Acceptance(build, out)
+    started = time.monotonic()
+    try:
+        t.d.start()
+        t.recorder = Recorder(t.d)
+        t.group("a first chapter played", t.play_stages())
+    finally:
+        if t.game is not None:
+            t.game.kill()
+        t.d.stop()
+        for log in ("play.log", "music.log", "load.log", "nosound.log", "scale2.log"):
+            if os.path.exists(os.path.join(t.work, log)):
+                shutil.copy(os.path.join(t.work, log), out)
+        shutil.rmtree(t.work, ignore_errors=True)
+    failed = [r for r in t.results if r[2] != "ok"]
+    print(f"desktop test: {len(t.results) - len(failed)} of {len(t.results)} stages passed "
+          f"in {time.monotonic() - started:.0f} s; screenshots in {out}")
+    for group, name, status, _, detail in failed:
+        print(f"  {status}: {group} / {name}{': ' + detail if detail else ''}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except StageFailed as e:
+        print(f"desktop test: could not start: {e}", file=sys.stderr)
+        sys.exit(1)
