@@ -186,7 +186,13 @@ void TLabel::Paint(TBitmap& surface) {
             break;
         }
         const int w = width_of(line.begin, line.end);
-        const int x = Alignment == TAlignment::Center ? Left() + (Width() - w) / 2 : Left();
+        // Centring a line wider than the label would cut its first character;
+        // padded captions (the choice window's options) are meant to start
+        // together in a column anyway.
+        int x = Left();
+        if (Alignment == TAlignment::Center) {
+            x = w <= Width() ? Left() + (Width() - w) / 2 : Left() + OverflowIndent;
+        }
         tr.DrawText(surface, box, x, y, Font, Utf8FromCp932(Join(chars, line.begin, line.end)));
         for (size_t i = line.begin; i < line.end; ++i) {
             if (!chars[i].underlined) {

@@ -113,6 +113,9 @@ public:
 
     TFont Font;
     TAlignment Alignment = TAlignment::LeftJustify;
+    // A centred line wider than the label starts this many pixels from its left
+    // edge instead of being cut on both sides.
+    int OverflowIndent = 0;
     bool Transparent = true;
     bool WordWrap = false;
     bool ShowAccelChar = true;

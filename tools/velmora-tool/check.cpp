@@ -2,7 +2,8 @@
 // files as the game does and reports, one line each, whatever would break or
 // spoil the story in play: numbers no table holds, scenes no play reaches,
 // a chapter opening on a picture the card has emptied, missing pictures and
-// music, and message lines wider than the label that shows them.
+// music, and message lines or option wordings wider than the labels that show
+// them.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
 #include "tools/velmora-tool/story_graph.h"
+#include "windows/SelWin.h"
 
 namespace {
 
@@ -214,6 +216,29 @@ void CheckScenes(Report& r, const story::Chapter& ch, TextRenderer& text) {
     }
 }
 
+// The options' wordings are built into the game, but a story chooses which
+// choices it offers: each scene that opens a choice is told about a wording
+// its label would cut.
+void CheckOptions(Report& r, const story::Chapter& ch, const std::vector<bool>& reachable,
+                  TextRenderer& text) {
+    for (int i = 0; i <= ch.last; ++i) {
+        if (!reachable[static_cast<std::size_t>(i)] || !ch.IsChoice(i)) {
+            continue;
+        }
+        const TChoice& choice = ChoiceRecord(ch.Scene(i).ChoiceNo);
+        for (int k = 1; k <= ch.OptionCount(i); ++k) {
+            const int w =
+                OptionWordingWidth(text, choice.OptionText[static_cast<std::size_t>(k - 1)]);
+            if (w > kOptionRoom) {
+                r.Scene(ch.file, i,
+                        "option " + std::to_string(k) + " of choice " +
+                            std::to_string(ch.Scene(i).ChoiceNo) + " is " + std::to_string(w) +
+                            " pixels wide; the option label holds " + std::to_string(kOptionRoom));
+            }
+        }
+    }
+}
+
 int RunCheck(const tool::Args& args) {
     struct stat st {};
     if (args.size() != 1 || stat(args[0].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -254,6 +279,7 @@ int RunCheck(const tool::Args& args) {
         }
         CheckEndings(r, ch, reachable);
         CheckScenes(r, ch, backend->Text());
+        CheckOptions(r, ch, reachable, backend->Text());
 
         previous = &ch;
         previous_ends = story::EndPictures(ch, entry_backs);
