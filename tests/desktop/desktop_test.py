@@ -13,6 +13,7 @@ pixels on it, not only that it exists.
 Usage: tests/desktop/desktop_test.py [BUILD]     (BUILD defaults to ./build)
 """
 
+import argparse
 import array
 import operator
 import os
@@ -267,7 +268,10 @@ class Desktop:
         return run("xdotool", *map(str, args), env=self.env)
 
     def move(self, x, y):
-        self.xdo("mousemove", "--sync", x, y)
+        # --sync waits for the pointer to move, so it would wait for ever where it stands.
+        where = self.xdo("getmouselocation", "--shell")
+        if f"X={x}\nY={y}\n" not in where:
+            self.xdo("mousemove", "--sync", x, y)
 
     def click(self, x, y, button=1, park=False):
         self.move(x, y)
@@ -361,12 +365,17 @@ def silence_runs(pcm, min_seconds):
     return [len(m.group()) / 4 / RATE for m in re.finditer(rb"\0{%d,}" % n, pcm)]
 
 
+# The synthesiser dithers its output, so switched-off music may leave a noise
+# of a step or two; music is far above it.
+QUIET = 8
+
+
 def sounds(pcm):
-    return len(pcm) > 0 and peak(pcm) > 500
+    return len(pcm) > 0 and peak(pcm) > 8 * QUIET
 
 
 def silent(pcm):
-    return len(pcm) > 0 and pcm.count(0) == len(pcm)
+    return len(pcm) > 0 and peak(pcm) <= QUIET
 
 
 # ---------------------------------------------------------------- the game
@@ -374,7 +383,7 @@ def silent(pcm):
 class Game:
     """One run of the game, started as scripts/run starts it."""
 
-    def __init__(self, desktop, build, scale=1, extra_env=None, name="game"):
+    def __init__(self, desktop, build, scale=1, extra_env=None, name="game", wait_main=True):
         self.d, self.k = desktop, scale
         env = dict(desktop.env, LANG="ja_JP.UTF-8", LANGUAGE="ja")
         if scale != 1:
@@ -385,7 +394,18 @@ class Game:
         desktop.park()
         self.proc = desktop.spawn([os.path.join(REPO, "scripts", "run"), build], f"{name}.log", env=env,
                                   cwd=REPO)
-        self.main = self.wait_window("the main window", MAIN_W, MAIN_H, timeout=LONG)
+        self.main = None
+        if wait_main:
+            self.wait_main()
+
+    def wait_main(self):
+        def main_window():
+            for wid, geo in self.windows().items():
+                # Unscaled too, so that a window that ignores the scale is told by its size.
+                if geo[2:] in ((MAIN_W * self.k, MAIN_H * self.k), (MAIN_W, MAIN_H)):
+                    return wid, geo
+            return None
+        self.main = wait_for("the main window", main_window, timeout=LONG)
 
     def alive(self):
         return self.proc.poll() is None
@@ -468,8 +488,8 @@ class Abort(Exception):
 
 
 class Acceptance:
-    def __init__(self, build, out):
-        self.build, self.out = build, out
+    def __init__(self, build, out, skip=()):
+        self.build, self.out, self.skip = build, out, set(skip)
         self.results = []
         self.number = 0
         self.game = None
@@ -498,14 +518,23 @@ class Acceptance:
         print(f"== {title}", flush=True)
         failed = False
         for name, fn in stages:
+            if name in self.skip:
+                self.results.append((title, name, "skipped", 0.0, "asked to"))
+                print(f"   {name}: skipped, as asked", flush=True)
+                continue
             if failed:
                 self.results.append((title, name, "not run", 0.0, ""))
                 print(f"   {name}: not run", flush=True)
                 continue
             start = time.monotonic()
+            self.problems = []
             try:
                 detail = fn() or ""
                 status = "ok"
+                if self.problems:
+                    # The game can go on, so the later stages still run.
+                    status, detail = "FAILED", "; ".join(self.problems)
+                    self.keep(f"{name}-FAILED")
             except (StageFailed, subprocess.TimeoutExpired) as e:
                 status, detail, failed = "FAILED", str(e), True
                 try:
@@ -518,6 +547,11 @@ class Acceptance:
         if self.game is not None:
             self.game.kill()
             self.game = None
+
+    def soft(self, condition, message):
+        """A fault that fails the stage but leaves the game playable."""
+        if not condition:
+            self.problems.append(message)
 
     # -- what the main window shows
 
@@ -549,6 +583,15 @@ class Acceptance:
         wait_for("the title menu's outline", lambda: outlined(self.choice_shot(), self.game.k))
         return win
 
+    def groups(self):
+        return [
+            ("play", "a first chapter played", self.play_stages()),
+            ("music", "the music switch and a busy machine", self.music_stages()),
+            ("load", "a restart and Load", self.load_stages()),
+            ("nosound", "a machine without sound", self.nosound_stages()),
+            ("scale2", "a screen scaled by two", self.scale_stages()),
+        ]
+
     # -- a game played through its first chapter
 
     def play_stages(self):
@@ -561,7 +604,8 @@ class Acceptance:
             ("right-click-menu", self.right_click_menu),
             ("choice-by-mouse", self.first_choice),
             ("play-to-chapter-end", self.play_to_chapter_end),
-            ("save-question", self.save_question),
+            ("save-question-in-front", self.save_question),
+            ("save-question-yes", self.save_question_yes),
             ("save-dialog", self.save_dialog),
             ("save-file", self.save_file),
             ("next-chapter", self.next_chapter),
@@ -668,7 +712,12 @@ class Acceptance:
         before = self.lines()
         x, y = self.game.at(400, 150)
         self.d.click(x, y, button=3)
-        menu = wait_for("the right-click menu", lambda: next(iter(self.game.others().items()), None))
+        try:
+            menu = wait_for("the right-click menu", lambda: next(iter(self.game.others().items()), None))
+        except StageFailed:
+            stepped = self.lines().pixels != before.pixels
+            raise StageFailed("the right-click menu did not stay open" +
+                              (", and the story stepped" if stepped else ""))
         mx, my, mw, mh = menu[1]
         check(abs(mx - x) <= 2 and abs(my - y) <= 2, f"the menu opened at {mx},{my}, not at the pointer {x},{y}")
         face = self.d.screen.grab(menu[1])
@@ -756,26 +805,49 @@ class Acceptance:
             time.sleep(0.1)
         order = self.d.stacking()
         check(order.index(box[0]) > order.index(self.game.main[0]), "the save question is not above the main window")
-        check("_NET_WM_STATE_ABOVE" in self.d.prop(box[0], "_NET_WM_STATE"),
-              "the save question is not kept above other windows")
+        self.soft("_NET_WM_STATE_ABOVE" in self.d.prop(box[0], "_NET_WM_STATE"),
+                  "the save question is not kept above other windows")
         self.keep("save-question-after-click")
-        self.answer_yes(box)
+
+    def save_question_yes(self):
+        box = self.question()
+        self.click_default(box)
         wait_for("the question to close", lambda: box[0] not in self.game.others())
 
-    def answer_yes(self, box):
-        raise StageFailed("TODO")
+    def click_default(self, box):
+        """Clicks a box's default button (Yes, OK): the one the style frames in its highlight colour."""
+        shot = self.d.screen.grab(box[1])
+        xs, ys = [], []
+        for y in range(shot.height):
+            for x, v in enumerate(shot.row(y)):
+                r, b = v >> 16, v & 0xFF
+                if b - r > 80:
+                    xs.append(x)
+                    ys.append(y)
+        check(xs, "the question shows no default button")
+        w, h = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+        check(40 <= w <= 200 and 16 <= h <= 50, f"the default button's frame is {w}x{h}, not a button's")
+        self.d.click(box[1][0] + min(xs) + w // 2, box[1][1] + min(ys) + h // 2, park=True)
 
     def save_dialog(self):
         dialog = wait_for("the save dialog", lambda: next(iter(self.game.others().items()), None))
         self.keep("save-dialog")
-        title = self.d.prop(dialog[0], "_NET_WM_NAME")
-        check(dialog[1][2] > 300 and dialog[1][3] > 200, f"the save dialog is only {dialog[1][2]}x{dialog[1][3]}")
+        self.check_file_dialog(dialog, "save")
         self.save_path = os.path.join(self.saves, "night1")
         self.d.type(self.save_path)
         self.keep("save-dialog-typed")
         self.d.key("Return")
         wait_for("the dialog to close", lambda: dialog[0] not in self.game.others())
-        return f"title {title.split('=', 1)[-1].strip()}"
+
+    def check_file_dialog(self, dialog, which):
+        x, y, w, h = dialog[1]
+        check(w > 300 and h > 200, f"the {which} dialog is only {w}x{h}")
+        face = self.d.screen.grab(dialog[1])
+        light = sum(1 for v in face.pixels[::7] if min(v >> 16, (v >> 8) & 0xFF, v & 0xFF) > 200)
+        check(light / len(face.pixels[::7]) > 0.6, f"the {which} dialog's window shows no dialog")
+        title = self.d.prop(dialog[0], "_NET_WM_NAME").split("=", 1)[-1].strip().strip('"')
+        # The player's desktop speaks Japanese (LANG=ja_JP.UTF-8): so must the dialog.
+        self.soft(not title.isascii(), f"the {which} dialog is titled \"{title}\", not in the player's language")
 
     def save_file(self):
         path = self.save_path + ".vls"
@@ -812,18 +884,219 @@ class Acceptance:
         return "exit code 0"
 
 
+    # -- the music switch, and a minute of music on a busy machine
+
+    def music_stages(self):
+        return [
+            ("title-music", self.title_music),
+            ("option-window", self.option_window),
+            ("music-off-is-silent", self.music_off),
+            ("music-on-plays", self.music_on),
+            ("option-window-closed", self.option_closed),
+            ("a-minute-under-load", self.minute_under_load),
+            ("exit-from-title-menu", self.exit_from_title),
+        ]
+
+    def title_music(self):
+        self.start(name="music")
+        self.wait_title_menu()
+        wait_for("music at the sink", lambda: sounds(self.recorder.last(1.0)), timeout=LONG)
+        return f"peak {peak(self.recorder.last(1.0))}"
+
+    def option_window(self):
+        self.game.click(*option_centre(3), window=self.choice())
+        self.config = self.game.wait_window("the option window", CONFIG_W, CONFIG_H)
+        wait_for("the option window's controls", lambda: self.d.screen.grab(self.config[1]).colours() > 4)
+        self.keep("option-window")
+        actions = self.d.prop(self.config[0], "_NET_WM_ALLOWED_ACTIONS")
+        self.soft("MINIMIZE" not in actions and "MAXIMIZE" not in actions,
+                  "the option window has minimise or maximise buttons")
+
+    def music_off(self):
+        self.game.click(24, 16, window=self.config)
+        try:
+            wait_for("silence at the sink", lambda: silent(self.recorder.last(1.0)))
+        except StageFailed:
+            raise StageFailed(f"with MUSIC off the sink still peaks at {peak(self.recorder.last(1.0))}")
+        mark = self.recorder.mark()
+        time.sleep(2.0)  # how long we listen
+        check(silent(self.recorder.since(mark)), "sound came back with MUSIC off")
+        return f"peak {peak(self.recorder.since(mark))} over 2 s"
+        self.keep("music-off")
+
+    def music_on(self):
+        self.game.click(24, 16, window=self.config)
+        wait_for("music at the sink", lambda: sounds(self.recorder.last(0.5)))
+        self.keep("music-on")
+        return f"peak {peak(self.recorder.last(1.0))}"
+
+    def option_closed(self):
+        self.game.click(48 + 13, 40 + 12, window=self.config)
+        wait_for("the option window to close", lambda: self.game.find(CONFIG_W, CONFIG_H) is None)
+        self.wait_title_menu()
+        self.keep("title-menu-again")
+
+    def minute_under_load(self, seconds=60.0):
+        cores = os.cpu_count() or 2
+        load = [subprocess.Popen(["sh", "-c", "while :; do :; done"], start_new_session=True)
+                for _ in range(cores)]
+        try:
+            mark = self.recorder.mark()
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:  # how long we listen
+                check(self.game.alive(), "the game ended")
+                time.sleep(1.0)
+            pcm = self.recorder.since(mark)
+            busy = os.getloadavg()[0]
+        finally:
+            for p in load:
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+        gaps = silence_runs(pcm, 0.02)
+        heard = len(pcm) / 4 / RATE
+        check(heard > seconds - 2, f"only {heard:.1f} s were recorded")
+        self.soft(not gaps, f"{len(gaps)} gaps of digital silence in {heard:.0f} s with {cores} busy loops "
+              f"(load {busy:.1f}), the longest {max(gaps, default=0):.2f} s")
+        check(sounds(pcm), "no music was heard")
+        return f"{heard:.0f} s recorded with {cores} busy loops, load {busy:.1f}: {len(gaps)} gaps of 20 ms or more"
+
+    def exit_from_title(self):
+        self.game.click(*option_centre(4), window=self.choice())
+        rc = self.game.wait_exit()
+        check(rc == 0, f"the game ended with exit code {rc}, not 0")
+        return "exit code 0"
+
+    # -- a restart, and Load
+
+    def load_stages(self):
+        return [
+            ("open-dialog", self.open_dialog),
+            ("loaded-chapter", self.loaded_chapter),
+            ("exit-from-menu", self.exit_by_right_click),
+        ]
+
+    def open_dialog(self):
+        path = os.path.join(self.saves, "night1.vls")
+        note = ""
+        if not os.path.exists(path):
+            # The play did not get as far as saving; load a save of our own.
+            with open(path, "wb") as f:
+                f.write(struct.pack("<i", 2) + bytes(156))
+            note = "the play saved nothing, so a save of chapter 2 was written for it"
+        self.start(name="load")
+        self.wait_title_menu()
+        self.game.click(*option_centre(2), window=self.choice())
+        dialog = wait_for("the open dialog", lambda: next(iter(self.game.others().items()), None))
+        self.keep("open-dialog")
+        self.check_file_dialog(dialog, "open")
+        self.d.type(path)
+        self.keep("open-dialog-typed")
+        self.d.key("Return")
+        wait_for("the dialog to close", lambda: dialog[0] not in self.game.others())
+        return note
+
+    def loaded_chapter(self):
+        wait_for("the loaded chapter's card", lambda: self.game.grab(*CARD).count((0, 0, 0)) > 300)
+        card = self.game.grab(*CARD)
+        if "card-2" in self.ref:
+            check(card.pixels == self.ref["card-2"].pixels, "the card is not the second chapter's")
+        if "card-1" in self.ref:
+            check(card.pixels != self.ref["card-1"].pixels, "the first chapter's card came, not the second's")
+        self.keep("loaded-chapter-card")
+
+    # -- a machine without sound
+
+    def nosound_stages(self):
+        return [
+            ("no-sound-box", self.no_sound_box),
+            ("title-without-sound", self.title_without_sound),
+            ("exit-from-title-menu", self.exit_from_title),
+        ]
+
+    def no_sound_box(self):
+        empty = os.path.join(self.work, "no-sound-devices.conf")
+        open(empty, "w").close()
+        self.start(name="nosound", extra_env={"PULSE_SERVER": "unix:" + os.path.join(self.work, "no-server"),
+                                              "ALSA_CONFIG_PATH": empty}, wait_main=False)
+        box = wait_for("the no-sound message", lambda: next(iter(self.game.others().items()), None), timeout=LONG)
+        self.keep("no-sound-box", rect=(box[1][0] - 80, box[1][1] - 80, box[1][2] + 160, box[1][3] + 160))
+        self.click_default(box)
+        wait_for("the message to close", lambda: box[0] not in self.game.others())
+        self.game.wait_main()
+
+    def title_without_sound(self):
+        self.wait_title_menu()
+        try:
+            wait_for("the title picture", self.title_picture_shown)
+        finally:
+            self.keep("title-without-sound")
+
+    # -- a screen scaled by two
+
+    def scale_stages(self):
+        return [
+            ("scaled-window", self.scaled_window),
+            ("scaled-pixels", self.scaled_pixels),
+            ("scaled-click", self.scaled_click),
+        ]
+
+    def scaled_window(self):
+        self.start(name="scale2", scale=2)
+        x, y, w, h = self.game.main[1]
+        check((w, h) == (2 * MAIN_W, 2 * MAIN_H), f"the window is {w}x{h}, not {2 * MAIN_W}x{2 * MAIN_H}")
+        check((x, y) == ((SCREEN_W - w) // 2, (SCREEN_H - h) // 2), f"the window is at {x},{y}, not centred")
+        self.wait_title_menu()
+        wait_for("the title picture", self.title_picture_shown)
+        self.keep("scaled-title", rect=self.game.main[1])
+        return f"window {w}x{h} at {x},{y}"
+
+    def scaled_pixels(self):
+        check("title-top" in self.ref, "no picture of the unscaled title to compare with")
+        top = self.game.grab(0, 0, MAIN_W, 200)
+        check(top.blocks_uniform(2), "the title picture is not drawn in whole 2x2 squares")
+        check(top.downsampled(2).pixels == self.ref["title-top"].pixels,
+              "the scaled title picture is not the unscaled one, pixel for pixel")
+        menu = self.choice_shot()
+        check(menu.blocks_uniform(2), "the title menu is not drawn in whole 2x2 squares")
+        check(menu.downsampled(2).pixels == self.ref["title-menu"].pixels,
+              "the scaled title menu is not the unscaled one, pixel for pixel")
+
+    def scaled_click(self):
+        menu = self.choice()
+        for n in (2, 3):
+            self.game.move(*option_centre(n), window=menu)
+            wait_for(f"the outline on option {n}", lambda: outlined(self.choice_shot(), 2) == n)
+        self.keep("scaled-hover", rect=self.game.main[1])
+        # Exit is the one option that ends the program: a click that maps to
+        # any other control leaves it running.
+        self.game.click(*option_centre(4), window=menu)
+        rc = self.game.wait_exit()
+        check(rc == 0, f"the game ended with exit code {rc}, not 0")
+        return "exit code 0"
+
+
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "build"))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build", nargs="?", default=os.path.join(REPO, "build"), help="the build folder")
+    parser.add_argument("--only", action="append", default=[], metavar="PART",
+                        choices=["play", "music", "load", "nosound", "scale2"],
+                        help="run only this part (play, music, load, nosound, scale2)")
+    parser.add_argument("--skip", action="append", default=[], metavar="STAGE",
+                        help="leave a stage out (for finding the next fault while one is known)")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
     check(os.path.exists(os.path.join(build, "game", "RVTitle.jpg")), f"no game folder at {build}/game: build first")
     out = os.path.join(build, "desktop-test")
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
-    t = Acceptance(build, out)
+    t = Acceptance(build, out, args.skip)
     started = time.monotonic()
     try:
         t.d.start()
         t.recorder = Recorder(t.d)
-        t.group("a first chapter played", t.play_stages())
+        for key, title, stages in t.groups():
+            if not args.only or key in args.only:
+                t.group(title, stages)
     finally:
         if t.game is not None:
             t.game.kill()
@@ -832,7 +1105,7 @@ def main():
             if os.path.exists(os.path.join(t.work, log)):
                 shutil.copy(os.path.join(t.work, log), out)
         shutil.rmtree(t.work, ignore_errors=True)
-    failed = [r for r in t.results if r[2] != "ok"]
+    failed = [r for r in t.results if r[2] not in ("ok", "skipped")]
     print(f"desktop test: {len(t.results) - len(failed)} of {len(t.results)} stages passed "
           f"in {time.monotonic() - started:.0f} s; screenshots in {out}")
     for group, name, status, _, detail in failed:
