@@ -483,10 +483,6 @@ def option_centre(n):
 
 # ---------------------------------------------------------------- the stages
 
-class Abort(Exception):
-    pass
-
-
 class Acceptance:
     def __init__(self, build, out, skip=()):
         self.build, self.out, self.skip = build, out, set(skip)
@@ -558,6 +554,10 @@ class Acceptance:
     def lines(self):
         return self.game.grab(*LINES)
 
+    def scene(self):
+        """The picture and the lines: everything a step may change, the button aside."""
+        return self.game.grab(0, 0, BUTTON[0], MAIN_H)
+
     def button_look(self):
         return self.game.grab(*BUTTON)
 
@@ -626,6 +626,9 @@ class Acceptance:
         check(outlined(shot) == 1, "option 1 is not outlined when the menu opens")
         check(shot.fraction((255, 255, 255)) > 0.3, "the menu's white panel is missing")
         check(shot.crop(8, 8, 297, 96).count((0, 0, 0)) > 200, "the menu's options show no text")
+        # A taskbar shows the window's name: the application's title, not the caption.
+        name = self.d.prop(self.game.main[0], "_NET_WM_NAME").split("=", 1)[-1].strip()
+        self.soft(name == '"Velmora"', f"a taskbar would show the main window as {name}, not \"Velmora\"")
         self.ref["title-top"] = self.game.grab(0, 0, MAIN_W, 200)
         self.ref["title-menu"] = shot
         self.keep("title-menu")
@@ -677,7 +680,7 @@ class Acceptance:
 
     def step(self, how):
         """One advance request; returns what it led to."""
-        before = self.lines()
+        before = self.scene()
         if how == "button":
             self.game.click(BUTTON[0] + 40, BUTTON[1] + 50)
         else:
@@ -688,7 +691,7 @@ class Acceptance:
                 return "dialog"
             if self.choice() is not None:
                 return "choice"
-            if self.lines().pixels != before.pixels:
+            if self.scene().pixels != before.pixels:
                 return "scene"
             return None
         return wait_for(f"a step after the advance request ({how})", after, timeout=SHORT)
@@ -712,12 +715,7 @@ class Acceptance:
         before = self.lines()
         x, y = self.game.at(400, 150)
         self.d.click(x, y, button=3)
-        try:
-            menu = wait_for("the right-click menu", lambda: next(iter(self.game.others().items()), None))
-        except StageFailed:
-            stepped = self.lines().pixels != before.pixels
-            raise StageFailed("the right-click menu did not stay open" +
-                              (", and the story stepped" if stepped else ""))
+        menu = self.wait_menu(before)
         mx, my, mw, mh = menu[1]
         check(abs(mx - x) <= 2 and abs(my - y) <= 2, f"the menu opened at {mx},{my}, not at the pointer {x},{y}")
         face = self.d.screen.grab(menu[1])
@@ -738,11 +736,21 @@ class Acceptance:
             time.sleep(0.1)
         self.keep("menu-closed")
 
+    def wait_menu(self, lines_before):
+        try:
+            return wait_for("the right-click menu", lambda: next(iter(self.game.others().items()), None))
+        except StageFailed:
+            stepped = self.lines().pixels != lines_before.pixels
+            raise StageFailed("the right-click menu did not stay open" +
+                              (", and the story stepped" if stepped else ""))
+
     def pick(self, option, check_outline):
         menu = wait_for("the choice window", self.choice)
         if check_outline:
             order = self.d.stacking()
             check(order.index(menu[0]) > order.index(self.game.main[0]), "the choice window is not in front")
+            self.soft("_NET_WM_STATE_SKIP_TASKBAR" in self.d.prop(menu[0], "_NET_WM_STATE"),
+                      "the choice window would have a taskbar entry of its own")
             for n in (2, 1, 2):
                 self.game.move(*option_centre(n), window=menu)
                 wait_for(f"the outline to follow the pointer to option {n}",
@@ -790,7 +798,10 @@ class Acceptance:
     def question(self):
         boxes = self.game.others()
         check(len(boxes) == 1, f"expected one question box, found {len(boxes)} windows")
-        return next(iter(boxes.items()))
+        box = next(iter(boxes.items()))
+        caption = self.d.prop(box[0], "_NET_WM_NAME").split("=", 1)[-1].strip()
+        check(caption == '"Orvenne"', f"the box at the chapter's end is captioned {caption}, not the save question")
+        return box
 
     def save_question(self):
         box = self.question()
@@ -807,6 +818,9 @@ class Acceptance:
         check(order.index(box[0]) > order.index(self.game.main[0]), "the save question is not above the main window")
         self.soft("_NET_WM_STATE_ABOVE" in self.d.prop(box[0], "_NET_WM_STATE"),
                   "the save question is not kept above other windows")
+        actions = self.d.prop(box[0], "_NET_WM_ALLOWED_ACTIONS")
+        self.soft("MINIMIZE" not in actions and "MAXIMIZE" not in actions,
+                  "the save question has minimise or maximise buttons")
         self.keep("save-question-after-click")
 
     def save_question_yes(self):
@@ -873,9 +887,10 @@ class Acceptance:
         self.exit_by_right_click()
 
     def exit_by_right_click(self):
+        before = self.lines()
         x, y = self.game.at(400, 120)
         self.d.click(x, y, button=3)
-        menu = wait_for("the right-click menu", lambda: next(iter(self.game.others().items()), None))
+        menu = self.wait_menu(before)
         self.keep("exit-menu")
         mx, my = menu[1][:2]
         self.d.click(mx + 30 * self.game.k, my + 14 * self.game.k)
@@ -1110,6 +1125,9 @@ def main():
           f"in {time.monotonic() - started:.0f} s; screenshots in {out}")
     for group, name, status, _, detail in failed:
         print(f"  {status}: {group} / {name}{': ' + detail if detail else ''}")
+    passed = sum(1 for r in t.results if r[2] == "ok")
+    skipped = sum(1 for r in t.results if r[2] == "skipped")
+    print(f"desktop: {passed} passed, {len(failed)} failed" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed else 0
 
 
