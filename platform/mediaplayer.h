@@ -112,6 +112,8 @@ std::unique_ptr<MciDevice> CreateFluidSynthDevice(const std::string& soundfont_p
 class RenderingDevice : public MciDevice {
 public:
     static constexpr int kSampleRate = 44100;
+    // The synthesiser's output gain, the same for rendering and for playing.
+    static constexpr double kMusicGain = 1.6;
     // Renders the next milliseconds of the open track (silence when nothing
     // plays) as interleaved 16-bit stereo samples.
     virtual std::vector<std::int16_t> Render(int milliseconds) = 0;

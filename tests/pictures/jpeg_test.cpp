@@ -225,6 +225,9 @@ TEST(DecodeJpeg, FailuresCarryTheLibrarysMessage) {
     const Bytes orig = ReferenceFile("testorig.jpg");
     const Bytes progressive = ReadFile(MakeJpeg(dir, "prog", 64, 48, false, "-progressive"));
     const Bytes grey = ReadFile(MakeJpeg(dir, "grey", 64, 48, true, "-grayscale"));
+    ASSERT_GT(orig.size(), 200u);
+    ASSERT_FALSE(progressive.empty());
+    ASSERT_FALSE(grey.empty());
     const std::size_t eoi = orig.size() - 2;
     ASSERT_EQ(orig[eoi + 1], 0xD9);
 

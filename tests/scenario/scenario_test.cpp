@@ -352,6 +352,37 @@ TEST_P(ReadScenarioTest, FillsTableAsReaderRulesSay) {
     ExpectTable(*table, *expected);
 }
 
+// The places a tool rewrites lines at: over every file the reader accepts, each
+// span holds exactly the line read, a CR stands right after it when it says so,
+// and the spans follow one another through the file without overlapping.
+TEST_P(ReadScenarioTest, SpansHoldTheLinesRead) {
+    const ReadCase& c = GetParam();
+    if (c.error != 0) {
+        return;
+    }
+    SCOPED_TRACE("file \"" + Escaped(c.bytes) + "\"");
+    auto table = OldTable();
+    std::vector<SceneLineSpans> spans;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    ASSERT_EQ(ReadScenario(*table, data, c.bytes.size(), &spans), c.last);
+    ASSERT_EQ(spans.size(), c.last < 0 ? 0u : static_cast<std::size_t>(c.last) + 1);
+    std::size_t after_previous = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const TScene& s = (*table)[i];
+        const std::string* lines[] = {&s.Line1, &s.Line2, &s.Line3};
+        for (int k = 0; k < 3; ++k) {
+            const LineSpan& span = spans[i][static_cast<std::size_t>(k)];
+            SCOPED_TRACE("scene " + std::to_string(i) + " line " + std::to_string(k + 1));
+            ASSERT_LE(span.offset + span.size, c.bytes.size());
+            EXPECT_EQ(c.bytes.substr(span.offset, span.size), *lines[k]);
+            EXPECT_EQ(span.ended_by_cr, span.offset + span.size < c.bytes.size() &&
+                                            c.bytes[span.offset + span.size] == '\r');
+            EXPECT_GE(span.offset, after_previous);
+            after_previous = span.offset + span.size + (span.ended_by_cr ? 1 : 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Edges, ReadScenarioTest, testing::ValuesIn(ReadCases()), CaseName);
 
 TEST(ScenarioFileNameTest, PadsChapterToTwoDigits) {
