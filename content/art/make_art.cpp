@@ -1588,6 +1588,10 @@ void VerticalText(QPainter& p, const QRectF& r, const QString& text, const QFont
 
 // 1: the old shopping street at night. Shutters down, a few signs still lit,
 // lamps down the middle of the street, the paving wet.
+void ClockTower(QPainter& p, double cx, double baseY, double s, const QColor& stone, bool clockLit,
+                bool detail, double hours);
+constexpr double kStoppedAt = 9 + 40 / 60.0;
+
 QImage BackgroundArcade() {
     QImage img = NewCanvas();
     QPainter p(&img);
@@ -1606,6 +1610,8 @@ QImage BackgroundArcade() {
                       {0.56, Rgb(30, 28, 46)},
                       {1.0, Rgb(10, 10, 18)}});
     Stars(p, rng, 120, QRectF(250, 0, 300, 260), 0.6);
+    // Beyond the end of the street, the clock tower, its lit face stopped.
+    ClockTower(p, 430, 300, 0.4, Rgb(34, 32, 52), true, true, kStoppedAt);
 
     std::vector<Lamp> lamps;
     const std::vector<double> lampZ = {7, 15, 25, 38, 56};
@@ -1862,10 +1868,6 @@ void Rooftops(QPainter& p, Rng& rng, double x0, double x1, double base, double m
 }
 
 // 2: the narrator's small room at night: a desk lamp, a window with the moon.
-void ClockTower(QPainter& p, double cx, double baseY, double s, const QColor& stone, bool clockLit,
-                bool detail, double hours);
-constexpr double kStoppedAt = 9 + 40 / 60.0;
-
 QImage BackgroundRoom() {
     QImage img = NewCanvas();
     QPainter p(&img);
