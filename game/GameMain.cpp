@@ -1,6 +1,7 @@
 #include "game/GameMain.h"
 
 #include "platform/bmp.h"
+#include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -83,11 +84,17 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
         d->DefaultExt = "vls";
     }
 
+    MainView->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
+        return ahead_.TakeBackground(content);
+    };
+    app.OnIdle = [this](TObject*) { DecodeAheadWhenIdle(); };
+
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 
 TVelmora::~TVelmora() {
+    App().OnIdle = nullptr;
     if (Velmora == this) {
         Velmora = nullptr;
     }
@@ -99,7 +106,13 @@ void TVelmora::FormCreate(TObject*) {
     CurBack = 0;
     CurMusic = 0;
     MusicOn = 1;
-    StartTitleMusic();
+    // The title picture does not depend on the sound: a title track that cannot
+    // start is told, and the picture is shown all the same.
+    try {
+        StartTitleMusic();
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+    }
     JPEGImage1->SetVisible(true);
     JPEGImage1->SetFileName("RVTitle.jpg");
 }
@@ -124,7 +137,7 @@ void TVelmora::DispMessage(std::int32_t index) {
 
 void TVelmora::LoadScn(std::int32_t chapter) {
     const std::string name = ScenarioFileName(chapter);
-    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name));
+    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name), name);
 }
 
 void TVelmora::HandleMessage(const TMessage& msg) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/font.h"
@@ -70,6 +71,17 @@ public:
     virtual void Present(const TBitmap& picture) = 0;
 };
 
+// A line of text shaped once, drawn as often as it is shown.
+class ShapedText {
+public:
+    virtual ~ShapedText() = default;
+    // The drawn width of the whole text, as TextWidth measures it.
+    virtual int Width() const = 0;
+    // The width of the text's first `pieces` pieces (as given to Shape), as
+    // TextWidth measures that prefix on its own.
+    virtual int PrefixWidth(std::size_t pieces) const = 0;
+};
+
 class TextRenderer {
 public:
     virtual ~TextRenderer() = default;
@@ -78,6 +90,13 @@ public:
     // Draws utf8 with its top-left cell corner at (x, y), clipped to clip.
     virtual void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
                           std::string_view utf8) = 0;
+    // Shapes utf8 once for measuring and drawing; piece_ends are the byte
+    // offsets in utf8 where each piece (one character of the caption) ends.
+    virtual std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
+                                              const std::vector<std::size_t>& piece_ends) = 0;
+    // Draws shaped text exactly as DrawText draws the same text.
+    virtual void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
+                            const ShapedText& text) = 0;
 };
 
 class Backend {

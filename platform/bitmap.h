@@ -34,6 +34,7 @@ struct TRect {
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
     bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    bool operator==(const TRect&) const = default;
 };
 
 // The raster operations a canvas combines pixels with; the values are GDI's

@@ -124,7 +124,30 @@ public:
     void Paint(TBitmap& surface) override;
 
 private:
+    // The caption laid out for its font, box and settings: each line shaped
+    // once, with its underlines, so that a repaint only draws.
+    struct ShownLine {
+        int x = 0;
+        int y = 0;
+        std::unique_ptr<ShapedText> text;
+        std::vector<TRect> underlines;
+    };
+    struct LaidOutFor {
+        TFont font;
+        TRect box;
+        TAlignment alignment = TAlignment::LeftJustify;
+        bool word_wrap = false;
+        bool show_accel_char = true;
+        int overflow_indent = 0;
+        bool operator==(const LaidOutFor&) const = default;
+    };
+    LaidOutFor Settings() const;
+    void LayOut();
+
     std::string caption_;
+    std::vector<ShownLine> shown_;
+    bool laid_out_ = false;
+    LaidOutFor laid_out_for_;
 };
 
 class TImage : public TControl {

@@ -558,8 +558,8 @@ int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, f
 int FluidSynthDevice::Open(const std::string& path) {
     Close();
     std::vector<std::uint8_t> bytes;
-    if (!platform::TryReadFileBytes(path, bytes)) {
-        return errno == ENOENT || errno == ENOTDIR ? mci::kFileNotFound : mci::kFileRead;
+    if (platform::FileRead r = platform::TryReadFileBytes(path, bytes); !r) {
+        return MciCodeForRead(r);
     }
     MidiFile midi;
     if (int e = ReadMidiFile(bytes, midi)) {

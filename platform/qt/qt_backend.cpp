@@ -30,6 +30,7 @@
 #include "platform/automation.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
+#include "platform/qt/qt_text.h"
 #include "platform/text.h"
 
 // Under the sanitizers: fontconfig keeps its caches for the life of the
@@ -250,28 +251,25 @@ public:
     }
     void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
                   std::string_view utf8) override {
-        if (dst.Empty()) {
-            return;
-        }
-        QImage img(reinterpret_cast<uchar*>(dst.ScanLine(0)), dst.Width(), dst.Height(),
-                   dst.Width() * 4, QImage::Format_RGB32);
-        QPainter p(&img);
-        p.setClipRect(QRect(clip.Left, clip.Top, clip.Width(), clip.Height()));
-        QFont qf = ToQFont(font);
-        p.setFont(qf);
+        qt_text::PaintClipped(dst, clip, [&](QPainter& p) {
+            QFont qf = ToQFont(font);
+            p.setFont(qf);
+            const std::uint32_t px = PixelFromColor(font.Color);
+            p.setPen(QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
+            QFontMetrics fm(qf);
+            p.drawText(x, y + fm.ascent(),
+                       QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
+        });
+    }
+    std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
+                                      const std::vector<std::size_t>& piece_ends) override {
         const std::uint32_t px = PixelFromColor(font.Color);
-        p.setPen(QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
-        QFontMetrics fm(qf);
-        p.drawText(x, y + fm.ascent(),
-                   QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
-        p.end();
-        // Our pixels carry no alpha byte.
-        for (int row = std::max(clip.Top, 0); row < std::min(clip.Bottom, dst.Height()); ++row) {
-            std::uint32_t* line = dst.ScanLine(row);
-            for (int col = std::max(clip.Left, 0); col < std::min(clip.Right, dst.Width()); ++col) {
-                line[col] &= 0x00FFFFFF;
-            }
-        }
+        return qt_text::Shape(ToQFont(font), QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF),
+                              utf8, piece_ends);
+    }
+    void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
+                    const ShapedText& text) override {
+        qt_text::Draw(dst, clip, x, y, text);
     }
 
 private:
