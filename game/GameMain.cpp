@@ -86,11 +86,17 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
         d->DefaultExt = "vls";
     }
 
+    MainView->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
+        return ahead_.TakeBackground(content);
+    };
+    app.OnIdle = [this](TObject*) { DecodeAheadWhenIdle(); };
+
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 
 TVelmora::~TVelmora() {
+    App().OnIdle = nullptr;
     if (Velmora == this) {
         Velmora = nullptr;
     }
@@ -133,7 +139,7 @@ void TVelmora::DispMessage(std::int32_t index) {
 
 void TVelmora::LoadScn(std::int32_t chapter) {
     const std::string name = ScenarioFileName(chapter);
-    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name));
+    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name), name);
 }
 
 void TVelmora::HandleMessage(const TMessage& msg) {

@@ -1,9 +1,13 @@
 // The scene picture: a background, and a character laid over it.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/GameMain.h"
 #include "game/ScenePicture.h"
+#include "platform/bmp.h"
+#include "platform/files.h"
+#include "scenario/ChoiceTable.h"
 
 namespace {
 
@@ -21,7 +25,61 @@ void TVelmora::SetBack(std::int32_t number) {
 
 void TVelmora::StandChara(std::int32_t number) {
     // Composed on whatever the view shows; an empty view counts as white.
-    TBitmap composite =
-        LayCharacter(MainView->Canvas(), NumberedName("RVSTD", "%.2d", number, ".bmp"));
+    const TBitmap& picture = MainView->Canvas();
+    const std::vector<std::uint8_t> bytes =
+        ReadPictureFile(NumberedName("RVSTD", "%.2d", number, ".bmp"));
+    if (const std::vector<std::uint8_t>* shown = MainView->ShownFileBytes()) {
+        if (std::optional<TBitmap> ready = ahead_.TakeComposite(*shown, bytes)) {
+            MainView->SetPicture(std::move(*ready));
+            return;
+        }
+    }
+    TBitmap composite = LayCharacter(picture, ReadBmp(bytes.data(), bytes.size()));
     MainView->SetPicture(std::move(composite));
+}
+
+void TVelmora::DecodeAheadWhenIdle() {
+    const AheadFor now{Mode, Chapter, SceneIndex, CurBack, CurChara};
+    if (ahead_for_ == now) {
+        return;
+    }
+    ahead_for_ = now;
+    // What the step from scene index would draw, worked out as the step does.
+    std::vector<DecodeAhead::Job> jobs;
+    auto after = [&](std::int32_t index) {
+        if (index < 0 || index >= kSceneTableSize) {
+            return;
+        }
+        const TScene& s = Scenes[static_cast<size_t>(index)];
+        std::int32_t back = CurBack, chara = CurChara;
+        bool new_back = false;
+        if (s.Back != 0 && s.Back != back) {
+            back = s.Back;
+            chara = 0;
+            new_back = true;
+        }
+        DecodeAhead::Job job;
+        job.background = platform::ResolveAssetPath(NumberedName("RVBg", "%.3d", back, ".jpg"));
+        if (s.Chara != 0 && s.Chara != chara) {
+            job.character =
+                platform::ResolveAssetPath(NumberedName("RVSTD", "%.2d", s.Chara, ".bmp"));
+        } else if (!new_back) {
+            // The background shown, or its decode the view keeps.
+            return;
+        }
+        if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) {
+            jobs.push_back(job);
+        }
+    };
+    if (Mode == gmText) {
+        after(SceneIndex);
+    } else if (Mode == gmChapterCard) {
+        after(0);
+    } else if (Mode == gmChoice && SceneIndex >= 0 && SceneIndex < kSceneTableSize) {
+        const TChoice& c = ChoiceRecord(Scenes[static_cast<size_t>(SceneIndex)].ChoiceNo);
+        for (std::int32_t k = 0; k < c.OptionCount && k < 3; ++k) {
+            after(c.Target[static_cast<size_t>(k)]);
+        }
+    }
+    ahead_.Want(std::move(jobs));
 }

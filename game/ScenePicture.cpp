@@ -21,6 +21,10 @@ TBitmap LoadCharacter(const std::string& name) {
 }  // namespace
 
 TBitmap LayCharacter(const TBitmap& picture, const std::string& name) {
+    return LayCharacter(picture, LoadCharacter(name));
+}
+
+TBitmap LayCharacter(const TBitmap& picture, const TBitmap& chara) {
     const TRect whole{0, 0, kSurfaceWidth, kSurfaceHeight};
     TBitmap surface(kSurfaceWidth, kSurfaceHeight, 0xFFFFFF);
     TCanvas canvas = surface.Canvas();
@@ -28,7 +32,6 @@ TBitmap LayCharacter(const TBitmap& picture, const std::string& name) {
     canvas.CopyRect(whole, picture, whole);
 
     // Every object is a value here, so a failure from here on releases them all.
-    const TBitmap chara = LoadCharacter(name);
     TBitmap mask = chara;
     mask.MakeMonochrome(clBlack);
 

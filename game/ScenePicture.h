@@ -13,3 +13,6 @@
 // name; the name as given appears in error texts). Raises EFOpenError when the
 // file cannot be opened and EInvalidGraphic when it is not a BMP we read.
 TBitmap LayCharacter(const TBitmap& picture, const std::string& name);
+
+// The same composite with a character picture already read.
+TBitmap LayCharacter(const TBitmap& picture, const TBitmap& character);

@@ -190,6 +190,9 @@ void TApplication::RunModalLoop(const std::function<bool()>& done) {
 void TApplication::Idle() {
     UpdateHint();
     RepaintForms();
+    if (OnIdle) {
+        Dispatch([&] { OnIdle(this); });
+    }
 }
 
 void TApplication::RepaintForms() {

@@ -394,6 +394,10 @@ int Engine::LoadSynth() {
         // The player must advance with the samples rendered, whoever renders them.
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         fluid_settings_setnum(settings_, "synth.sample-rate", RenderingDevice::kSampleRate);
+        // The synthesiser's own gain (0.2) leaves General MIDI tracks some 25 dB
+        // below full scale, too quiet to hear under a room's noise; the game's
+        // tracks are balanced to peak near -6 dBFS at this gain.
+        fluid_settings_setnum(settings_, "synth.gain", RenderingDevice::kMusicGain);
         if (!live_) {
             // Effects keep ringing across tracks; offline output must
             // depend on the track alone.
@@ -554,8 +558,8 @@ int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, f
 int FluidSynthDevice::Open(const std::string& path) {
     Close();
     std::vector<std::uint8_t> bytes;
-    if (!platform::TryReadFileBytes(path, bytes)) {
-        return errno == ENOENT || errno == ENOTDIR ? mci::kFileNotFound : mci::kFileRead;
+    if (platform::FileRead r = platform::TryReadFileBytes(path, bytes); !r) {
+        return MciCodeForRead(r);
     }
     MidiFile midi;
     if (int e = ReadMidiFile(bytes, midi)) {

@@ -23,7 +23,11 @@ void TJPEGImage::SetFileName(const std::string& name) {
     // so a changed file shows its new content.
     if (content != last_content_) {
         // Decoded in full before the view changes, so a failure leaves it as it was.
-        TBitmap decoded = ToBitmap(DecodeJpeg(content.data(), content.size()));
+        std::optional<DecodedJpeg> ready;
+        if (DecodedAhead) {
+            ready = DecodedAhead(content);
+        }
+        TBitmap decoded = ToBitmap(ready ? *ready : DecodeJpeg(content.data(), content.size()));
         last_content_ = std::move(content);
         last_decoded_ = TBitmap();
         TImage::SetPicture(std::move(decoded));

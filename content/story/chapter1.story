@@ -303,8 +303,8 @@ chapter 1
 
 * aoi_road
 [arcade aoi]
-暗い川沿いの道を、いつも一人で帰る。
-マフラーに顔をうずめて、葵が手を振る。
+葵はいつも、暗い川沿いの道を一人で帰る。
+マフラーに顔をうずめて、手を振った。
 「じゃ、また明日ね」
 -> choice 8: walk_aoi / square
 
@@ -589,4 +589,10 @@ chapter 1
 眠りに落ちる直前、誰かの声がした。
 「――まだ、来ないの？」
 それは、ずいぶん幼い声だった。
+-> fin
+
+# The chapter ends in the step that draws its last scene, under the save
+# question; the last words stand on the scene before it.
+* fin
+[room]
 -> end

@@ -141,11 +141,15 @@ TEST_F(StoryFiles, EveryScenePicturesAndTellsSomething) {
             EXPECT_LE(s.Back, kBackgrounds);
             EXPECT_GE(s.Chara, 0);
             EXPECT_LE(s.Chara, kCharacters);
-            // The game returns to the title in the step that draws the last
-            // chapter's end, so that scene alone stands without words.
-            const bool last_words = n == kChapters && s.Next >= 30000;
-            EXPECT_EQ(s.Line1.empty() && s.Line2.empty() && s.Line3.empty(), last_words);
-            EXPECT_TRUE(texts.emplace(s.Line1, s.Line2, s.Line3).second) << "text repeated";
+            // A chapter ends in the step that draws its last scene, under the
+            // save question or on the way back to the title, so its last words
+            // stand on the scene before: the end scenes alone have none.
+            const bool end = s.Next >= 30000;
+            const bool wordless = s.Line1.empty() && s.Line2.empty() && s.Line3.empty();
+            EXPECT_EQ(wordless, end);
+            if (!wordless) {
+                EXPECT_TRUE(texts.emplace(s.Line1, s.Line2, s.Line3).second) << "text repeated";
+            }
         }
     }
 }

@@ -18,21 +18,13 @@
 #include "game/GameMain.h"
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "platform/font.h"
-#include "platform/text.h"
-#include "platform/textlayout.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
+#include "tools/velmora-tool/drawn_text.h"
 #include "tools/velmora-tool/story_graph.h"
 #include "windows/SelWin.h"
 
 namespace {
-
-// The message labels of the main window: their font and width.
-constexpr int kMessageWidth = 417;
-TFont MessageFont() {
-    return TFont{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold};
-}
 
 std::string Numbered(const char* format, std::int32_t n) {
     char buf[40];
@@ -94,12 +86,6 @@ std::string MissingReason(const std::string& name) {
         return "cannot be read";
     }
     return "";
-}
-
-// The width the label draws a line at: "&&" shows one "&", a lone "&" shows
-// nothing and underlines the next character.
-int DrawnWidth(TextRenderer& text, const std::string& cp932) {
-    return text.TextWidth(MessageFont(), text_layout::ShownUtf8(cp932));
 }
 
 // Next numbers and choice targets that lead outside the file.
@@ -205,12 +191,12 @@ void CheckScenes(Report& r, const story::Chapter& ch, TextRenderer& text) {
                     "the game ends as soon as this scene is drawn: its lines are never seen");
         }
         for (int n = 0; n < 3; ++n) {
-            const int w = DrawnWidth(text, *lines[n]);
-            if (w > kMessageWidth) {
+            const int w = drawn::Width(text, drawn::MessageFont(), *lines[n]);
+            if (w > drawn::kMessageWidth) {
                 r.Scene(ch.file, i,
                         "line " + std::to_string(n + 1) + " is " + std::to_string(w) +
                             " pixels wide; the message line holds " +
-                            std::to_string(kMessageWidth));
+                            std::to_string(drawn::kMessageWidth));
             }
         }
     }
@@ -240,9 +226,12 @@ void CheckOptions(Report& r, const story::Chapter& ch, const std::vector<bool>& 
 }
 
 int RunCheck(const tool::Args& args) {
-    struct stat st {};
-    if (args.size() != 1 || stat(args[0].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (args.size() != 1) {
         std::fprintf(stderr, "usage: velmora-tool check GAMEDIR\n");
+        return 2;
+    }
+    if (const std::string why = tool::NotAFolder(args[0]); !why.empty()) {
+        std::fprintf(stderr, "velmora-tool check: %s\n", why.c_str());
         return 2;
     }
     platform::SetAssetDirectory(args[0]);

@@ -27,6 +27,7 @@
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
 #include "tools/velmora-tool/story_graph.h"
+#include "tools/velmora-tool/translation.h"
 
 namespace {
 
@@ -83,16 +84,6 @@ std::string FirstWords(const TScene& s) {
         }
     }
     return "";
-}
-
-// The option's wording without the full-width spaces that pad it.
-std::string Wording(const std::string& option_text) {
-    const std::string pad = Cp932("\u3000");
-    std::string t = option_text;
-    while (t.size() >= pad.size() && t.compare(t.size() - pad.size(), pad.size(), pad) == 0) {
-        t.resize(t.size() - pad.size());
-    }
-    return LabelText(t);
 }
 
 std::string SceneId(int chapter, int index) {
@@ -209,12 +200,11 @@ private:
                                "missing", "", true});
             p_.edges.push_back({from, id, "", true, false});
         } else {
-            const TChoice& c = ChoiceRecord(s.ChoiceNo);
             for (int k = 1; k <= ch_.OptionCount(i); ++k) {
                 const std::int32_t t = ch_.Target(i, k);
                 p_.edges.push_back({from, Target(t),
                                     std::to_string(k) + ". " +
-                                        Wording(c.OptionText[static_cast<std::size_t>(k - 1)]),
+                                        LabelText(translation::OptionWording(s.ChoiceNo, k)),
                                     !ch_.Holds(t), false});
             }
         }

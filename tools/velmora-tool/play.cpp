@@ -210,7 +210,11 @@ std::string Replay::Where(driver::Driver& d, const RunState& rs) const {
         return "start-up";
     }
     if (m.Mode == gmTitle) {
-        return m.Chapter > story::kChapterCount ? "the end of the game" : "the title menu";
+        if (m.Chapter > story::kChapterCount) {
+            return "the end of the game";
+        }
+        // A chapter that cannot start leaves the game at the title menu.
+        return m.Chapter >= 1 ? ScenarioFileName(m.Chapter) : "the title menu";
     }
     const std::string file = ScenarioFileName(m.Chapter);
     if (m.Mode == gmChapterCard || !m.BitBtn1->Visible() || m.SceneIndex < 0 ||
@@ -446,9 +450,12 @@ int Replay::Run() {
 }
 
 int RunPlay(const tool::Args& args) {
-    struct stat st {};
-    if (args.size() != 1 || stat(args[0].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (args.size() != 1) {
         std::fprintf(stderr, "usage: velmora-tool play GAMEDIR\n");
+        return 2;
+    }
+    if (const std::string why = tool::NotAFolder(args[0]); !why.empty()) {
+        std::fprintf(stderr, "velmora-tool play: %s\n", why.c_str());
         return 2;
     }
     Replay replay(args[0]);
