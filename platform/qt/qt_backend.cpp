@@ -41,6 +41,12 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
+// ... and says nothing about the suppression at exit, so a tool's output under
+// the sanitizers is the same as without them.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 namespace {
 
 InputSink* g_sink = nullptr;
