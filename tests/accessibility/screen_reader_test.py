@@ -37,16 +37,23 @@ if os.environ.get(INSIDE) == "1":
 
 TIMEOUT = 20.0  # seconds for anything the game should do at once
 
-# The story's first scenes. Choice 1 of the game's table offers
-# "灯りのほうへ行く" (to scene 35) and "まっすぐ帰る" (to scene 26).
-SCENES = {
-    0: (1, 0, 1, ["雨の夜、駅を出た。", "R&&B の看板と &Tab の張り紙。", "\u3000傘を開く。"]),
-    1: (2, 0, 1, ["遠くに灯りが見える。", "", "風が冷たい。"]),
-    2: (0, 1, 1, ["どうしよう。", "灯りのほうか、家か。", ""]),
-    26: (27, 0, 2, ["まっすぐ家に帰った。", "灯りのことは忘れた。", "それでいい。"]),
-    35: (36, 0, 2, ["灯りのほうへ歩いた。", "古い店があった。", "扉が開いている。"]),
+# A chapter and the start of the next. Choice 1 of the game's table offers
+# "灯りのほうへ行く" (to scene 35) and "まっすぐ帰る" (to scene 26). Scene:
+# (next, choice, background, lines).
+CHAPTERS = {
+    1: (40, {
+        0: (1, 0, 1, ["雨の夜、駅を出た。", "R&&B の看板と &Tab の張り紙。", "\u3000傘を開く。"]),
+        1: (2, 0, 1, ["遠くに灯りが見える。", "", "風が冷たい。"]),
+        2: (0, 1, 1, ["どうしよう。", "灯りのほうか、家か。", ""]),
+        26: (27, 0, 2, ["まっすぐ家に帰った。", "灯りのことは忘れた。", "それでいい。"]),
+        27: (30000, 0, 2, ["その夜は、よく眠れた。", "", ""]),
+        35: (36, 0, 2, ["灯りのほうへ歩いた。", "古い店があった。", "扉が開いている。"]),
+        36: (30000, 0, 2, ["中には誰もいなかった。", "", ""]),
+    }),
+    2: (1, {
+        0: (1, 0, 1, ["次の朝。", "雨は上がっていた。", ""]),
+    }),
 }
-LAST_SCENE = 40
 OPTIONS = ["灯りのほうへ行く", "まっすぐ帰る"]
 
 
@@ -67,12 +74,13 @@ def write_game(source, folder):
         f"RVMUS{n:02d}.mid" for n in range(5)
     ]:
         shutil.copy(os.path.join(source, name), folder)
-    text = f"{LAST_SCENE}\r\n"
-    for i in range(LAST_SCENE + 1):
-        nxt, choice, back, lines = SCENES.get(i, (0, 0, 0, ["", "", ""]))
-        text += f"{i} {nxt} {choice} {back} 0\r\n" + "".join(l + "\r\n" for l in lines)
-    with open(os.path.join(folder, "RVScn01.txt"), "wb") as f:
-        f.write(text.encode("cp932"))
+    for chapter, (last, scenes) in CHAPTERS.items():
+        text = f"{last}\r\n"
+        for i in range(last + 1):
+            nxt, choice, back, lines = scenes.get(i, (0, 0, 0, ["", "", ""]))
+            text += f"{i} {nxt} {choice} {back} 0\r\n" + "".join(l + "\r\n" for l in lines)
+        with open(os.path.join(folder, f"RVScn{chapter:02d}.txt"), "wb") as f:
+            f.write(text.encode("cp932"))
 
 
 def start_xvfb():
@@ -191,19 +199,17 @@ def descendants(node, role):
     return out
 
 
-def answer_alerts(app, told):
-    """Messages the game shows (the music device a headless machine lacks):
-    read them and press OK once, as the player would, then wait for the box
-    to go."""
+def answer_box(app, button):
+    """Reads the message box that shows, if one does, and presses its button
+    once, as the player would; then waits for it to go. Its text, or None."""
     for box in alerts(app):
-        texts = [l.name for l in descendants(box, pyatspi.ROLE_LABEL) if l.name]
-        told.append(" ".join(texts))
-        ok = [b for b in descendants(box, pyatspi.ROLE_PUSH_BUTTON) if b.name == "OK"]
-        assert ok, f"a message box without OK: {texts}"
-        press(ok[0])
+        text = " ".join(l.name for l in descendants(box, pyatspi.ROLE_LABEL) if l.name)
+        found = [b for b in descendants(box, pyatspi.ROLE_PUSH_BUTTON) if b.name == button]
+        assert found, f"the message box {text!r} has no {button}"
+        press(found[0])
         wait_for("the message box to close", lambda: box not in alerts(app))
-        return True
-    return False
+        return text
+    return None
 
 
 def message_lines(main):
@@ -285,16 +291,21 @@ def main():
     game = None
     try:
         write_game(source, folder)
+        # Qt's own buttons (the message boxes' OK and No) in English, whatever
+        # the machine's language.
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", LANGUAGE="")
         game = subprocess.Popen([program], cwd=folder, env=env)
         events = Events()
         app = wait_for("the program on the accessibility bus", find_app)
         told = []
 
         # The title menu: a list of four options; "New Game" starts chapter 1.
+        # Before it, a machine without sound output is told so, once.
         def title_menu():
-            answer_alerts(app, told)
+            text = answer_box(app, "OK")
+            if text is not None:
+                told.append(text)
             return window(app, "Selction")
         menu = wait_for("the title menu", title_menu)
         lists = descendants(menu, pyatspi.ROLE_LIST)
@@ -307,46 +318,61 @@ def main():
         main_window = wait_for("the main window", lambda: window(app, "Orvenne"))
         button = wait_for("the advance button", lambda: [
             b for b in descendants(main_window, pyatspi.ROLE_PUSH_BUTTON) if b.name == "次へ"])[0]
-        card = wait_for("the chapter card", lambda: [
-            l for l in children(main_window) if l.getRole() == pyatspi.ROLE_LABEL
-            and l.name == "第一夜" and showing(l)])
-        print(f"ok chapter card: {card[0].name!r}")
 
-        def step_to(scene):
-            wanted = [shown(l) for l in SCENES[scene][3]]
+        def labels():
+            return [l for l in children(main_window) if l.getRole() == pyatspi.ROLE_LABEL]
+
+        def card(title):
+            found = wait_for(f"the chapter card {title}", lambda: [
+                l for l in labels() if l.name == title and showing(l)])
+            expect("chapter card", found[0].name, title)
+
+        def step_to(chapter, scene):
+            wanted = [shown(l) for l in CHAPTERS[chapter][1][scene][3]]
             if message_lines(main_window) != wanted:
                 wait_for("the advance button to come back",
                          lambda: states(button).contains(pyatspi.STATE_ENABLED))
                 press(button)
             wait_for(f"the lines of scene {scene}",
                      lambda: message_lines(main_window) == wanted)
-            expect(f"scene {scene}", message_lines(main_window), wanted)
+            expect(f"chapter {chapter} scene {scene}", message_lines(main_window), wanted)
 
+        card("第一夜")
         for scene in (0, 1, 2):
-            step_to(scene)
+            step_to(1, scene)
         # A reader that reads text rather than names gets the same line.
-        first = [l for l in children(main_window) if l.getRole() == pyatspi.ROLE_LABEL][0]
-        expect("Label1 as text", first.queryText().getText(0, -1), shown(SCENES[2][3][0]))
+        expect("Label1 as text", labels()[0].queryText().getText(0, -1), "どうしよう。")
 
         # Each new line was announced: its text inserted, its name changed.
         heard = wait_for("the announcement of the last line", lambda: [
-            e for e in events.heard if e[0] == "object:text-changed:insert"
-            and e[2] == shown(SCENES[2][3][1])])
+            e for e in events.heard
+            if e[0] == "object:text-changed:insert" and e[2] == "灯りのほうか、家か。"])
         print(f"ok announced: {heard[0]}")
         for line in ["雨の夜、駅を出た。", "遠くに灯りが見える。", "どうしよう。"]:
             assert any(e[0].startswith("object:property-change:accessible-name")
                        and e[1] == line for e in events.heard), f"no name change to {line!r}"
 
-        # The choice: its options listed, the second one taken.
+        # The choice: its options listed, the second one taken; its scene
+        # comes at once, without a press.
         choice = wait_for("the choice window", lambda: window(app, "Selction"))
         items = [i for i in children(descendants(choice, pyatspi.ROLE_LIST)[0]) if showing(i)]
         expect("options", [i.name for i in items], OPTIONS)
         press(items[1])
         wait_for("the choice window to close", lambda: window(app, "Selction") is None)
-        wanted = [shown(l) for l in SCENES[26][3]]
+        wanted = [shown(l) for l in CHAPTERS[1][1][26][3]]
         wait_for("the lines of the second option's scene",
                  lambda: message_lines(main_window) == wanted)
         expect("after the second option", message_lines(main_window), wanted)
+        step_to(1, 27)
+
+        # The chapter's end: the save question, answered no, then the next one.
+        wait_for("the advance button to come back",
+                 lambda: states(button).contains(pyatspi.STATE_ENABLED))
+        press(button)
+        question = wait_for("the save question", lambda: answer_box(app, "No"))
+        expect("question", question, "セーブしますか？")
+        card("第二夜")
+        step_to(2, 0)
 
         assert game.poll() is None, "the game ended"
         for message in told:
