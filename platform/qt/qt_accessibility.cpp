@@ -207,21 +207,22 @@ public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return window_->windowHandle(); }
     QAccessibleInterface* childAt(int x, int y) const override {
-        TControl* c = ControlAtScreen(window_, Form(), x, y);
+        const FormEntry* e = EntryOf(window_);
+        TControl* c = e != nullptr ? ControlAtScreen(window_, *e->form, x, y) : nullptr;
         return c != nullptr && IsListItem(*c) ? ControlInterface(window_, c) : nullptr;
     }
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(window_);
     }
     QAccessibleInterface* child(int index) const override {
-        const std::vector<TControl*> items = ListItems(Form());
+        const std::vector<TControl*> items = Items();
         return index >= 0 && index < static_cast<int>(items.size())
                    ? ControlInterface(window_, items[index])
                    : nullptr;
     }
-    int childCount() const override { return static_cast<int>(ListItems(Form()).size()); }
+    int childCount() const override { return static_cast<int>(Items().size()); }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const std::vector<TControl*> items = ListItems(Form());
+        const std::vector<TControl*> items = Items();
         for (size_t i = 0; i < items.size(); ++i) {
             if (ControlInterface(window_, items[i]) == child) {
                 return static_cast<int>(i);
@@ -233,7 +234,7 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         QRect r;
-        for (TControl* c : ListItems(Form())) {
+        for (TControl* c : Items()) {
             if (c->Visible()) {
                 r |= ScreenRect(window_, c->BoundsRect());
             }
@@ -243,14 +244,19 @@ public:
     QAccessible::Role role() const override { return QAccessible::List; }
     QAccessible::State state() const override {
         QAccessible::State s;
-        s.invisible = !Form().Visible();
+        const FormEntry* e = EntryOf(window_);
+        s.invisible = e == nullptr || !e->form->Visible();
         s.offscreen = s.invisible;
         s.readOnly = true;
         return s;
     }
 
 private:
-    const TForm& Form() const { return *EntryOf(window_)->form; }
+    // The form's list items; none once the window is going.
+    std::vector<TControl*> Items() const {
+        const FormEntry* e = EntryOf(window_);
+        return e != nullptr ? ListItems(*e->form) : std::vector<TControl*>{};
+    }
     QWidget* window_;
 };
 
