@@ -116,7 +116,7 @@ chapter 1
 -> chase_name
 
 * chase_name
-[river mio]
+[river mio_smile]
 「裏の名前、見た？」
 うなずくと、彼女は少しだけ笑った。
 「弟の字よ。子どもの頃の」
@@ -302,7 +302,7 @@ chapter 1
 -> aoi_road
 
 * aoi_road
-[arcade aoi]
+[arcade aoi_side]
 葵はいつも、暗い川沿いの道を一人で帰る。
 マフラーに顔をうずめて、手を振った。
 「じゃ、また明日ね」
@@ -311,7 +311,7 @@ chapter 1
 # --- Walking Aoi home along the river.
 
 * walk_aoi
-[river aoi]
+[river aoi_smile]
 「送っていくよ」
 そう言うと、葵は目を丸くして、
 それから「珍しい」と笑った。

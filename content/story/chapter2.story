@@ -137,7 +137,7 @@ chapter 2
 -> decide
 
 * decide
-[cafe aoi]
+[cafe aoi_side]
 「……ねえ、どうする？」
 葵が、不安そうに僕の顔をのぞきこんだ。
 時雨堂は、まだ灯りがついている時間だ。
@@ -602,7 +602,7 @@ chapter 2
 -> forgot
 
 * forgot
-[shrine boy]
+[shrine boy_smile]
 「忘れちゃったの？」
 男の子は笑って、空を指さした。
 その仕草を、僕はどこかで知っていた。

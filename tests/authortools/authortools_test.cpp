@@ -342,12 +342,27 @@ TEST_F(AuthorTools, PlayTakesEveryOptionAndReachesEveryScene) {
     const ToolResult r = RunTool("play", dir.Path());
     // The second run takes the other branch; the third comes back to the choice
     // that offers itself again, takes its other option, and so ends the chapter.
-    EXPECT_EQ(r.out,
-              Lines({"run 1: RVScn02.txt 24:1", "run 2: RVScn02.txt 24:2 26:1",
-                     "run 3: RVScn02.txt 24:2 26:2 26:1", "RVScn01.txt: 3 of 3 scenes reached",
-                     "RVScn02.txt: 36 of 36 scenes reached", "RVScn03.txt: 3 of 3 scenes reached",
-                     "RVScn04.txt: 3 of 3 scenes reached", "ok"}));
+    EXPECT_EQ(
+        r.out,
+        Lines({"run 1: RVScn02.txt 24:1", "run 2: RVScn02.txt 24:2 26:1",
+               "run 3: RVScn02.txt 24:2 26:2 26:1", "RVScn01.txt: 3 of 3 scenes reached",
+               "RVScn02.txt: 36 of 36 scenes reached", "RVScn03.txt: 3 of 3 scenes reached",
+               "RVScn04.txt: 3 of 3 scenes reached", "1 ending reached: RVScn04.txt:2", "ok"}));
     EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(AuthorTools, PlayCountsTheEndingsTheRunsReach) {
+    // The last chapter takes the branches of the second: two ways to its end.
+    test::TempDir dir;
+    WriteFolder(dir, {"two endings", [](StoryFiles& s) {
+                          s.scenes[3] = s.scenes[1];
+                          s.last[3] = s.last[1];
+                      }});
+    const ToolResult r = RunTool("play", dir.Path());
+    EXPECT_NE(r.out.find("\n2 endings reached: RVScn04.txt:34, RVScn04.txt:35\nok\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
 }
 
 TEST_F(AuthorTools, PlayReportsErrorBoxesStuckRunsAndScenesNeverReached) {
@@ -419,6 +434,7 @@ TEST_F(AuthorTools, TheDemoGamePassesBothTools) {
     }
     EXPECT_EQ(play.out.substr(play.out.size() - 3), "ok\n");
     EXPECT_EQ(play.out.find("error-box"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("\n2 endings reached: "), std::string::npos) << play.out;
 }
 
 TEST_F(AuthorTools, UsageErrorsExitWithTwo) {
@@ -659,11 +675,20 @@ TEST_F(AuthorTools, GraphOfTheDemoIsDrawnWithItsWordsAndNothingRed) {
     for (const auto& [name, e] : g.edges) {
         option_edges += e.label.empty() ? 0 : 1;
     }
+    // One labelled edge for each option of each scene that offers a choice.
     int options = 0;
-    for (const TChoice& c : ChoiceTable()) {
-        options += c.OptionCount == 3 ? 3 : 2;
+    for (int c = 1; c <= 4; ++c) {
+        auto table = std::make_unique<SceneTable>();
+        const int last = LoadScenarioFile(*table, std::string(kDemo) + "/" + ScenarioFileName(c));
+        for (int i = 0; i <= last; ++i) {
+            const TScene& s = (*table)[static_cast<size_t>(i)];
+            if (s.Next == 0) {
+                options +=
+                    ChoiceTable()[static_cast<size_t>(s.ChoiceNo - 1)].OptionCount == 3 ? 3 : 2;
+            }
+        }
     }
-    EXPECT_EQ(option_edges, options) << "every choice of the table is offered once in the demo";
+    EXPECT_EQ(option_edges, options);
     EXPECT_EQ(g.Red(), std::vector<std::string>{});
 }
 
