@@ -666,11 +666,20 @@ TEST_F(AuthorTools, GraphOfTheDemoIsDrawnWithItsWordsAndNothingRed) {
     for (const auto& [name, e] : g.edges) {
         option_edges += e.label.empty() ? 0 : 1;
     }
+    // One edge per option of every choice the demo offers (the last night
+    // offers the first night's choice 8 again).
     int options = 0;
-    for (const TChoice& c : ChoiceTable()) {
-        options += c.OptionCount == 3 ? 3 : 2;
+    for (int c = 1; c <= 4; ++c) {
+        auto table = std::make_unique<SceneTable>();
+        const int last = LoadScenarioFile(*table, std::string(kDemo) + "/" + ScenarioFileName(c));
+        for (int i = 0; i <= last; ++i) {
+            const TScene& scene = (*table)[static_cast<std::size_t>(i)];
+            if (scene.Next == 0) {
+                options += ChoiceRecord(scene.ChoiceNo).OptionCount == 3 ? 3 : 2;
+            }
+        }
     }
-    EXPECT_EQ(option_edges, options) << "every choice of the table is offered once in the demo";
+    EXPECT_EQ(option_edges, options) << "an edge for every option the demo offers";
     EXPECT_EQ(g.Red(), std::vector<std::string>{});
 }
 
