@@ -64,6 +64,8 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
     BitBtn1->Margin = 0;
     BitBtn1->TabOrder = 1;
     BitBtn1->SetGlyph(AssetPicture("BitBtn1.Glyph"));
+    // The button has no caption; a screen reader says what its picture says.
+    BitBtn1->AccessibleName = Cp932("次へ");
     BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
     BitBtn1->OnEnter = [this](TObject* s) { BitBtn1Click(s); };
 

@@ -14,6 +14,7 @@
 #include "platform/bitmap.h"
 #include "platform/font.h"
 
+class TControl;
 class TForm;
 
 enum class MouseButton { Left, Right, Middle };
@@ -55,6 +56,11 @@ struct WindowStyle {
     std::string caption_utf8;
 };
 
+// What changed about a control that assistive technology reports: its text,
+// whether it shows, its other states (enabled, checked), that it took the
+// focus, or that it is about to be destroyed.
+enum class AccessibleChange { Text, Visibility, State, Focus, Removed };
+
 // One native window, owned by its form.
 class WindowPeer {
 public:
@@ -69,6 +75,13 @@ public:
     virtual void RequestActivate() = 0;
     // Hands over the form's finished picture; the window shows it when it next paints.
     virtual void Present(const TBitmap& picture) = 0;
+    // The form's controls live only in its picture, so the window system knows
+    // nothing of them: the peer describes them to assistive technology (see
+    // platform/accessible.h) and is told here when one changes.
+    virtual void ControlChanged(const TControl& control, AccessibleChange change) {
+        (void)control;
+        (void)change;
+    }
 };
 
 // A line of text shaped once, drawn as often as it is shown.

@@ -94,6 +94,7 @@ void TControl::SetVisible(bool visible) {
     }
     visible_ = visible;
     Invalidate();
+    AccessibleChanged(AccessibleChange::Visibility);
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -102,10 +103,15 @@ void TControl::SetEnabled(bool enabled) {
     }
     enabled_ = enabled;
     Invalidate();
+    AccessibleChanged(AccessibleChange::State);
 }
 
 void TControl::Invalidate() {
     owner_->Invalidate();
+}
+
+void TControl::AccessibleChanged(AccessibleChange change) {
+    owner_->ControlChanged(*this, change);
 }
 
 void TControl::Fire(const TNotifyEvent& event) {
@@ -158,6 +164,7 @@ void TLabel::SetCaption(std::string caption) {
     caption_ = std::move(caption);
     laid_out_ = false;
     Invalidate();
+    AccessibleChanged(AccessibleChange::Text);
 }
 
 TLabel::LaidOutFor TLabel::Settings() const {
@@ -461,6 +468,7 @@ void TButton::Paint(TBitmap& surface) {
 void TCheckBox::Clicked() {
     Checked = !Checked;
     Invalidate();
+    AccessibleChanged(AccessibleChange::State);
     Fire(OnClick);
 }
 
@@ -692,6 +700,7 @@ void TForm::AddControl(TControl* control) {
 }
 
 void TForm::RemoveControl(TControl* control) {
+    ControlChanged(*control, AccessibleChange::Removed);
     std::erase(controls_, control);
     if (focused_ == control)
         focused_ = nullptr;
@@ -699,6 +708,12 @@ void TForm::RemoveControl(TControl* control) {
         capture_ = nullptr;
     if (hover_ == control)
         hover_ = nullptr;
+}
+
+void TForm::ControlChanged(const TControl& control, AccessibleChange change) {
+    if (peer_) {
+        peer_->ControlChanged(control, change);
+    }
 }
 
 TControl* TForm::FindControl(const std::string& name) const {
@@ -728,8 +743,15 @@ void TForm::FocusControl(TWinControl* control) {
     if (focused_ == control) {
         return;
     }
+    TWinControl* previous = focused_;
     focused_ = control;
     Invalidate();
+    if (previous != nullptr) {
+        ControlChanged(*previous, AccessibleChange::State);
+    }
+    if (control != nullptr) {
+        ControlChanged(*control, AccessibleChange::Focus);
+    }
     if (control != nullptr && control->OnEnter) {
         TNotifyEvent handler = control->OnEnter;
         app_.Dispatch([&] { handler(control); });
@@ -743,6 +765,7 @@ void TForm::ControlLostFocusability(TWinControl* control) {
     if (focused_ == control) {
         focused_ = nullptr;
         Invalidate();
+        ControlChanged(*control, AccessibleChange::State);
     }
 }
 

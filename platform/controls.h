@@ -24,6 +24,10 @@ class TTimer;
 
 enum class TAlignment { LeftJustify, Center };
 
+// What a control is to assistive technology. Default works it out from the
+// kind of control (platform/accessible.h); None leaves it out.
+enum class TAccessibleRole { Default, None, Text, Button, CheckBox, ListItem };
+
 class TControl : public TObject {
 public:
     TControl(TForm* owner, std::string name);
@@ -46,6 +50,10 @@ public:
     virtual void SetEnabled(bool enabled);
 
     std::string Hint;  // CP932; only the option labels carry one
+    // What a screen reader is told; an empty name means the text the control
+    // shows (CP932).
+    TAccessibleRole AccessibleRole = TAccessibleRole::Default;
+    std::string AccessibleName;
     TPopupMenu* PopupMenu = nullptr;
     TNotifyEvent OnClick;
 
@@ -73,6 +81,8 @@ public:
 protected:
     // Runs a handler through the application's dispatch point.
     void Fire(const TNotifyEvent& event);
+    // Tells assistive technology, through the form's window.
+    void AccessibleChanged(AccessibleChange change);
 
 private:
     TForm* owner_;
@@ -359,6 +369,7 @@ private:
     friend class TControl;
     void AddControl(TControl* control);
     void RemoveControl(TControl* control);
+    void ControlChanged(const TControl& control, AccessibleChange change);
     void ApplyStyle();
     void PlaceOnScreen();
 

@@ -120,6 +120,22 @@ public:
 };
 std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& soundfont_path);
 
+// What the live FluidSynth device asks of the sound output, one entry per
+// system, tried in order: the desktop's sound server (PulseAudio, or PipeWire
+// through its PulseAudio interface), then ALSA where there is none. Background
+// music wants a steady stream more than a quick one: a busy machine keeps the
+// server from reading for tens of milliseconds at a time, so about a fifth of a
+// second is kept queued either way.
+struct SoundOutput {
+    const char* system;
+    int period_frames;  // what the synthesiser renders at a time
+    int periods;        // how many of them the output keeps queued
+};
+const std::vector<SoundOutput>& LiveSoundOutputs();
+// Whether the synthesiser takes every value above: it keeps its default (a
+// period of 64 frames, 1.5 ms) for a value outside the range it allows.
+bool SynthesiserTakesLiveSoundOutputs();
+
 // The soundfont the program uses: Debian's default General MIDI soundfont.
 std::string DefaultSoundfontPath();
 

@@ -52,6 +52,8 @@ TSelction::TSelction(TApplication& app) : TForm(app) {
         label = std::make_unique<TLabel>(this, "Select" + std::to_string(n));
         label->SetBounds(8, y, kOptionLabelWidth, 25);
         label->Hint = std::to_string(n);
+        // A screen reader moves through the options as one list.
+        label->AccessibleRole = TAccessibleRole::ListItem;
         label->Alignment = TAlignment::Center;
         // A padded option wider than the label starts clear of the left line.
         label->OverflowIndent = 1;

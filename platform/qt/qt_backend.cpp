@@ -30,6 +30,7 @@
 #include "platform/automation.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
+#include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_text.h"
 #include "platform/text.h"
 
@@ -173,8 +174,10 @@ class QtWindowPeer : public WindowPeer {
 public:
     explicit QtWindowPeer(TForm* form) : form_(form), window_(new FormWindow(form)) {
         Windows()[form] = window_;
+        qt_accessibility::Attach(window_, form);
     }
     ~QtWindowPeer() override {
+        qt_accessibility::Detach(window_);
         Windows().erase(form_);
         delete window_;
     }
@@ -218,6 +221,9 @@ public:
         window_->activateWindow();
     }
     void Present(const TBitmap& picture) override { window_->SetImage(picture); }
+    void ControlChanged(const TControl& control, AccessibleChange change) override {
+        qt_accessibility::ControlChanged(window_, control, change);
+    }
 
 private:
     TForm* form_;
@@ -304,6 +310,7 @@ public:
             app_ = new QApplication(argc, argv);
             QApplication::setQuitOnLastWindowClosed(false);
         }
+        qt_accessibility::Install();
     }
     ~QtBackend() override { g_sink = nullptr; }
 

@@ -666,20 +666,20 @@ TEST_F(AuthorTools, GraphOfTheDemoIsDrawnWithItsWordsAndNothingRed) {
     for (const auto& [name, e] : g.edges) {
         option_edges += e.label.empty() ? 0 : 1;
     }
-    // One edge per option of every choice the demo offers (the last night
-    // offers the first night's choice 8 again).
+    // One labelled edge for each option of each scene that offers a choice.
     int options = 0;
     for (int c = 1; c <= 4; ++c) {
         auto table = std::make_unique<SceneTable>();
         const int last = LoadScenarioFile(*table, std::string(kDemo) + "/" + ScenarioFileName(c));
         for (int i = 0; i <= last; ++i) {
-            const TScene& scene = (*table)[static_cast<std::size_t>(i)];
-            if (scene.Next == 0) {
-                options += ChoiceRecord(scene.ChoiceNo).OptionCount == 3 ? 3 : 2;
+            const TScene& s = (*table)[static_cast<size_t>(i)];
+            if (s.Next == 0) {
+                options +=
+                    ChoiceTable()[static_cast<size_t>(s.ChoiceNo - 1)].OptionCount == 3 ? 3 : 2;
             }
         }
     }
-    EXPECT_EQ(option_edges, options) << "an edge for every option the demo offers";
+    EXPECT_EQ(option_edges, options);
     EXPECT_EQ(g.Red(), std::vector<std::string>{});
 }
 

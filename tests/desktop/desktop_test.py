@@ -313,6 +313,11 @@ class Desktop:
         out = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", env=self.env, check_rc=False)
         return [int(w, 16) for w in out.split("#", 1)[-1].replace(",", " ").split()] if "#" in out else []
 
+    def above(self, upper, lower):
+        """True when the window manager stacks window `upper` over window `lower`."""
+        order = self.stacking()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
+
 
 # ---------------------------------------------------------------- sound
 
@@ -531,8 +536,9 @@ class Acceptance:
                     # The game can go on, so the later stages still run.
                     status, detail = "FAILED", "; ".join(self.problems)
                     self.keep(f"{name}-FAILED")
-            except (StageFailed, subprocess.TimeoutExpired) as e:
-                status, detail, failed = "FAILED", str(e), True
+            except Exception as e:  # a fault of the test itself is told the same way
+                status, failed = "FAILED", True
+                detail = str(e) if isinstance(e, StageFailed) else f"{type(e).__name__}: {e}"
                 try:
                     self.keep(f"{name}-FAILED")
                 except Exception as shot_error:  # the screen itself may be gone
@@ -645,10 +651,7 @@ class Acceptance:
             check(now.same_fraction(before) > 0.95,
                   "the title menu went behind the main window after a click on the title picture")
             time.sleep(0.1)
-        order = self.d.stacking()
-        check(menu[0] in order and self.game.main[0] in order and
-              order.index(menu[0]) > order.index(self.game.main[0]),
-              "the title menu is not stacked above the main window")
+        check(self.d.above(menu[0], self.game.main[0]), "the title menu is not stacked above the main window")
         # Still usable: the outline follows the pointer.
         for n in (2, 4, 1):
             self.game.move(*option_centre(n), window=menu)
@@ -747,8 +750,7 @@ class Acceptance:
     def pick(self, option, check_outline):
         menu = wait_for("the choice window", self.choice)
         if check_outline:
-            order = self.d.stacking()
-            check(order.index(menu[0]) > order.index(self.game.main[0]), "the choice window is not in front")
+            check(self.d.above(menu[0], self.game.main[0]), "the choice window is not in front")
             self.soft("_NET_WM_STATE_SKIP_TASKBAR" in self.d.prop(menu[0], "_NET_WM_STATE"),
                       "the choice window would have a taskbar entry of its own")
             for n in (2, 1, 2):
@@ -814,8 +816,7 @@ class Acceptance:
             check(self.d.screen.grab(box[1]).same_fraction(before) > 0.9,
                   "the save question went behind the main window after a click on it")
             time.sleep(0.1)
-        order = self.d.stacking()
-        check(order.index(box[0]) > order.index(self.game.main[0]), "the save question is not above the main window")
+        check(self.d.above(box[0], self.game.main[0]), "the save question is not above the main window")
         self.soft("_NET_WM_STATE_ABOVE" in self.d.prop(box[0], "_NET_WM_STATE"),
                   "the save question is not kept above other windows")
         actions = self.d.prop(box[0], "_NET_WM_ALLOWED_ACTIONS")
@@ -1104,6 +1105,8 @@ def main():
     out = os.path.join(build, "desktop-test")
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
+    # Stopped from outside, we still take down the servers we started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     t = Acceptance(build, out, args.skip)
     started = time.monotonic()
     try:
