@@ -370,6 +370,10 @@ def silence_runs(pcm, min_seconds):
     return [len(m.group()) / 4 / RATE for m in re.finditer(rb"\0{%d,}" % n, pcm)]
 
 
+# The demo's music has rests of up to about 30 ms of exact silence; a sound
+# server left without data by the player makes longer ones.
+GAP = 0.05
+
 # The synthesiser dithers its output, so switched-off music may leave a noise
 # of a step or two; music is far above it.
 QUIET = 8
@@ -968,13 +972,13 @@ class Acceptance:
             for p in load:
                 os.killpg(p.pid, signal.SIGKILL)
                 p.wait()
-        gaps = silence_runs(pcm, 0.02)
+        gaps = silence_runs(pcm, GAP)
         heard = len(pcm) / 4 / RATE
         check(heard > seconds - 2, f"only {heard:.1f} s were recorded")
         self.soft(not gaps, f"{len(gaps)} gaps of digital silence in {heard:.0f} s with {cores} busy loops "
-              f"(load {busy:.1f}), the longest {max(gaps, default=0):.2f} s")
+                  f"(load {busy:.1f}): " + ", ".join(f"{g:.2f}" for g in sorted(gaps, reverse=True)[:12]) + " s")
         check(sounds(pcm), "no music was heard")
-        return f"{heard:.0f} s recorded with {cores} busy loops, load {busy:.1f}: {len(gaps)} gaps of 20 ms or more"
+        return f"{heard:.0f} s recorded with {cores} busy loops, load {busy:.1f}: no gap"
 
     def exit_from_title(self):
         self.game.click(*option_centre(4), window=self.choice())
