@@ -978,7 +978,7 @@ class Acceptance:
         self.soft(not gaps, f"{len(gaps)} gaps of digital silence in {heard:.0f} s with {cores} busy loops "
                   f"(load {busy:.1f}): " + ", ".join(f"{g:.2f}" for g in sorted(gaps, reverse=True)[:12]) + " s")
         check(sounds(pcm), "no music was heard")
-        return f"{heard:.0f} s recorded with {cores} busy loops, load {busy:.1f}: no gap"
+        return f"{heard:.0f} s recorded with {cores} busy loops, load {busy:.1f}: no gap of {GAP * 1000:.0f} ms or more"
 
     def exit_from_title(self):
         self.game.click(*option_centre(4), window=self.choice())
