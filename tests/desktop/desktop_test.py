@@ -1128,8 +1128,7 @@ def main():
                 shutil.copy(os.path.join(t.work, log), out)
         shutil.rmtree(t.work, ignore_errors=True)
     failed = [r for r in t.results if r[2] not in ("ok", "skipped")]
-    print(f"desktop test: {len(t.results) - len(failed)} of {len(t.results)} stages passed "
-          f"in {time.monotonic() - started:.0f} s; screenshots in {out}")
+    print(f"desktop test: {len(t.results)} stages in {time.monotonic() - started:.0f} s; screenshots in {out}")
     for group, name, status, _, detail in failed:
         print(f"  {status}: {group} / {name}{': ' + detail if detail else ''}")
     passed = sum(1 for r in t.results if r[2] == "ok")
