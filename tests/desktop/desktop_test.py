@@ -15,6 +15,7 @@ Usage: tests/desktop/desktop_test.py [BUILD]     (BUILD defaults to ./build)
 
 import argparse
 import array
+import json
 import operator
 import os
 import re
@@ -490,6 +491,43 @@ def option_centre(n):
     return 156, 8 + 24 * (n - 1) + 12
 
 
+def headless_requests(build):
+    """How many advance requests the first chapter takes, option 1 at every
+    choice, in the same game played headless by velmora-driver: the desktop
+    must need exactly as many, or a step was lost or came unasked."""
+    p = subprocess.Popen([os.path.join(build, "tools", "velmora-driver"), os.path.join(build, "game"), "-"],
+                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1,
+                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+
+    def send(command):
+        p.stdin.write(command + "\nstate\n")
+        said = []
+        for line in p.stdout:
+            if line.startswith("{"):
+                return said, json.loads(line)
+            said.append(line.strip())
+        raise StageFailed(f"velmora-driver ended at: {command}")
+
+    try:
+        requests = 0
+        said, state = send("click Select1")  # New Game
+        for _ in range(1000):
+            if any(line.startswith("question") for line in said):
+                return requests
+            if state["Mode"] == 1 and "TSelction" in state["windows"]:
+                said, state = send("click Select1")
+            elif state["BitBtn1"]["visible"] and state["BitBtn1"]["enabled"]:
+                said, state = send("click BitBtn1")
+                requests += 1
+            else:
+                said, state = send("tick")
+        raise StageFailed("the headless game asked no save question")
+    finally:
+        p.stdin.close()
+        p.kill()
+        p.wait()
+
+
 # ---------------------------------------------------------------- the stages
 
 class Acceptance:
@@ -669,6 +707,7 @@ class Acceptance:
         wait_for("the chapter card", lambda: self.game.grab(*CARD).count((0, 0, 0)) > 300)
         check(self.game.grab(0, 0, MAIN_W, 160).fraction(PINK) > 0.95, "the card does not stand on the bare window")
         self.ref["card-1"] = self.game.grab(*CARD)
+        self.requests = 0
         self.enabled = self.button_look()
         check(self.enabled.fraction(PINK) < 0.5, "the advance button is not shown")
         self.keep("chapter-card")
@@ -692,6 +731,7 @@ class Acceptance:
             self.game.click(BUTTON[0] + 40, BUTTON[1] + 50)
         else:
             self.d.key("Tab")
+        self.requests += 1
 
         def after():
             if self.game.others():
@@ -791,7 +831,12 @@ class Acceptance:
             state = self.wait_ready()
             if state == "dialog":
                 self.keep("chapter-end")
-                return f"{choices} choices, {self.steps['button']} steps by the button, {self.steps['tab']} by Tab"
+                expected = headless_requests(self.build)
+                check(self.requests == expected,
+                      f"the chapter took {self.requests} advance requests, headless it takes {expected}: "
+                      "a step was lost or one came unasked")
+                return (f"{choices} choices, {self.steps['button']} steps by the button, {self.steps['tab']} by Tab, "
+                        f"{self.requests} requests in all as headless")
             if state == "choice":
                 self.pick(1, check_outline=False)
                 choices += 1
