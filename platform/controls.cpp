@@ -513,8 +513,22 @@ void TForm::ApplyStyle() {
     WindowStyle s;
     s.border =
         BorderStyle == TBorderStyle::None ? WindowStyle::Border::None : WindowStyle::Border::Single;
+    TForm* main = app_.MainForm();
+    if (shortcut_menu_) {
+        s.role = WindowStyle::Role::Menu;
+    } else if (main == this || main == nullptr) {
+        s.role = WindowStyle::Role::Main;
+    } else {
+        s.role = WindowStyle::Role::Secondary;
+    }
+    if (s.role != WindowStyle::Role::Main && main->peer_) {
+        s.owner = main->peer_.get();
+    }
     s.stay_on_top = form_style_ == TFormStyle::StayOnTop;
-    s.caption_utf8 = Utf8FromCp932(Caption);
+    s.modal = modal_;
+    // The main window has no caption bar: what the window system shows for it
+    // is its taskbar entry, which carries the program's title.
+    s.title_utf8 = Utf8FromCp932(s.role == WindowStyle::Role::Main ? app_.Title() : Caption);
     peer_->SetStyle(s);
 }
 
@@ -572,6 +586,12 @@ void TForm::SetPosition(int left, int top) {
     top_ = top;
     if (peer_) {
         peer_->SetGeometry(left_, top_, client_width_, client_height_);
+    }
+}
+
+void TForm::BringToFront() {
+    if (visible_ && peer_) {
+        peer_->RequestActivate();
     }
 }
 
@@ -853,6 +873,7 @@ constexpr int kMenuPadding = 3;
 class TPopupMenuForm : public TForm {
 public:
     TPopupMenuForm(TApplication& app, TPopupMenu& menu) : TForm(app), menu_(menu) {
+        shortcut_menu_ = true;
         Name = "PopupMenu";
         Position = TPosition::Designed;
         Color = RGBColor(0xF0, 0xF0, 0xF0);

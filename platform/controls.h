@@ -289,6 +289,9 @@ public:
     void Show();
     // For pop-ups that must not take activation from the window they belong to.
     void ShowWithoutActivation();
+    // Raises the shown form and asks the window system to activate it: a
+    // click on a window that a modal form disables comes here instead.
+    void BringToFront();
     void SetPosition(int left, int top);
     void Hide();
     // Shows the form modally: every other form is disabled and a nested loop
@@ -331,6 +334,10 @@ public:
 
     // The control holding the mouse between a press and its release.
     TControl* MouseCapture() const { return capture_; }
+
+protected:
+    // A shortcut menu's window: never activated, above everything.
+    bool shortcut_menu_ = false;
 
 private:
     friend class TControl;
