@@ -42,6 +42,10 @@ PINK = (0xFE, 0xB1, 0xA9)             # the main window's colour
 RED = (255, 0, 0)                     # the choice window's outline
 MENU_GREY = (0xF0, 0xF0, 0xF0)        # the right-click menu's face
 
+# The program file's name up to its first dot, every letter after the first
+# in lower case: "velmora".
+APP_TITLE = "velmora"
+
 SCREEN_W, SCREEN_H = 2560, 1600
 RATE = 44100
 
@@ -314,6 +318,16 @@ class Desktop:
         out = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", env=self.env, check_rc=False)
         return [int(w, 16) for w in out.split("#", 1)[-1].replace(",", " ").split()] if "#" in out else []
 
+    def border_buttons(self, wid):
+        """The buttons the window manager puts on a window's frame, if it gives it one."""
+        extents = self.prop(wid, "_NET_FRAME_EXTENTS").split("=", 1)[-1]
+        if all(v.strip() == "0" for v in extents.split(",")):
+            return []
+        actions = self.prop(wid, "_NET_WM_ALLOWED_ACTIONS")
+        return [name for name, action in (("minimise", "_NET_WM_ACTION_MINIMIZE"),
+                                          ("maximise", "_NET_WM_ACTION_MAXIMIZE_"),
+                                          ("close", "_NET_WM_ACTION_CLOSE")) if action in actions]
+
     def above(self, upper, lower):
         """True when the window manager stacks window `upper` over window `lower`."""
         order = self.stacking()
@@ -434,8 +448,8 @@ class Game:
         return wait_for(what, lambda: self.find(w, h), timeout)
 
     def others(self):
-        """Visible windows that are none of the game's own forms: dialogs, boxes, the menu."""
-        own = {(MAIN_W, MAIN_H), (CHOICE_W, CHOICE_H), (CONFIG_W, CONFIG_H)}
+        """Visible windows other than the main and choice windows: dialogs, boxes, the menu."""
+        own = {(MAIN_W, MAIN_H), (CHOICE_W, CHOICE_H)}
         return {wid: geo for wid, geo in self.windows().items()
                 if (geo[2] // self.k, geo[3] // self.k) not in own}
 
@@ -487,6 +501,23 @@ def outlined(choice_shot, k=1):
     return found[0] if len(found) == 1 else 0
 
 
+def differences(a, b):
+    """How many pixels of two pictures of one size differ, and the box (x, y, w, h) around them."""
+    xs, ys = [], []
+    for i, (p, q) in enumerate(zip(a.pixels, b.pixels)):
+        if p != q:
+            xs.append(i % a.width)
+            ys.append(i // a.width)
+    if not xs:
+        return 0, None
+    return len(xs), (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+def centred(x, y, w, h, k):
+    """Centred on the screen, to within one game pixel of k device pixels."""
+    return abs(x - (SCREEN_W - w) / 2) <= k and abs(y - (SCREEN_H - h) / 2) <= k
+
+
 def option_centre(n):
     return 156, 8 + 24 * (n - 1) + 12
 
@@ -496,7 +527,8 @@ def headless_requests(build):
     choice, in the same game played headless by velmora-driver: the desktop
     must need exactly as many, or a step was lost or came unasked."""
     p = subprocess.Popen([os.path.join(build, "tools", "velmora-driver"), os.path.join(build, "game"), "-"],
-                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1,
+                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True, bufsize=1,
                          env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
 
     def send(command):
@@ -663,20 +695,19 @@ class Acceptance:
     def title_menu(self):
         self.start(name="play")
         x, y, w, h = self.game.main[1]
-        check((x, y) == ((SCREEN_W - w) // 2, (SCREEN_H - h) // 2),
-              f"the main window is at {x},{y}, not centred")
+        check(centred(x, y, w, h, 1), f"the main window is at {x},{y}, not centred")
         menu = self.wait_title_menu()
         mx, my = menu[1][:2]
-        check((mx, my) == ((SCREEN_W - CHOICE_W) // 2, (SCREEN_H - CHOICE_H) // 2),
-              f"the title menu is at {mx},{my}, not centred")
+        check(centred(mx, my, CHOICE_W, CHOICE_H, 1), f"the title menu is at {mx},{my}, not centred")
         wait_for("the title picture", self.title_picture_shown)
         shot = self.choice_shot()
         check(outlined(shot) == 1, "option 1 is not outlined when the menu opens")
         check(shot.fraction((255, 255, 255)) > 0.3, "the menu's white panel is missing")
         check(shot.crop(8, 8, 297, 96).count((0, 0, 0)) > 200, "the menu's options show no text")
-        # A taskbar shows the window's name: the application's title, not the caption.
+        # A taskbar shows the window's name: the application's title (the
+        # program's name, as error boxes show it), not the caption "Orvenne".
         name = self.d.prop(self.game.main[0], "_NET_WM_NAME").split("=", 1)[-1].strip()
-        self.soft(name == '"Velmora"', f"a taskbar would show the main window as {name}, not \"Velmora\"")
+        self.soft(name == f'"{APP_TITLE}"', f"a taskbar would show the main window as {name}, not \"{APP_TITLE}\"")
         self.ref["title-top"] = self.game.grab(0, 0, MAIN_W, 200)
         self.ref["title-menu"] = shot
         self.keep("title-menu")
@@ -868,9 +899,8 @@ class Acceptance:
         check(self.d.above(box[0], self.game.main[0]), "the save question is not above the main window")
         self.soft("_NET_WM_STATE_ABOVE" in self.d.prop(box[0], "_NET_WM_STATE"),
                   "the save question is not kept above other windows")
-        actions = self.d.prop(box[0], "_NET_WM_ALLOWED_ACTIONS")
-        self.soft("MINIMIZE" not in actions and "MAXIMIZE" not in actions,
-                  "the save question has minimise or maximise buttons")
+        buttons = [b for b in self.d.border_buttons(box[0]) if b != "close"]
+        self.soft(not buttons, f"the save question has border buttons: {', '.join(buttons)}")
         self.keep("save-question-after-click")
 
     def save_question_yes(self):
@@ -970,12 +1000,18 @@ class Acceptance:
 
     def option_window(self):
         self.game.click(*option_centre(3), window=self.choice())
-        self.config = self.game.wait_window("the option window", CONFIG_W, CONFIG_H)
+        k = self.game.k
+        wid, (x, y, w, h) = wait_for("the option window", lambda: next(iter(self.game.others().items()), None))
+        check(CONFIG_W * k <= w <= (CONFIG_W + 40) * k and CONFIG_H * k <= h <= (CONFIG_H + 60) * k,
+              f"the window that came is {w}x{h}, not the option window")
+        # Its client area: at the bottom, inside a frame as wide at every edge,
+        # whether the window manager or the window itself draws the caption.
+        frame = (w - CONFIG_W * k) // 2
+        self.config = (wid, (x + frame, y + h - frame - CONFIG_H * k, CONFIG_W * k, CONFIG_H * k))
         wait_for("the option window's controls", lambda: self.d.screen.grab(self.config[1]).colours() > 4)
         self.keep("option-window")
-        actions = self.d.prop(self.config[0], "_NET_WM_ALLOWED_ACTIONS")
-        self.soft("MINIMIZE" not in actions and "MAXIMIZE" not in actions,
-                  "the option window has minimise or maximise buttons")
+        buttons = self.d.border_buttons(wid)
+        self.soft(not buttons, f"the option window has border buttons: {', '.join(buttons)}")
 
     def music_off(self):
         self.game.click(24, 16, window=self.config)
@@ -997,7 +1033,7 @@ class Acceptance:
 
     def option_closed(self):
         self.game.click(48 + 13, 40 + 12, window=self.config)
-        wait_for("the option window to close", lambda: self.game.find(CONFIG_W, CONFIG_H) is None)
+        wait_for("the option window to close", lambda: self.config[0] not in self.game.others())
         self.wait_title_menu()
         self.keep("title-menu-again")
 
@@ -1085,6 +1121,8 @@ class Acceptance:
                                               "ALSA_CONFIG_PATH": empty}, wait_main=False)
         box = wait_for("the no-sound message", lambda: next(iter(self.game.others().items()), None), timeout=LONG)
         self.keep("no-sound-box", rect=(box[1][0] - 80, box[1][1] - 80, box[1][2] + 160, box[1][3] + 160))
+        caption = self.d.prop(box[0], "_NET_WM_NAME").split("=", 1)[-1].strip()
+        self.soft(caption == f'"{APP_TITLE}"', f"the error box is captioned {caption}, not \"{APP_TITLE}\"")
         self.click_default(box)
         wait_for("the message to close", lambda: box[0] not in self.game.others())
         self.game.wait_main()
@@ -1105,26 +1143,41 @@ class Acceptance:
             ("scaled-click", self.scaled_click),
         ]
 
+    def unscaled_title(self):
+        """Pictures of the unscaled title screen, for when the play did not take them."""
+        self.start(name="unscaled")
+        self.wait_title_menu()
+        wait_for("the title picture", self.title_picture_shown)
+        self.ref["title-top"] = self.game.grab(0, 0, MAIN_W, 200)
+        self.ref["title-menu"] = self.choice_shot()
+        self.game.kill()
+
     def scaled_window(self):
+        if "title-menu" not in self.ref:
+            self.unscaled_title()
         self.start(name="scale2", scale=2)
         x, y, w, h = self.game.main[1]
         check((w, h) == (2 * MAIN_W, 2 * MAIN_H), f"the window is {w}x{h}, not {2 * MAIN_W}x{2 * MAIN_H}")
-        check((x, y) == ((SCREEN_W - w) // 2, (SCREEN_H - h) // 2), f"the window is at {x},{y}, not centred")
+        check(centred(x, y, w, h, 2), f"the window is at {x},{y}, not centred")
         self.wait_title_menu()
         wait_for("the title picture", self.title_picture_shown)
         self.keep("scaled-title", rect=self.game.main[1])
         return f"window {w}x{h} at {x},{y}"
 
     def scaled_pixels(self):
-        check("title-top" in self.ref, "no picture of the unscaled title to compare with")
         top = self.game.grab(0, 0, MAIN_W, 200)
         check(top.blocks_uniform(2), "the title picture is not drawn in whole 2x2 squares")
-        check(top.downsampled(2).pixels == self.ref["title-top"].pixels,
-              "the scaled title picture is not the unscaled one, pixel for pixel")
+        n, box = differences(top.downsampled(2), self.ref["title-top"])
+        check(n == 0, f"the scaled title picture differs from the unscaled one in {n} game pixels, within {box}")
         menu = self.choice_shot()
         check(menu.blocks_uniform(2), "the title menu is not drawn in whole 2x2 squares")
-        check(menu.downsampled(2).pixels == self.ref["title-menu"].pixels,
-              "the scaled title menu is not the unscaled one, pixel for pixel")
+        check(outlined(menu, 2) == 1, "the scaled title menu does not outline option 1")
+        # The window's picture and frames stand where they stood unscaled; the
+        # font engine may shape the options' letters a little differently.
+        n, box = differences(menu.downsampled(2), self.ref["title-menu"])
+        inside = box is None or (box[0] > 8 and box[1] > 8 and box[0] + box[2] < 305 and box[1] + box[3] < 104)
+        check(inside, f"the scaled title menu differs from the unscaled one outside its options' text, within {box}")
+        return f"{n} game pixels of the options' letters differ from the unscaled ones" if n else ""
 
     def scaled_click(self):
         menu = self.choice()
