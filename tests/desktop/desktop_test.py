@@ -318,6 +318,19 @@ class Desktop:
         out = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING", env=self.env, check_rc=False)
         return [int(w, 16) for w in out.split("#", 1)[-1].replace(",", " ").split()] if "#" in out else []
 
+    def in_taskbar(self, wid):
+        """Whether a taskbar lists the window, by the rule desktop taskbars follow:
+        not when it asks to be skipped, nor when it is a utility window or a
+        dialog transient for another window."""
+        if "_NET_WM_STATE_SKIP_TASKBAR" in self.prop(wid, "_NET_WM_STATE"):
+            return False
+        # The first type it knows; Qt puts a KDE one before the standard ones.
+        types = [t.strip() for t in self.prop(wid, "_NET_WM_WINDOW_TYPE").split("=", 1)[-1].split(",")]
+        kind = next((t for t in types if t.startswith("_NET_WM_WINDOW_TYPE_")), "")
+        transient = "window id" in self.prop(wid, "WM_TRANSIENT_FOR")
+        return not (transient and kind in ("_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG",
+                                           "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU"))
+
     def border_buttons(self, wid):
         """The buttons the window manager puts on a window's frame, if it gives it one."""
         extents = self.prop(wid, "_NET_FRAME_EXTENTS").split("=", 1)[-1]
@@ -826,8 +839,7 @@ class Acceptance:
         menu = wait_for("the choice window", self.choice)
         if check_outline:
             check(self.d.above(menu[0], self.game.main[0]), "the choice window is not in front")
-            self.soft("_NET_WM_STATE_SKIP_TASKBAR" in self.d.prop(menu[0], "_NET_WM_STATE"),
-                      "the choice window would have a taskbar entry of its own")
+            self.soft(not self.d.in_taskbar(menu[0]), "the choice window would have a taskbar entry of its own")
             for n in (2, 1, 2):
                 self.game.move(*option_centre(n), window=menu)
                 wait_for(f"the outline to follow the pointer to option {n}",
