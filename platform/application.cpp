@@ -278,8 +278,10 @@ void TApplication::DeliverInput(const InputEvent& e) {
                 BringModalForward();
                 return;
             }
-            // A press activates its window first, as the window system does.
-            if (active_form_ != form) {
+            // A press activates its window first, as the window system does;
+            // a shortcut menu is never activated, so closing it hands
+            // activation to nothing and focuses nothing anew.
+            if (active_form_ != form && !form->IsShortcutMenu()) {
                 ActivateForm(form);
             }
             Dispatch([&] { form->HandleMouseDown(e.button, e.x, e.y); });

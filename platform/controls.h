@@ -325,6 +325,8 @@ public:
     // Raises the shown form and asks the window system to activate it: a
     // click on a window that a modal form disables comes here instead.
     void BringToFront();
+    // A shortcut menu's window takes no activation, not even from a press.
+    bool IsShortcutMenu() const { return shortcut_menu_; }
     void SetPosition(int left, int top);
     void Hide();
     // Shows the form modally: every other form is disabled and a nested loop

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -537,6 +538,22 @@ public:
             mkdir(dir.c_str(), 0700);
             setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
         }
+        if (offscreen) {
+            // The offscreen platform stacks and grabs nothing, and says so at
+            // every raise and every menu; nothing is missing for our use.
+            static QtMessageHandler previous = nullptr;
+            previous = qInstallMessageHandler(
+                [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                    if (message.startsWith("This plugin does not support")) {
+                        return;
+                    }
+                    if (previous != nullptr) {
+                        previous(type, context, message);
+                    } else {
+                        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+                    }
+                });
+        }
         if (QApplication::instance() == nullptr) {
             static int argc = 1;
             static char name[] = "velmora";
@@ -699,6 +716,70 @@ void SendCloseRequest(TForm* form) {
         QCloseEvent ev;
         QCoreApplication::sendEvent(w, &ev);
     }
+}
+
+WindowFacts DescribeWindow(TForm* form) {
+    WindowFacts facts;
+    FormWindow* w = WindowOf(form);
+    if (w == nullptr) {
+        return facts;
+    }
+    const Qt::WindowFlags flags = w->windowFlags();
+    facts.title = w->windowTitle().toStdString();
+    if (QWindow* handle = w->windowHandle(); handle != nullptr && handle->transientParent()) {
+        for (const auto& [f, window] : Windows()) {
+            if (window->windowHandle() == handle->transientParent()) {
+                facts.owner = f;
+            }
+        }
+    }
+    facts.menu = (flags & Qt::WindowType_Mask) == Qt::Popup;
+    facts.manager_frame = !(flags & Qt::FramelessWindowHint) && !facts.menu;
+    facts.drawn_caption = w->NonClientSize().height() > 0;
+    const bool customized = flags & Qt::CustomizeWindowHint;
+    facts.minimize_button =
+        facts.manager_frame && (!customized || flags & Qt::WindowMinimizeButtonHint);
+    facts.maximize_button =
+        facts.manager_frame && (!customized || flags & Qt::WindowMaximizeButtonHint);
+    facts.close_button = facts.manager_frame && (!customized || flags & Qt::WindowCloseButtonHint);
+    facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
+    const auto requested = RequestedStates().find(w);
+    if (requested != RequestedStates().end()) {
+        facts.skip_taskbar = requested->second.skip_taskbar;
+        facts.modal = requested->second.modal;
+        facts.stays_on_top = facts.stays_on_top || requested->second.above;
+    }
+    const double scale = w->devicePixelRatioF();
+    facts.device_width = static_cast<int>(std::lround(w->width() * scale));
+    facts.device_height = static_cast<int>(std::lround(w->height() * scale));
+    return facts;
+}
+
+TForm* SystemActiveForm() {
+    QWidget* active = QApplication::activeWindow();
+    for (const auto& [form, window] : Windows()) {
+        if (window == active) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+TBitmap GrabWindow(TForm* form) {
+    FormWindow* w = WindowOf(form);
+    if (w == nullptr) {
+        return {};
+    }
+    const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TBitmap out(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(shot.constScanLine(y));
+        std::uint32_t* dst = out.ScanLine(y);
+        for (int x = 0; x < shot.width(); ++x) {
+            dst[x] = src[x] & 0x00FFFFFF;
+        }
+    }
+    return out;
 }
 
 }  // namespace automation
