@@ -153,19 +153,32 @@ public:
 
     // An empty picture draws nothing, so what lies under the image shows.
     virtual void SetPicture(TBitmap picture);
-    const TBitmap& Picture() const { return picture_; }
+    // A paletted picture, kept as its indices and drawn through its colours.
+    void SetIndexedPicture(TIndexedPicture picture);
+    bool PictureEmpty() const { return picture_.Empty() && indexed_.Empty(); }
+    // The picture in 32 bits; a paletted one is expanded when asked for.
+    const TBitmap& Picture() const;
+    // The paletted picture shown, empty when the picture is 32-bit or none.
+    const TIndexedPicture& IndexedPicture() const { return indexed_; }
     bool Stretch = false;
 
+    void SetVisible(bool visible) override;
     void Paint(TBitmap& surface) override;
     bool PaintsOpaque(const TRect& r) const override;
 
 protected:
+    // At most one of the two holds a picture.
     TBitmap picture_;
+    TIndexedPicture indexed_;
 
 private:
-    // The picture scaled to the control, kept until the picture or the size changes.
+    void PictureChanged();
+    // The picture scaled to the control, made only when the sizes differ and
+    // kept until the picture or the size changes, or the image is hidden.
     TBitmap scaled_;
     bool scaled_valid_ = false;
+    mutable TBitmap expanded_;
+    mutable bool expanded_valid_ = false;
 };
 
 // Controls that click: pressed with the left button (taking the focus first,
