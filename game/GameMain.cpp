@@ -83,9 +83,11 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
         d->DefaultExt = "vls";
     }
 
-    MainView->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
-        return ahead_.TakeBackground(content);
-    };
+    for (TJPEGImage* view : {JPEGImage1.get(), MainView.get()}) {
+        view->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
+            return ahead_.TakeBackground(content);
+        };
+    }
     app.OnIdle = [this](TObject*) { DecodeAheadWhenIdle(); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
@@ -105,6 +107,12 @@ void TVelmora::FormCreate(TObject*) {
     CurBack = 0;
     CurMusic = 0;
     MusicOn = 1;
+    // The title music waits for the soundfont to load; meanwhile the title
+    // picture decodes on the worker and the windows' fonts are looked up.
+    ahead_.Want({{platform::ResolveAssetPath("RVTitle.jpg"), ""}});
+    for (const TFont& font : {Font, Label1->Font, Label6->Font}) {
+        App().GetBackend().Text().TextWidth(font, Cp932("あA"));
+    }
     StartTitleMusic();
     JPEGImage1->SetVisible(true);
     JPEGImage1->SetFileName("RVTitle.jpg");
