@@ -74,6 +74,9 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
     Timer1 = std::make_unique<TTimer>(app);
     Timer1->SetInterval(1000);
     Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+    // A tick only re-enables the button: while it is enabled, there is
+    // nothing to wake for.
+    Timer1->Needed = [this] { return !BitBtn1->Enabled(); };
 
     SaveDialog1 = std::make_unique<TSaveDialog>(app);
     OpenDialog1 = std::make_unique<TOpenDialog>(app);

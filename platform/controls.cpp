@@ -577,6 +577,12 @@ void TTimer::Restart() {
     next_due_ = app_.GetClock().NowMs() + interval_;
 }
 
+void TTimer::SkipTo(std::int64_t now) {
+    if (next_due_ <= now) {
+        next_due_ += (now - next_due_) / interval_ * interval_ + interval_;
+    }
+}
+
 void TTimer::Tick() {
     // Ticks do not pile up: a late tick is one tick.
     Restart();

@@ -9,6 +9,7 @@
 // form's focused control changes.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,10 +262,18 @@ public:
     void SetInterval(int ms);
     int Interval() const { return interval_; }
     TNotifyEvent OnTimer;
+    // Whether a tick would change anything now. When it says no, the loop
+    // sleeps through the tick instead of waking for it; the ticks keep their
+    // rhythm, so the next one that matters comes when it always would.
+    std::function<bool()> Needed;
 
     std::int64_t NextDue() const { return next_due_; }
     // The application calls this when the tick is due.
     void Tick();
+    // A due tick that is not needed: the next one is due a whole number of
+    // intervals later, after now.
+    void SkipTo(std::int64_t now);
+    bool Wanted() const { return !Needed || Needed(); }
 
 private:
     void Restart();
