@@ -104,7 +104,10 @@ public:
     }
 
     void SetImage(const TBitmap& picture) {
-        image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+        // The same buffer from one picture to the next, unless the size changes.
+        if (image_.width() != picture.Width() || image_.height() != picture.Height()) {
+            image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+        }
         for (int y = 0; y < picture.Height(); ++y) {
             std::memcpy(image_.scanLine(y), picture.ScanLine(y), picture.Width() * 4);
         }
