@@ -44,10 +44,10 @@
 
 // Under the sanitizers: fontconfig keeps its caches for the life of the
 // process, which the leak checker would report at exit in every program that
-// draws text, and Graphviz's dot layout (velmora-tool graph) loses some of
-// what it allocates; our own leaks are still reported.
+// draws text; our own leaks are still reported. (Graphviz's layout, which
+// keeps tables of its own too, is exempted where velmora-tool graph calls it.)
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libgvc.so\nleak:libgvplugin_dot_layout.so\n";
+    return "leak:libfontconfig.so\n";
 }
 
 // ... and says nothing about the suppression at exit, so a tool's output under
