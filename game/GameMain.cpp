@@ -64,6 +64,8 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
     BitBtn1->Margin = 0;
     BitBtn1->TabOrder = 1;
     BitBtn1->SetGlyph(AssetPicture("BitBtn1.Glyph"));
+    // The button has no caption; a screen reader says what its picture says.
+    BitBtn1->AccessibleName = Cp932("次へ");
     BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
     BitBtn1->OnEnter = [this](TObject* s) { BitBtn1Click(s); };
 
@@ -75,6 +77,9 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
     Timer1 = std::make_unique<TTimer>(app);
     Timer1->SetInterval(1000);
     Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+    // A tick only re-enables the button: while it is enabled, there is
+    // nothing to wake for.
+    Timer1->Needed = [this] { return !BitBtn1->Enabled(); };
 
     SaveDialog1 = std::make_unique<TSaveDialog>(app);
     OpenDialog1 = std::make_unique<TOpenDialog>(app);
@@ -84,11 +89,19 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
         d->DefaultExt = "vls";
     }
 
+    for (TJPEGImage* view : {JPEGImage1.get(), MainView.get()}) {
+        view->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
+            return ahead_.TakeBackground(content);
+        };
+    }
+    app.OnIdle = [this](TObject*) { DecodeAheadWhenIdle(); };
+
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 
 TVelmora::~TVelmora() {
+    App().OnIdle = nullptr;
     if (Velmora == this) {
         Velmora = nullptr;
     }
@@ -100,6 +113,12 @@ void TVelmora::FormCreate(TObject*) {
     CurBack = 0;
     CurMusic = 0;
     MusicOn = 1;
+    // The title music waits for the soundfont to load; meanwhile the title
+    // picture decodes on the worker and the windows' fonts are looked up.
+    ahead_.Want({{platform::ResolveAssetPath("RVTitle.jpg"), ""}});
+    for (const TFont& font : {Font, Label1->Font, Label6->Font}) {
+        App().GetBackend().Text().TextWidth(font, Cp932("あA"));
+    }
     // The title picture does not depend on the sound: a title track that cannot
     // start is told, and the picture is shown all the same.
     try {
@@ -131,7 +150,7 @@ void TVelmora::DispMessage(std::int32_t index) {
 
 void TVelmora::LoadScn(std::int32_t chapter) {
     const std::string name = ScenarioFileName(chapter);
-    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name));
+    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name), name);
 }
 
 void TVelmora::HandleMessage(const TMessage& msg) {

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "game/DecodeAhead.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/jpegimage.h"
@@ -90,12 +92,20 @@ public:
 
     void HandleMessage(const TMessage& msg) override;
 
+    // When the loop goes idle: has the pictures the next step can show
+    // decoded on the worker, while the player reads.
+    void DecodeAheadWhenIdle();
+    DecodeAhead& PicturesAhead() { return ahead_; }
+
 private:
     void SceneStep();
     void OpenChoice(const TScene& scene);
     void ResolveChoice();
     void ChapterEnd();
     void GameEnd();
+    // Puts the window as the title menu always finds it: title mode, the title
+    // picture and music, no scene, no lines, the advance button hidden.
+    void ShowTitleScreen();
     // The question between chapters, and the save it leads to.
     void SaveOffer();
     // Runs the open dialog and reads the save chosen; false when cancelled.
@@ -103,6 +113,14 @@ private:
     void StartTitleMusic();
     // The error for a number in the scenario that no table holds.
     [[noreturn]] void BadScenarioNumber(const char* what_utf8, std::int32_t value) const;
+
+    DecodeAhead ahead_;
+    // What the wanted pictures were worked out for.
+    struct AheadFor {
+        std::int32_t mode, chapter, scene, back, chara;
+        bool operator==(const AheadFor&) const = default;
+    };
+    std::optional<AheadFor> ahead_for_;
 };
 
 extern TVelmora* Velmora;

@@ -1,9 +1,13 @@
 // The scene picture: a background, and a character laid over it.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/GameMain.h"
 #include "game/ScenePicture.h"
+#include "platform/bmp.h"
+#include "platform/files.h"
+#include "scenario/ChoiceTable.h"
 
 namespace {
 
@@ -21,7 +25,69 @@ void TVelmora::SetBack(std::int32_t number) {
 
 void TVelmora::StandChara(std::int32_t number) {
     // Composed on whatever the view shows; an empty view counts as white.
-    TBitmap composite =
-        LayCharacter(MainView->Canvas(), NumberedName("RVSTD", "%.2d", number, ".bmp"));
+    if (MainView->PictureEmpty()) {
+        MainView->Canvas();
+    }
+    const std::vector<std::uint8_t> bytes =
+        ReadPictureFile(NumberedName("RVSTD", "%.2d", number, ".bmp"));
+    if (const std::vector<std::uint8_t>* shown = MainView->ShownFileBytes()) {
+        if (std::optional<TBitmap> ready = ahead_.TakeComposite(*shown, bytes)) {
+            MainView->SetPicture(std::move(*ready));
+            return;
+        }
+    }
+    const TBitmap character = ReadBmp(bytes.data(), bytes.size());
+    TBitmap composite = MainView->IndexedPicture().Empty()
+                            ? LayCharacter(MainView->Canvas(), character)
+                            : LayCharacter(MainView->IndexedPicture(), character);
     MainView->SetPicture(std::move(composite));
+}
+
+void TVelmora::DecodeAheadWhenIdle() {
+    const AheadFor now{Mode, Chapter, SceneIndex, CurBack, CurChara};
+    if (ahead_for_ == now) {
+        return;
+    }
+    ahead_for_ = now;
+    // What the step from scene index would draw, worked out as the step does.
+    std::vector<DecodeAhead::Job> jobs;
+    // A composite is made only for the one step that surely comes next; for
+    // a choice's targets, their backgrounds.
+    auto after = [&](std::int32_t index, bool with_character) {
+        if (index < 0 || index >= kSceneTableSize) {
+            return;
+        }
+        const TScene& s = Scenes[static_cast<size_t>(index)];
+        std::int32_t back = CurBack, chara = CurChara;
+        const bool new_back = s.Back != 0 && s.Back != back;
+        if (new_back) {
+            back = s.Back;
+            chara = 0;
+        }
+        const bool new_chara = s.Chara != 0 && s.Chara != chara && with_character;
+        if (!new_back && !new_chara) {
+            // The background shown, or the decode the view keeps of it.
+            return;
+        }
+        DecodeAhead::Job job;
+        job.background = platform::ResolveAssetPath(NumberedName("RVBg", "%.3d", back, ".jpg"));
+        if (new_chara) {
+            job.character =
+                platform::ResolveAssetPath(NumberedName("RVSTD", "%.2d", s.Chara, ".bmp"));
+        }
+        if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) {
+            jobs.push_back(job);
+        }
+    };
+    if (Mode == gmText) {
+        after(SceneIndex, true);
+    } else if (Mode == gmChapterCard) {
+        after(0, true);
+    } else if (Mode == gmChoice && SceneIndex >= 0 && SceneIndex < kSceneTableSize) {
+        const TChoice& c = ChoiceRecord(Scenes[static_cast<size_t>(SceneIndex)].ChoiceNo);
+        for (std::int32_t k = 0; k < c.OptionCount && k < 3; ++k) {
+            after(c.Target[static_cast<size_t>(k)], false);
+        }
+    }
+    ahead_.Want(std::move(jobs));
 }

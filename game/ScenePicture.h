@@ -13,3 +13,8 @@
 // name; the name as given appears in error texts). Raises EFOpenError when the
 // file cannot be opened and EInvalidGraphic when it is not a BMP we read.
 TBitmap LayCharacter(const TBitmap& picture, const std::string& name);
+
+// The same composite with a character picture already read, over a 32-bit
+// or a paletted picture.
+TBitmap LayCharacter(const TBitmap& picture, const TBitmap& character);
+TBitmap LayCharacter(const TIndexedPicture& picture, const TBitmap& character);

@@ -190,6 +190,9 @@ void TApplication::RunModalLoop(const std::function<bool()>& done) {
 void TApplication::Idle() {
     UpdateHint();
     RepaintForms();
+    if (OnIdle) {
+        Dispatch([&] { OnIdle(this); });
+    }
 }
 
 void TApplication::RepaintForms() {
@@ -385,6 +388,10 @@ bool TApplication::FireDueTimer() {
     const std::int64_t now = clock_.NowMs();
     for (TTimer* t : timers_) {
         if (t->Enabled() && t->NextDue() <= now) {
+            if (!t->Wanted()) {
+                t->SkipTo(now);
+                continue;
+            }
             t->Tick();
             return true;
         }
@@ -396,7 +403,7 @@ int TApplication::MillisecondsToNextTimer() const {
     std::int64_t best = INT_MAX;
     const std::int64_t now = clock_.NowMs();
     for (const TTimer* t : timers_) {
-        if (t->Enabled()) {
+        if (t->Enabled() && t->Wanted()) {
             best = std::min(best, std::max<std::int64_t>(0, t->NextDue() - now));
         }
     }

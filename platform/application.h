@@ -92,6 +92,10 @@ public:
     // form on purpose (Repaint) still works.
     void SetPaintWhenIdle(bool paint) { paint_when_idle_ = paint; }
 
+    // Raised whenever the loop runs out of work, after the repaint: the time
+    // for work ahead of the player. Keep it cheap when nothing changed.
+    TNotifyEvent OnIdle;
+
     // Called whenever the loop runs out of work; the driver feeds its script from
     // here, in whatever loop is running. Return false to end the program.
     void SetIdleHook(std::function<bool()> hook) { idle_hook_ = std::move(hook); }

@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/font.h"
 
+class TControl;
 class TForm;
 
 enum class MouseButton { Left, Right, Middle };
@@ -80,6 +82,11 @@ struct WindowStyle {
     std::string title_utf8;
 };
 
+// What changed about a control that assistive technology reports: its text,
+// whether it shows, its other states (enabled, checked), that it took the
+// focus, or that it is about to be destroyed.
+enum class AccessibleChange { Text, Visibility, State, Focus, Removed };
+
 // One native window, owned by its form. Geometry is in the game's pixels; on a
 // scaled screen the backend draws each of them as a square of whole device
 // pixels and maps the mouse back, so the layer never sees the scale.
@@ -97,6 +104,24 @@ public:
     virtual void RequestActivate() = 0;
     // Hands over the form's finished picture; the window shows it when it next paints.
     virtual void Present(const TBitmap& picture) = 0;
+    // The form's controls live only in its picture, so the window system knows
+    // nothing of them: the peer describes them to assistive technology (see
+    // platform/accessible.h) and is told here when one changes.
+    virtual void ControlChanged(const TControl& control, AccessibleChange change) {
+        (void)control;
+        (void)change;
+    }
+};
+
+// A line of text shaped once, drawn as often as it is shown.
+class ShapedText {
+public:
+    virtual ~ShapedText() = default;
+    // The drawn width of the whole text, as TextWidth measures it.
+    virtual int Width() const = 0;
+    // The width of the text's first `pieces` pieces (as given to Shape), as
+    // TextWidth measures that prefix on its own.
+    virtual int PrefixWidth(std::size_t pieces) const = 0;
 };
 
 class TextRenderer {
@@ -107,6 +132,13 @@ public:
     // Draws utf8 with its top-left cell corner at (x, y), clipped to clip.
     virtual void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
                           std::string_view utf8) = 0;
+    // Shapes utf8 once for measuring and drawing; piece_ends are the byte
+    // offsets in utf8 where each piece (one character of the caption) ends.
+    virtual std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
+                                              const std::vector<std::size_t>& piece_ends) = 0;
+    // Draws shaped text exactly as DrawText draws the same text.
+    virtual void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
+                            const ShapedText& text) = 0;
 };
 
 class Backend {

@@ -94,6 +94,7 @@ void TControl::SetVisible(bool visible) {
     }
     visible_ = visible;
     Invalidate();
+    AccessibleChanged(AccessibleChange::Visibility);
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -102,10 +103,15 @@ void TControl::SetEnabled(bool enabled) {
     }
     enabled_ = enabled;
     Invalidate();
+    AccessibleChanged(AccessibleChange::State);
 }
 
 void TControl::Invalidate() {
     owner_->Invalidate();
+}
+
+void TControl::AccessibleChanged(AccessibleChange change) {
+    owner_->ControlChanged(*this, change);
 }
 
 void TControl::Fire(const TNotifyEvent& event) {
@@ -156,7 +162,98 @@ void TLabel::SetCaption(std::string caption) {
         return;
     }
     caption_ = std::move(caption);
+    laid_out_ = false;
     Invalidate();
+    AccessibleChanged(AccessibleChange::Text);
+}
+
+TLabel::LaidOutFor TLabel::Settings() const {
+    return {Font, BoundsRect(), Alignment, WordWrap, ShowAccelChar, OverflowIndent};
+}
+
+namespace {
+
+std::unique_ptr<ShapedText> ShapeChars(TextRenderer& tr, const TFont& font,
+                                       const std::vector<text_layout::Char>& chars, size_t begin,
+                                       size_t end) {
+    std::vector<std::string_view> pieces;
+    pieces.reserve(end - begin);
+    for (size_t i = begin; i < end; ++i) {
+        pieces.push_back(chars[i].bytes);
+    }
+    std::vector<size_t> ends;
+    const std::string utf8 = Utf8FromCp932Pieces(pieces, ends);
+    return tr.Shape(font, utf8, ends);
+}
+
+}  // namespace
+
+void TLabel::LayOut() {
+    shown_.clear();
+    laid_out_ = true;
+    laid_out_for_ = Settings();
+    if (caption_.empty()) {
+        return;
+    }
+    TextRenderer& tr = Owner()->App().GetBackend().Text();
+    using namespace text_layout;
+    const TRect box = BoundsRect();
+    std::vector<Char> chars;
+    std::vector<Line> lines;
+    std::unique_ptr<ShapedText> first;
+    if (WordWrap) {
+        chars = ShowAccelChar ? ApplyPrefix(caption_) : SplitCp932(caption_);
+        auto width_of = [&](size_t b, size_t e) {
+            return tr.TextWidth(Font, Utf8FromCp932(Join(chars, b, e)));
+        };
+        lines = Wrap(chars, Width(), width_of);
+    } else if (Alignment == TAlignment::Center) {
+        chars = ShowAccelChar ? ApplyPrefix(caption_) : SplitCp932(caption_);
+        lines.push_back({0, chars.size()});
+    } else {
+        // Only the start of a long line can show: shape more of it until it
+        // passes the right edge by a margin wider than any glyph reaches back,
+        // so nothing after the cut could have drawn inside the box.
+        const int room = Width() + 2 * std::max(Font.Height, 1);
+        for (size_t take = 64;; take *= 2) {
+            bool more = false;
+            chars = ShownStart(caption_, ShowAccelChar, take, more);
+            first = ShapeChars(tr, Font, chars, 0, chars.size());
+            if (!more || first->Width() > room) {
+                break;
+            }
+        }
+        lines.push_back({0, chars.size()});
+    }
+    const TFontMetrics m = tr.Metrics(Font);
+    const int thickness = std::max(1, Font.Height / 14);
+    int y = Top();
+    for (const Line& line : lines) {
+        if (y >= box.Bottom) {
+            break;
+        }
+        ShownLine shown;
+        shown.text = first ? std::move(first) : ShapeChars(tr, Font, chars, line.begin, line.end);
+        const int w = shown.text->Width();
+        // Centring a line wider than the label would cut its first character;
+        // padded captions (the choice window's options) are meant to start
+        // together in a column anyway.
+        shown.x = Left();
+        if (Alignment == TAlignment::Center) {
+            shown.x = w <= Width() ? Left() + (Width() - w) / 2 : Left() + OverflowIndent;
+        }
+        shown.y = y;
+        const int uy = y + m.Ascent + 1;
+        for (size_t i = line.begin; i < line.end; ++i) {
+            if (chars[i].underlined) {
+                const int x0 = shown.x + shown.text->PrefixWidth(i - line.begin);
+                const int x1 = shown.x + shown.text->PrefixWidth(i - line.begin + 1);
+                shown.underlines.push_back(Intersect({x0, uy, x1, uy + thickness}, box));
+            }
+        }
+        shown_.push_back(std::move(shown));
+        y += m.Height();
+    }
 }
 
 void TLabel::Paint(TBitmap& surface) {
@@ -164,42 +261,15 @@ void TLabel::Paint(TBitmap& surface) {
     if (!Transparent) {
         surface.FillRect(box, PixelFromColor(Color));
     }
-    if (caption_.empty()) {
-        return;
+    if (!laid_out_ || !(laid_out_for_ == Settings())) {
+        LayOut();
     }
     TextRenderer& tr = Owner()->App().GetBackend().Text();
-    using namespace text_layout;
-    std::vector<Char> chars = ShowAccelChar ? ApplyPrefix(caption_) : SplitCp932(caption_);
-    auto width_of = [&](size_t b, size_t e) {
-        return tr.TextWidth(Font, Utf8FromCp932(Join(chars, b, e)));
-    };
-    std::vector<Line> lines;
-    if (WordWrap) {
-        lines = Wrap(chars, Width(), width_of);
-    } else {
-        lines.push_back({0, chars.size()});
-    }
-    const TFontMetrics m = tr.Metrics(Font);
-    int y = Top();
-    for (const Line& line : lines) {
-        if (y >= box.Bottom) {
-            break;
+    for (const ShownLine& line : shown_) {
+        tr.DrawShaped(surface, box, line.x, line.y, *line.text);
+        for (const TRect& r : line.underlines) {
+            surface.FillRect(r, PixelFromColor(Font.Color));
         }
-        const int w = width_of(line.begin, line.end);
-        const int x = Alignment == TAlignment::Center ? Left() + (Width() - w) / 2 : Left();
-        tr.DrawText(surface, box, x, y, Font, Utf8FromCp932(Join(chars, line.begin, line.end)));
-        for (size_t i = line.begin; i < line.end; ++i) {
-            if (!chars[i].underlined) {
-                continue;
-            }
-            const int x0 = x + width_of(line.begin, i);
-            const int x1 = x + width_of(line.begin, i + 1);
-            const int uy = y + m.Ascent + 1;
-            const int thickness = std::max(1, Font.Height / 14);
-            surface.FillRect(Intersect({x0, uy, x1, uy + thickness}, box),
-                             PixelFromColor(Font.Color));
-        }
-        y += m.Height();
     }
 }
 
@@ -207,34 +277,88 @@ void TLabel::Paint(TBitmap& surface) {
 
 void TImage::SetPicture(TBitmap picture) {
     picture_ = std::move(picture);
+    indexed_ = TIndexedPicture();
+    PictureChanged();
+}
+
+void TImage::SetIndexedPicture(TIndexedPicture picture) {
+    indexed_ = std::move(picture);
+    picture_ = TBitmap();
+    PictureChanged();
+}
+
+void TImage::PictureChanged() {
     scaled_valid_ = false;
+    expanded_valid_ = false;
+    expanded_ = TBitmap();
     Invalidate();
+}
+
+const TBitmap& TImage::Picture() const {
+    if (indexed_.Empty()) {
+        return picture_;
+    }
+    if (!expanded_valid_) {
+        expanded_ = ToBitmap(indexed_);
+        expanded_valid_ = true;
+    }
+    return expanded_;
+}
+
+void TImage::SetVisible(bool visible) {
+    TControl::SetVisible(visible);
+    if (!visible) {
+        // Made again if the image shows again.
+        scaled_ = TBitmap();
+        scaled_valid_ = false;
+    }
 }
 
 bool TImage::PaintsOpaque(const TRect& r) const {
     const TRect box = BoundsRect();
-    return Visible() && Stretch && !picture_.Empty() && box.Left <= r.Left && box.Top <= r.Top &&
+    return Visible() && Stretch && !PictureEmpty() && box.Left <= r.Left && box.Top <= r.Top &&
            box.Right >= r.Right && box.Bottom >= r.Bottom;
 }
 
 void TImage::Paint(TBitmap& surface) {
-    if (picture_.Empty()) {
+    if (PictureEmpty()) {
         return;
     }
     const TRect box = BoundsRect();
-    if (Stretch) {
+    const bool indexed = !indexed_.Empty();
+    const int pw = indexed ? indexed_.Width : picture_.Width();
+    const int ph = indexed ? indexed_.Height : picture_.Height();
+    if (Stretch && (pw != Width() || ph != Height())) {
         // Scaling every repaint would cost more than the rest of the frame.
         if (!scaled_valid_ || scaled_.Width() != Width() || scaled_.Height() != Height()) {
-            scaled_ = TBitmap(Width(), Height());
-            StretchDrawNearest(scaled_, {0, 0, Width(), Height()}, picture_);
+            if (scaled_.Width() != Width() || scaled_.Height() != Height()) {
+                scaled_ = TBitmap(Width(), Height());
+            }
+            if (indexed) {
+                StretchDrawNearest(scaled_, {0, 0, Width(), Height()}, indexed_);
+            } else {
+                StretchDrawNearest(scaled_, {0, 0, Width(), Height()}, picture_);
+            }
             scaled_valid_ = true;
         }
         DrawUnscaled(surface, box.Left, box.Top, scaled_);
         return;
     }
+    scaled_ = TBitmap();
+    scaled_valid_ = false;
+    if (Stretch || (pw <= Width() && ph <= Height())) {
+        // Already the control's size, or inside it: drawn as it is.
+        if (indexed) {
+            DrawUnscaled(surface, box.Left, box.Top, indexed_);
+        } else {
+            DrawUnscaled(surface, box.Left, box.Top, picture_);
+        }
+        return;
+    }
     // Unscaled pictures are clipped to the control's box.
-    TBitmap clipped(std::min(picture_.Width(), Width()), std::min(picture_.Height(), Height()));
-    DrawUnscaled(clipped, 0, 0, picture_);
+    const TBitmap& whole = Picture();
+    TBitmap clipped(std::min(whole.Width(), Width()), std::min(whole.Height(), Height()));
+    DrawUnscaled(clipped, 0, 0, whole);
     DrawUnscaled(surface, Left(), Top(), clipped);
 }
 
@@ -398,6 +522,7 @@ void TButton::Paint(TBitmap& surface) {
 void TCheckBox::Clicked() {
     Checked = !Checked;
     Invalidate();
+    AccessibleChanged(AccessibleChange::State);
     Fire(OnClick);
 }
 
@@ -464,6 +589,12 @@ void TTimer::SetInterval(int ms) {
 
 void TTimer::Restart() {
     next_due_ = app_.GetClock().NowMs() + interval_;
+}
+
+void TTimer::SkipTo(std::int64_t now) {
+    if (next_due_ <= now) {
+        next_due_ += (now - next_due_) / interval_ * interval_ + interval_;
+    }
 }
 
 void TTimer::Tick() {
@@ -649,6 +780,7 @@ void TForm::AddControl(TControl* control) {
 }
 
 void TForm::RemoveControl(TControl* control) {
+    ControlChanged(*control, AccessibleChange::Removed);
     std::erase(controls_, control);
     if (focused_ == control)
         focused_ = nullptr;
@@ -656,6 +788,12 @@ void TForm::RemoveControl(TControl* control) {
         capture_ = nullptr;
     if (hover_ == control)
         hover_ = nullptr;
+}
+
+void TForm::ControlChanged(const TControl& control, AccessibleChange change) {
+    if (peer_) {
+        peer_->ControlChanged(control, change);
+    }
 }
 
 TControl* TForm::FindControl(const std::string& name) const {
@@ -685,8 +823,15 @@ void TForm::FocusControl(TWinControl* control) {
     if (focused_ == control) {
         return;
     }
+    TWinControl* previous = focused_;
     focused_ = control;
     Invalidate();
+    if (previous != nullptr) {
+        ControlChanged(*previous, AccessibleChange::State);
+    }
+    if (control != nullptr) {
+        ControlChanged(*control, AccessibleChange::Focus);
+    }
     if (control != nullptr && control->OnEnter) {
         TNotifyEvent handler = control->OnEnter;
         app_.Dispatch([&] { handler(control); });
@@ -700,6 +845,7 @@ void TForm::ControlLostFocusability(TWinControl* control) {
     if (focused_ == control) {
         focused_ = nullptr;
         Invalidate();
+        ControlChanged(*control, AccessibleChange::State);
     }
 }
 

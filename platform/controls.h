@@ -9,6 +9,7 @@
 // form's focused control changes.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ class TPopupMenu;
 class TTimer;
 
 enum class TAlignment { LeftJustify, Center };
+
+// What a control is to assistive technology. Default works it out from the
+// kind of control (platform/accessible.h); None leaves it out.
+enum class TAccessibleRole { Default, None, Text, Button, CheckBox, ListItem };
 
 class TControl : public TObject {
 public:
@@ -46,6 +51,10 @@ public:
     virtual void SetEnabled(bool enabled);
 
     std::string Hint;  // CP932; only the option labels carry one
+    // What a screen reader is told; an empty name means the text the control
+    // shows (CP932).
+    TAccessibleRole AccessibleRole = TAccessibleRole::Default;
+    std::string AccessibleName;
     TPopupMenu* PopupMenu = nullptr;
     TNotifyEvent OnClick;
 
@@ -73,6 +82,8 @@ public:
 protected:
     // Runs a handler through the application's dispatch point.
     void Fire(const TNotifyEvent& event);
+    // Tells assistive technology, through the form's window.
+    void AccessibleChanged(AccessibleChange change);
 
 private:
     TForm* owner_;
@@ -113,6 +124,9 @@ public:
 
     TFont Font;
     TAlignment Alignment = TAlignment::LeftJustify;
+    // A centred line wider than the label starts this many pixels from its left
+    // edge instead of being cut on both sides.
+    int OverflowIndent = 0;
     bool Transparent = true;
     bool WordWrap = false;
     bool ShowAccelChar = true;
@@ -121,7 +135,30 @@ public:
     void Paint(TBitmap& surface) override;
 
 private:
+    // The caption laid out for its font, box and settings: each line shaped
+    // once, with its underlines, so that a repaint only draws.
+    struct ShownLine {
+        int x = 0;
+        int y = 0;
+        std::unique_ptr<ShapedText> text;
+        std::vector<TRect> underlines;
+    };
+    struct LaidOutFor {
+        TFont font;
+        TRect box;
+        TAlignment alignment = TAlignment::LeftJustify;
+        bool word_wrap = false;
+        bool show_accel_char = true;
+        int overflow_indent = 0;
+        bool operator==(const LaidOutFor&) const = default;
+    };
+    LaidOutFor Settings() const;
+    void LayOut();
+
     std::string caption_;
+    std::vector<ShownLine> shown_;
+    bool laid_out_ = false;
+    LaidOutFor laid_out_for_;
 };
 
 class TImage : public TControl {
@@ -131,19 +168,32 @@ public:
 
     // An empty picture draws nothing, so what lies under the image shows.
     virtual void SetPicture(TBitmap picture);
-    const TBitmap& Picture() const { return picture_; }
+    // A paletted picture, kept as its indices and drawn through its colours.
+    void SetIndexedPicture(TIndexedPicture picture);
+    bool PictureEmpty() const { return picture_.Empty() && indexed_.Empty(); }
+    // The picture in 32 bits; a paletted one is expanded when asked for.
+    const TBitmap& Picture() const;
+    // The paletted picture shown, empty when the picture is 32-bit or none.
+    const TIndexedPicture& IndexedPicture() const { return indexed_; }
     bool Stretch = false;
 
+    void SetVisible(bool visible) override;
     void Paint(TBitmap& surface) override;
     bool PaintsOpaque(const TRect& r) const override;
 
 protected:
+    // At most one of the two holds a picture.
     TBitmap picture_;
+    TIndexedPicture indexed_;
 
 private:
-    // The picture scaled to the control, kept until the picture or the size changes.
+    void PictureChanged();
+    // The picture scaled to the control, made only when the sizes differ and
+    // kept until the picture or the size changes, or the image is hidden.
     TBitmap scaled_;
     bool scaled_valid_ = false;
+    mutable TBitmap expanded_;
+    mutable bool expanded_valid_ = false;
 };
 
 // Controls that click: pressed with the left button (taking the focus first,
@@ -226,10 +276,18 @@ public:
     void SetInterval(int ms);
     int Interval() const { return interval_; }
     TNotifyEvent OnTimer;
+    // Whether a tick would change anything now. When it says no, the loop
+    // sleeps through the tick instead of waking for it; the ticks keep their
+    // rhythm, so the next one that matters comes when it always would.
+    std::function<bool()> Needed;
 
     std::int64_t NextDue() const { return next_due_; }
     // The application calls this when the tick is due.
     void Tick();
+    // A due tick that is not needed: the next one is due a whole number of
+    // intervals later, after now.
+    void SkipTo(std::int64_t now);
+    bool Wanted() const { return !Needed || Needed(); }
 
 private:
     void Restart();
@@ -342,6 +400,7 @@ private:
     friend class TControl;
     void AddControl(TControl* control);
     void RemoveControl(TControl* control);
+    void ControlChanged(const TControl& control, AccessibleChange change);
     void ApplyStyle();
     void PlaceOnScreen();
 

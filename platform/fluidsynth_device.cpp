@@ -8,8 +8,6 @@
 // which Close also takes: once Close returns, nothing more arrives for the track
 // it closed.
 
-#include <alsa/asoundlib.h>
-#include <fluidsynth.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/fluidsynth_api.h"
 #include "platform/mediaplayer.h"
 #include "platform/text.h"
 
@@ -266,6 +265,9 @@ int ReadMidiFile(const std::vector<std::uint8_t>& bytes, MidiFile& midi) {
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceLibraries() {
+    if (!fluid_api::Load()) {
+        return;
+    }
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
@@ -416,6 +418,9 @@ int Engine::LoadSynth() {
     if (synth_ != nullptr) {
         return 0;
     }
+    if (!fluid_api::Load()) {
+        return mci::kSynthesiser;
+    }
     SilenceLibraries();
     struct stat st {};
     if (stat(soundfont_.c_str(), &st) != 0) {
@@ -429,6 +434,10 @@ int Engine::LoadSynth() {
         // The player must advance with the samples rendered, whoever renders them.
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         fluid_settings_setnum(settings_, "synth.sample-rate", RenderingDevice::kSampleRate);
+        // The synthesiser's own gain (0.2) leaves General MIDI tracks some 25 dB
+        // below full scale, too quiet to hear under a room's noise; the game's
+        // tracks are balanced to peak near -6 dBFS at this gain.
+        fluid_settings_setnum(settings_, "synth.gain", RenderingDevice::kMusicGain);
         if (!live_) {
             // Effects keep ringing across tracks; offline output must
             // depend on the track alone.
@@ -589,8 +598,8 @@ int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, f
 int FluidSynthDevice::Open(const std::string& path) {
     Close();
     std::vector<std::uint8_t> bytes;
-    if (!platform::TryReadFileBytes(path, bytes)) {
-        return errno == ENOENT || errno == ENOTDIR ? mci::kFileNotFound : mci::kFileRead;
+    if (platform::FileRead r = platform::TryReadFileBytes(path, bytes); !r) {
+        return MciCodeForRead(r);
     }
     MidiFile midi;
     if (int e = ReadMidiFile(bytes, midi)) {

@@ -50,6 +50,11 @@ void EmitMessage(j_common_ptr cinfo, int msg_level) {
     }
 }
 
+std::string TooLargePictureText(unsigned width, unsigned height) {
+    return Cp932("画像が大きすぎて読み込めません (") + std::to_string(width) + " x " +
+           std::to_string(height) + ")";
+}
+
 struct Session {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
@@ -138,30 +143,18 @@ DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size) {
         if (!Decode(*session, data, size, out)) {
             failure = session->wrong_colour_space ? "BMP output must be grayscale or RGB"
                                                   : session->err.message;
+            // The library's words for "more memory than allowed" say nothing
+            // to a player; the picture is simply too large.
+            const int code = session->err.pub.msg_code;
+            if (!session->wrong_colour_space &&
+                (code == JERR_NO_BACKING_STORE || code == JERR_IMAGE_TOO_BIG)) {
+                failure =
+                    TooLargePictureText(session->cinfo.image_width, session->cinfo.image_height);
+            }
         }
     }  // the decompressor is destroyed before anything is thrown
     if (!failure.empty()) {
         throw EJPEGException(failure);
-    }
-    return out;
-}
-
-TBitmap ToBitmap(const DecodedJpeg& jpeg) {
-    std::array<std::uint32_t, 256> table{};
-    for (std::size_t i = 0; i < jpeg.ColorMap.size() && i < table.size(); ++i) {
-        table[i] = jpeg.ColorMap[i];
-    }
-    TBitmap out(jpeg.Width, jpeg.Height, 0);
-    const std::size_t w = static_cast<std::size_t>(out.Width());
-    if (jpeg.Indices.size() != w * static_cast<std::size_t>(out.Height())) {
-        throw std::invalid_argument("ToBitmap: indices do not match the size");
-    }
-    for (int y = 0; y < out.Height(); ++y) {
-        const std::uint8_t* s = jpeg.Indices.data() + static_cast<std::size_t>(y) * w;
-        std::uint32_t* d = out.ScanLine(y);
-        for (std::size_t x = 0; x < w; ++x) {
-            d[x] = table[s[x]];
-        }
     }
     return out;
 }
@@ -172,8 +165,16 @@ std::string PictureOpenErrorText(const std::string& name) {
 
 std::vector<std::uint8_t> ReadPictureFile(const std::string& name) {
     std::vector<std::uint8_t> content;
-    if (!platform::TryReadFileBytes(platform::ResolveAssetPath(name), content)) {
-        throw EFOpenError(PictureOpenErrorText(name));
+    const platform::FileRead r =
+        platform::TryReadFileBytes(platform::ResolveAssetPath(name), content);
+    switch (r.status) {
+        case platform::FileRead::Ok:
+            return content;
+        case platform::FileRead::NotRegular:
+            throw EFOpenError(platform::NotRegularText(name));
+        case platform::FileRead::TooLarge:
+            throw EFOpenError(platform::TooLargeText(name));
+        default:
+            throw EFOpenError(PictureOpenErrorText(name));
     }
-    return content;
 }

@@ -5,10 +5,13 @@
 // DCT); every failure keeps the picture shown before.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/jpeg.h"
 
 class TJPEGImage : public TImage {
 public:
@@ -21,6 +24,15 @@ public:
     // does not decode.
     void SetFileName(const std::string& name);
     const std::string& FileName() const { return file_name_; }
+
+    // Asked, when set, for a picture already decoded from exactly the bytes
+    // just read, before decoding them here.
+    std::function<std::optional<DecodedJpeg>(const std::vector<std::uint8_t>& content)>
+        DecodedAhead;
+    // The bytes of the file whose decode the view shows unchanged, or null.
+    const std::vector<std::uint8_t>* ShownFileBytes() const {
+        return shows_decoded_ ? &last_content_ : nullptr;
+    }
 
     // Assigning a picture copies it into the view; assigning nothing empties it.
     void SetPicture(TBitmap picture) override;
@@ -43,6 +55,6 @@ private:
     // shows_decoded_, else kept aside in last_decoded_ for the next load of the
     // same bytes. Moved back and forth, never copied.
     std::vector<std::uint8_t> last_content_;
-    TBitmap last_decoded_;
+    TIndexedPicture last_decoded_;
     bool shows_decoded_ = false;
 };

@@ -10,14 +10,17 @@ namespace {
 
 // glibc's SHIFT_JIS maps 0x5C to the yen sign and rejects the NEC and IBM rows;
 // CP932 is the table the game's text was written in.
-std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view replacement, bool utf8_input) {
+iconv_t Open(const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error("iconv cannot convert between CP932 and UTF-8");
     }
-    std::string out;
-    out.reserve(in.size() * 2);
+    return cd;
+}
+
+// Appends the conversion of in to out.
+void ConvertWith(iconv_t cd, std::string_view in, std::string_view replacement, bool utf8_input,
+                 std::string& out) {
     char* src = const_cast<char*>(in.data());
     size_t src_left = in.size();
     char buf[1024];
@@ -44,9 +47,19 @@ std::string Convert(const char* to, const char* from, std::string_view in,
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
+}
+
+std::string Convert(const char* to, const char* from, std::string_view in,
+                    std::string_view replacement, bool utf8_input) {
+    iconv_t cd = Open(to, from);
+    std::string out;
+    out.reserve(in.size() * 2);
+    ConvertWith(cd, in, replacement, utf8_input, out);
     iconv_close(cd);
     return out;
 }
+
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 }  // namespace
 
@@ -55,5 +68,19 @@ std::string Cp932(std::string_view utf8) {
 }
 
 std::string Utf8FromCp932(std::string_view cp932) {
-    return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);
+    return Convert("UTF-8", "CP932", cp932, kReplacementUtf8, false);
+}
+
+std::string Utf8FromCp932Pieces(const std::vector<std::string_view>& pieces,
+                                std::vector<std::size_t>& ends) {
+    iconv_t cd = Open("UTF-8", "CP932");
+    std::string out;
+    ends.clear();
+    ends.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        ConvertWith(cd, piece, kReplacementUtf8, false, out);
+        ends.push_back(out.size());
+    }
+    iconv_close(cd);
+    return out;
 }

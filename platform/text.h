@@ -5,9 +5,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // UTF-8 to CP932. Characters CP932 cannot hold become "?".
 std::string Cp932(std::string_view utf8);
 
 // CP932 to UTF-8. Bytes that are not valid CP932 become U+FFFD.
 std::string Utf8FromCp932(std::string_view cp932);
+
+// The same conversion of the pieces one after another, with the UTF-8 offset
+// where each piece ends; a piece is one CP932 character, so the result equals
+// the conversion of the pieces joined.
+std::string Utf8FromCp932Pieces(const std::vector<std::string_view>& pieces,
+                                std::vector<std::size_t>& ends);

@@ -1,5 +1,7 @@
 #include "platform/textlayout.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace text_layout {
@@ -10,34 +12,44 @@ bool IsLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+size_t CharLength(std::string_view s, size_t i) {
+    return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
 }  // namespace
 
 std::vector<Char> SplitCp932(std::string_view s) {
-    std::vector<Char> out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        size_t len = IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
-        out.push_back({std::string(s.substr(i, len)), false});
-        i += len;
-    }
-    return out;
+    bool more = false;
+    return ShownStart(s, false, s.size(), more);
 }
 
 std::vector<Char> ApplyPrefix(std::string_view s) {
-    std::vector<Char> in = SplitCp932(s);
+    bool more = false;
+    return ShownStart(s, true, s.size(), more);
+}
+
+std::vector<Char> ShownStart(std::string_view s, bool prefix, size_t max_chars, bool& more) {
     std::vector<Char> out;
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i].bytes == "&") {
-            if (i + 1 < in.size()) {
-                ++i;
-                // "&&" is a literal ampersand; "&x" underlines x.
-                out.push_back({in[i].bytes, in[i].bytes != "&"});
+    out.reserve(std::min(s.size(), max_chars));
+    size_t i = 0;
+    while (i < s.size() && out.size() < max_chars) {
+        size_t len = CharLength(s, i);
+        if (prefix && s[i] == '&' && len == 1) {
+            i += 1;
+            if (i >= s.size()) {
+                break;
             }
-            continue;
+            // "&&" is a literal ampersand; "&x" underlines x.
+            len = CharLength(s, i);
+            const bool ampersand = len == 1 && s[i] == '&';
+            out.push_back({std::string(s.substr(i, len)), !ampersand});
+        } else {
+            out.push_back({std::string(s.substr(i, len)), false});
         }
-        out.push_back(in[i]);
+        i += len;
     }
+    // A lone "&" at the very end shows nothing.
+    more = i < s.size() && !(prefix && i + 1 == s.size() && s[i] == '&');
     return out;
 }
 

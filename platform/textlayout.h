@@ -19,6 +19,9 @@ std::vector<Char> SplitCp932(std::string_view cp932);
 
 // Applies the prefix rule: the characters shown, with their underline marks.
 std::vector<Char> ApplyPrefix(std::string_view cp932);
+// The same for the start of the text: at most max_chars characters shown (all
+// of them when prefix is false); more tells whether the text shows more.
+std::vector<Char> ShownStart(std::string_view cp932, bool prefix, size_t max_chars, bool& more);
 
 std::string Join(const std::vector<Char>& chars, size_t begin, size_t end);
 

@@ -43,6 +43,8 @@
 #include "platform/automation.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
+#include "platform/qt/qt_accessibility.h"
+#include "platform/qt/qt_text.h"
 #include "platform/text.h"
 
 // Under the sanitizers: fontconfig keeps its caches for the life of the
@@ -50,6 +52,12 @@
 // draws text; our own leaks are still reported.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
+}
+
+// ... and says nothing about the suppression at exit, so a tool's output under
+// the sanitizers is the same as without them.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
 }
 
 namespace {
@@ -101,7 +109,10 @@ public:
     }
 
     void SetImage(const TBitmap& picture) {
-        image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+        // The same buffer from one picture to the next, unless the size changes.
+        if (image_.width() != picture.Width() || image_.height() != picture.Height()) {
+            image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+        }
         for (int y = 0; y < picture.Height(); ++y) {
             std::memcpy(image_.scanLine(y), picture.ScanLine(y), picture.Width() * 4);
         }
@@ -365,8 +376,10 @@ class QtWindowPeer : public WindowPeer {
 public:
     explicit QtWindowPeer(TForm* form) : form_(form), window_(new FormWindow(form)) {
         Windows()[form] = window_;
+        qt_accessibility::Attach(window_, form);
     }
     ~QtWindowPeer() override {
+        qt_accessibility::Detach(window_);
         Windows().erase(form_);
         RequestedStates().erase(window_);
         delete window_;
@@ -435,6 +448,9 @@ public:
         window_->activateWindow();
     }
     void Present(const TBitmap& picture) override { window_->SetImage(picture); }
+    void ControlChanged(const TControl& control, AccessibleChange change) override {
+        qt_accessibility::ControlChanged(window_, control, change);
+    }
 
 private:
     // The client rectangle in game pixels, with the window's own frame
@@ -484,28 +500,25 @@ public:
     }
     void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
                   std::string_view utf8) override {
-        if (dst.Empty()) {
-            return;
-        }
-        QImage img(reinterpret_cast<uchar*>(dst.ScanLine(0)), dst.Width(), dst.Height(),
-                   dst.Width() * 4, QImage::Format_RGB32);
-        QPainter p(&img);
-        p.setClipRect(QRect(clip.Left, clip.Top, clip.Width(), clip.Height()));
-        QFont qf = ToQFont(font);
-        p.setFont(qf);
+        qt_text::PaintClipped(dst, clip, [&](QPainter& p) {
+            QFont qf = ToQFont(font);
+            p.setFont(qf);
+            const std::uint32_t px = PixelFromColor(font.Color);
+            p.setPen(QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
+            QFontMetrics fm(qf);
+            p.drawText(x, y + fm.ascent(),
+                       QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
+        });
+    }
+    std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
+                                      const std::vector<std::size_t>& piece_ends) override {
         const std::uint32_t px = PixelFromColor(font.Color);
-        p.setPen(QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
-        QFontMetrics fm(qf);
-        p.drawText(x, y + fm.ascent(),
-                   QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
-        p.end();
-        // Our pixels carry no alpha byte.
-        for (int row = std::max(clip.Top, 0); row < std::min(clip.Bottom, dst.Height()); ++row) {
-            std::uint32_t* line = dst.ScanLine(row);
-            for (int col = std::max(clip.Left, 0); col < std::min(clip.Right, dst.Width()); ++col) {
-                line[col] &= 0x00FFFFFF;
-            }
-        }
+        return qt_text::Shape(ToQFont(font), QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF),
+                              utf8, piece_ends);
+    }
+    void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
+                    const ShapedText& text) override {
+        qt_text::Draw(dst, clip, x, y, text);
     }
 
 private:
@@ -567,6 +580,7 @@ public:
             QApplication::setQuitOnLastWindowClosed(false);
             LoadTranslations();
         }
+        qt_accessibility::Install();
     }
     ~QtBackend() override { g_sink = nullptr; }
 

@@ -101,8 +101,8 @@ TEST(Music, AMissingTrackIsReportedOnceAndTheGameGoesOnInSilence) {
     s.Do("click Select1");                      // track 1 is missing too: one message
     const std::string out = s.Play(f.dir.Path());
     EXPECT_EQ(out,
-              "error-box velmora | 指定されたﾌｧｲﾙが見つかりません.\n"
-              "error-box velmora | 指定されたﾌｧｲﾙが見つかりません.\n")
+              "error-box velmora | 指定されたﾌｧｲﾙが見つかりません (RVMus00.mid).\n"
+              "error-box velmora | 指定されたﾌｧｲﾙが見つかりません (RVMUS01.mid).\n")
         << out;
 }
 

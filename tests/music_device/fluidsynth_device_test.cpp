@@ -180,7 +180,7 @@ TEST(FluidSynthDevice, RefusesMalformedFilesWithAClearError) {
         EXPECT_EQ(r.device->ErrorText(c.code), MciErrorText(c.code)) << c.name;
     }
     EXPECT_EQ(r.device->Open(dir.Path() + "/none.mid"), mci::kFileNotFound);
-    EXPECT_EQ(r.device->Open(dir.Path()), mci::kFileRead);
+    EXPECT_EQ(r.device->Open(dir.Path()), mci::kNotRegularFile);
     EXPECT_TRUE(r.completions.empty());
 }
 

@@ -297,6 +297,28 @@ TEST(Failures, EachFailingHandlerShowsOneBoxAndTheLoopGoesOn) {
     EXPECT_EQ(ticks, 2);
 }
 
+TEST(Timers, TicksThatAreNotNeededAreSleptThroughInTheirRhythm) {
+    Fixture f;
+    f.main.Show();
+    f.t.Settle();
+    TTimer timer(f.t.app);
+    timer.SetInterval(1000);  // due at 1000, 2000, 3000 ...
+    std::vector<std::int64_t> ticks;
+    timer.OnTimer = [&](TObject*) { ticks.push_back(f.t.clock.NowMs()); };
+    bool needed = false;
+    timer.Needed = [&] { return needed; };
+    f.t.Advance(2500);
+    EXPECT_TRUE(ticks.empty()) << "no tick while none is needed";
+    needed = true;
+    f.t.Settle();
+    EXPECT_TRUE(ticks.empty()) << "the tick due at 2000 was slept through, not made up for";
+    f.t.Advance(499);
+    EXPECT_TRUE(ticks.empty());
+    f.t.Advance(1);
+    f.t.Advance(1000);
+    EXPECT_EQ(ticks, (std::vector<std::int64_t>{3000, 4000}));
+}
+
 TEST(Hints, RaisedAtIdleOnlyWhenTheTextChanges) {
     Fixture f;
     FlatControl a(&f.main, "A"), b(&f.main, "B"), plain(&f.main, "Plain");

@@ -4,6 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/text.h"
+#include "platform/textlayout.h"
 #include "tests/support/TestApp.h"
 
 namespace {
@@ -75,6 +76,111 @@ TEST(Label, WordWrapBreaksJapaneseBetweenCharacters) {
     const TBitmap many = f.Draw("あいうえおかきくけこ");
     EXPECT_EQ(CountDiffering(one, many, {0, 30, 500, 80}) > 0, true) << "a second line was drawn";
     EXPECT_EQ(CountDiffering(f.Draw(""), many, {120, 0, 500, 80}), 0) << "no line passes the box";
+}
+
+// The label drawn the plain way: every line converted and drawn whole, and
+// each underline placed by measuring the text before it.
+void DrawPlainly(TBitmap& surface, TextRenderer& tr, const TLabel& label) {
+    using namespace text_layout;
+    const TRect box = label.BoundsRect();
+    const std::vector<Char> chars =
+        label.ShowAccelChar ? ApplyPrefix(label.Caption()) : SplitCp932(label.Caption());
+    auto width_of = [&](size_t b, size_t e) {
+        return tr.TextWidth(label.Font, Utf8FromCp932(Join(chars, b, e)));
+    };
+    std::vector<Line> lines;
+    if (label.WordWrap) {
+        lines = Wrap(chars, label.Width(), width_of);
+    } else {
+        lines.push_back({0, chars.size()});
+    }
+    const TFontMetrics m = tr.Metrics(label.Font);
+    int y = label.Top();
+    for (const Line& line : lines) {
+        if (y >= box.Bottom) {
+            break;
+        }
+        const int w = width_of(line.begin, line.end);
+        const int x = label.Alignment == TAlignment::Center ? label.Left() + (label.Width() - w) / 2
+                                                            : label.Left();
+        tr.DrawText(surface, box, x, y, label.Font,
+                    Utf8FromCp932(Join(chars, line.begin, line.end)));
+        for (size_t i = line.begin; i < line.end; ++i) {
+            if (chars[i].underlined) {
+                const int x0 = x + width_of(line.begin, i);
+                const int x1 = x + width_of(line.begin, i + 1);
+                const int uy = y + m.Ascent + 1;
+                TRect r{std::max(x0, box.Left), std::max(uy, box.Top), std::min(x1, box.Right),
+                        std::min(uy + std::max(1, label.Font.Height / 14), box.Bottom)};
+                if (r.Right > r.Left && r.Bottom > r.Top) {
+                    surface.FillRect(r, PixelFromColor(label.Font.Color));
+                }
+            }
+        }
+        y += m.Height();
+    }
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) {
+        s += piece;
+    }
+    return s;
+}
+
+TEST(Label, LongLinesAndAmpersandsDrawTheSamePixelsAsThePlainDrawing) {
+    struct Case {
+        const char* what;
+        std::string font_utf8;
+        int height;
+        TFontStyle style;
+        std::string caption_utf8;
+        bool accel;
+        bool wrap_centred;
+    };
+    const std::string japanese = "夜の森を抜けると、「古い」洋館が月明かりに浮かんでいた……";
+    const std::string latin = "AVAWAT To. fi ffl Yo Wa LT P. F, ";
+    const Case cases[] = {
+        {"a 10 000-character Japanese line", "ＭＳ Ｐゴシック", 21, TFontStyle::Bold,
+         Repeated(japanese, 10000 / 28), true, false},
+        {"a long Latin line", "ＭＳ Ｐゴシック", 21, TFontStyle::Bold, Repeated(latin, 300), true,
+         false},
+        {"300 ampersands, one before each character", "ＭＳ Ｐゴシック", 21, TFontStyle::Bold,
+         Repeated("&あ&b&", 100), true, false},
+        {"doubled ampersands and underlines mixed", "ＭＳ Ｐゴシック", 21, TFontStyle::Bold,
+         Repeated("雨&&風&x&&&y ", 40), true, false},
+        {"ampersands shown as they are", "ＭＳ Ｐゴシック", 21, TFontStyle::Bold,
+         Repeated("&a&&b", 80), false, false},
+        {"a kerning font with ligatures, underlined", "DejaVu Sans", 21, TFontStyle::Regular,
+         Repeated("&A&V&A&W &f&i &f&f&l &T&o. ", 20), true, false},
+        {"a short line", "ＭＳ Ｐゴシック", 21, TFontStyle::Bold, "「誰か……いるの？」&と", true,
+         false},
+        {"a wrapped, centred card", "ＭＳ 明朝", 64, TFontStyle::Regular, "第一夜　&月の&&洋館",
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelFixture f;
+        f.label.Font = TFont{Cp932(c.font_utf8), c.height, clWhite, c.style};
+        if (c.wrap_centred) {
+            f.form.SetClientSize(700, 200);
+            f.label.SetBounds(10, 5, 600, 169);
+            f.label.WordWrap = true;
+            f.label.Alignment = TAlignment::Center;
+        }
+        const TBitmap drawn = f.Draw(c.caption_utf8, c.accel);
+        // The same form under the label, drawn the plain way.
+        f.label.SetVisible(false);
+        f.form.Repaint();
+        TBitmap plain = f.form.Surface();
+        f.label.SetVisible(true);
+        DrawPlainly(plain, test::SharedBackend().Text(), f.label);
+        ASSERT_EQ(drawn.Width(), plain.Width());
+        const TRect all{0, 0, drawn.Width(), drawn.Height()};
+        EXPECT_EQ(CountDiffering(drawn, plain, all), 0);
+        EXPECT_GT(CountDiffering(drawn, f.Draw(""), all), 50) << "text was drawn";
+    }
 }
 
 }  // namespace

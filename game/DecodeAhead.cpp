@@ -1,0 +1,129 @@
+#include "game/DecodeAhead.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "game/ScenePicture.h"
+#include "platform/bmp.h"
+#include "platform/files.h"
+
+DecodeAhead::DecodeAhead() : worker_([this] { Work(); }) {}
+
+DecodeAhead::~DecodeAhead() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+bool DecodeAhead::Wanted(const Job& job) const {
+    return std::find(wanted_.begin(), wanted_.end(), job) != wanted_.end();
+}
+
+void DecodeAhead::Want(std::vector<Job> jobs) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (jobs == wanted_) {
+            return;
+        }
+        wanted_ = std::move(jobs);
+        std::erase_if(results_, [this](const Result& r) { return !Wanted(r.job); });
+        queue_.clear();
+        for (const Job& job : wanted_) {
+            const bool made = std::any_of(results_.begin(), results_.end(),
+                                          [&](const Result& r) { return r.job == job; });
+            if (!made) {
+                queue_.push_back(job);
+            }
+        }
+    }
+    changed_.notify_all();
+}
+
+std::optional<DecodedJpeg> DecodeAhead::TakeBackground(const std::vector<std::uint8_t>& bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Result& r : results_) {
+        if (r.background && r.background_bytes == bytes) {
+            std::optional<DecodedJpeg> out = std::move(r.background);
+            r.background.reset();
+            DropIfUsedUp();
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TBitmap> DecodeAhead::TakeComposite(const std::vector<std::uint8_t>& background,
+                                                  const std::vector<std::uint8_t>& character) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Result& r : results_) {
+        if (r.composite && r.background_bytes == background && r.character_bytes == character) {
+            std::optional<TBitmap> out = std::move(r.composite);
+            r.composite.reset();
+            DropIfUsedUp();
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+void DecodeAhead::DropIfUsedUp() {
+    std::erase_if(results_, [](const Result& r) { return !r.background && !r.composite; });
+}
+
+void DecodeAhead::Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.empty() && !working_; });
+}
+
+std::size_t DecodeAhead::Ready() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return results_.size();
+}
+
+std::optional<DecodeAhead::Result> DecodeAhead::Make(const Job& job) {
+    // Any failure here is the step's to report, when it meets the file itself.
+    try {
+        Result r;
+        r.job = job;
+        if (!platform::TryReadFileBytes(job.background, r.background_bytes) ||
+            r.background_bytes.empty()) {
+            return std::nullopt;
+        }
+        r.background = DecodeJpeg(r.background_bytes.data(), r.background_bytes.size());
+        if (!job.character.empty()) {
+            if (!platform::TryReadFileBytes(job.character, r.character_bytes)) {
+                return std::nullopt;
+            }
+            const TBitmap character = ReadBmp(r.character_bytes.data(), r.character_bytes.size());
+            r.composite = LayCharacter(*r.background, character);
+        }
+        return r;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void DecodeAhead::Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) {
+            return;
+        }
+        const Job job = queue_.front();
+        queue_.erase(queue_.begin());
+        working_ = true;
+        lock.unlock();
+        std::optional<Result> made = Make(job);
+        lock.lock();
+        working_ = false;
+        if (made && Wanted(job)) {
+            results_.push_back(std::move(*made));
+        }
+        changed_.notify_all();
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// Pictures made on a worker thread while the player reads, before the step
+// that shows them asks. The step still reads its files: a result is used only
+// for the very bytes it was made from, so a changed file shows its new content
+// and a missing or broken one fails at the step as it always did. The worker
+// reads files and decodes them; it never sees the game's state or a window.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/jpeg.h"
+
+class DecodeAhead {
+public:
+    // A picture the next step can show: a background file and, when character
+    // is not empty, that character file laid over it. Paths as opened.
+    struct Job {
+        std::string background;
+        std::string character;
+        bool operator==(const Job&) const = default;
+    };
+
+    DecodeAhead();
+    ~DecodeAhead();
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+    // The pictures wanted now. Results and queued work for anything else are
+    // dropped; a job being worked on that is no longer wanted is dropped when
+    // it ends.
+    void Want(std::vector<Job> jobs);
+
+    // The decode of a background made from exactly these bytes, if one is ready.
+    std::optional<DecodedJpeg> TakeBackground(const std::vector<std::uint8_t>& bytes);
+    // The composite of exactly these background and character bytes, if ready.
+    std::optional<TBitmap> TakeComposite(const std::vector<std::uint8_t>& background,
+                                         const std::vector<std::uint8_t>& character);
+
+    // Waits until every wanted job has ended, made or failed.
+    void Wait();
+    // How many wanted pictures are ready (a failed job leaves none).
+    std::size_t Ready();
+
+private:
+    struct Result {
+        Job job;
+        std::vector<std::uint8_t> background_bytes;
+        std::optional<DecodedJpeg> background;
+        std::vector<std::uint8_t> character_bytes;
+        std::optional<TBitmap> composite;
+    };
+    static std::optional<Result> Make(const Job& job);
+    void Work();
+    bool Wanted(const Job& job) const;
+    // Under the lock: forgets results whose pictures were both taken.
+    void DropIfUsedUp();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Job> wanted_;
+    std::vector<Job> queue_;
+    std::vector<Result> results_;
+    bool working_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};

@@ -1,0 +1,142 @@
+#include "platform/qt/qt_text.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qt_text {
+
+namespace {
+
+// UTF-16 length of the UTF-8 bytes [begin, end).
+int Utf16Length(std::string_view utf8, std::size_t begin, std::size_t end) {
+    int n = 0;
+    for (std::size_t i = begin; i < end && i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if ((b & 0xC0) != 0x80) {
+            n += b >= 0xF0 ? 2 : 1;
+        }
+    }
+    return n;
+}
+
+class QtShapedText : public ShapedText {
+public:
+    QtShapedText(const QFont& font, QColor pen, std::string_view utf8,
+                 const std::vector<std::size_t>& piece_ends)
+        : font_(font),
+          pen_(pen),
+          text_(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()))),
+          layout_(text_, font) {
+        ends_.reserve(piece_ends.size());
+        std::size_t from = 0;
+        int at = 0;
+        for (std::size_t end : piece_ends) {
+            at += Utf16Length(utf8, from, end);
+            ends_.push_back(at);
+            from = end;
+        }
+        layout_.setCacheEnabled(true);
+        layout_.beginLayout();
+        line_ = layout_.createLine();
+        if (line_.isValid()) {
+            line_.setLineWidth(1e9);
+        }
+        layout_.endLayout();
+        runs_ = layout_.glyphRuns();
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& r : runs_) {
+            glyphs += r.glyphIndexes().size();
+        }
+        // One glyph to each character: no ligature joins characters, so a
+        // prefix measured alone differs from its place in the line by no more
+        // than its last character's kerning with the next one.
+        one_glyph_each_ = glyphs == text_.size();
+        width_ = QFontMetrics(font_).horizontalAdvance(text_);
+    }
+
+    int Width() const override { return width_; }
+
+    int PrefixWidth(std::size_t pieces) const override {
+        if (pieces == 0 || ends_.empty()) {
+            return 0;
+        }
+        pieces = std::min(pieces, ends_.size());
+        const int end = ends_[pieces - 1];
+        if (pieces == ends_.size() && end == text_.size()) {
+            return width_;
+        }
+        if (!one_glyph_each_ || !line_.isValid()) {
+            return QFontMetrics(font_).horizontalAdvance(text_.left(end));
+        }
+        // The last piece alone keeps its own advance, without the kerning
+        // with what follows it in the line.
+        const int begin = pieces >= 2 ? ends_[pieces - 2] : 0;
+        const double x = line_.cursorToX(begin) +
+                         QFontMetricsF(font_).horizontalAdvance(text_.mid(begin, end - begin));
+        return static_cast<int>(std::floor(x + 0.5));
+    }
+
+    void Draw(QPainter& p, int x, int y) const {
+        if (!line_.isValid()) {
+            return;
+        }
+        p.setPen(pen_);
+        // Glyph positions are relative to the line's top; DrawText puts the
+        // baseline at the font's rounded ascent below y.
+        const QPointF origin(x, y + QFontMetrics(font_).ascent() - line_.ascent());
+        for (const QGlyphRun& r : runs_) {
+            p.drawGlyphRun(origin, r);
+        }
+    }
+
+private:
+    QFont font_;
+    QColor pen_;
+    QString text_;
+    QTextLayout layout_;
+    QTextLine line_;
+    QList<QGlyphRun> runs_;
+    std::vector<int> ends_;
+    bool one_glyph_each_ = true;
+    int width_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ShapedText> Shape(const QFont& font, QColor pen, std::string_view utf8,
+                                  const std::vector<std::size_t>& piece_ends) {
+    return std::make_unique<QtShapedText>(font, pen, utf8, piece_ends);
+}
+
+void Draw(TBitmap& dst, const TRect& clip, int x, int y, const ShapedText& text) {
+    PaintClipped(dst, clip,
+                 [&](QPainter& p) { static_cast<const QtShapedText&>(text).Draw(p, x, y); });
+}
+
+void PaintClipped(TBitmap& dst, const TRect& clip, const std::function<void(QPainter&)>& paint) {
+    if (dst.Empty()) {
+        return;
+    }
+    QImage img(reinterpret_cast<uchar*>(dst.ScanLine(0)), dst.Width(), dst.Height(),
+               dst.Width() * 4, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setClipRect(QRect(clip.Left, clip.Top, clip.Width(), clip.Height()));
+    paint(p);
+    p.end();
+    // Qt paints with an alpha byte; our pixels carry none.
+    for (int row = std::max(clip.Top, 0); row < std::min(clip.Bottom, dst.Height()); ++row) {
+        std::uint32_t* line = dst.ScanLine(row);
+        for (int col = std::max(clip.Left, 0); col < std::min(clip.Right, dst.Width()); ++col) {
+            line[col] &= 0x00FFFFFF;
+        }
+    }
+}
+
+}  // namespace qt_text
