@@ -4,6 +4,7 @@
 // system's own events: into the form's native window, whose handlers queue them.
 
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/bitmap.h"
@@ -36,6 +37,20 @@ struct WindowFacts {
     int device_height = 0;
 };
 WindowFacts DescribeWindow(TForm* form);
+// The real message box or file dialog that is showing, for tests of them.
+struct DialogFacts {
+    bool showing = false;
+    std::string title;                 // UTF-8
+    std::vector<std::string> buttons;  // their texts, UTF-8, in order
+    TForm* owner = nullptr;            // the window it stays in front of
+    bool minimize_button = false, maximize_button = false, close_button = false;
+    bool stays_on_top = false;
+    bool skip_taskbar = false;
+};
+DialogFacts DescribeDialog();
+// Answers the showing dialog with its button whose text is given.
+bool PressDialogButton(const std::string& text_utf8);
+
 // The form whose window the window system holds active, or null.
 TForm* SystemActiveForm();
 // The window as the screen shows it, in device pixels (0x00RRGGBB).

@@ -2,6 +2,7 @@
 // turns Qt's input into InputEvents; text rasterising; the event pump.
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,12 +13,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
@@ -527,6 +532,16 @@ private:
     }
 };
 
+// Qt's own words (the buttons of message boxes, the file dialog's labels) in
+// the player's language, from Qt's translations for the desktop's locale.
+void LoadTranslations() {
+    static QTranslator translator;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator.load(QLocale(), "qtbase", "_", folder)) {
+        QCoreApplication::installTranslator(&translator);
+    }
+}
+
 class QtBackend : public Backend {
 public:
     explicit QtBackend(bool offscreen) {
@@ -564,6 +579,7 @@ public:
             static char* argv[] = {name, nullptr};
             app_ = new QApplication(argc, argv);
             QApplication::setQuitOnLastWindowClosed(false);
+            LoadTranslations();
         }
         qt_accessibility::Install();
     }
@@ -759,6 +775,66 @@ WindowFacts DescribeWindow(TForm* form) {
     return facts;
 }
 
+namespace {
+
+QDialog* ShowingDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) {
+            return d;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DialogFacts DescribeDialog() {
+    DialogFacts facts;
+    QDialog* d = ShowingDialog();
+    if (d == nullptr) {
+        return facts;
+    }
+    facts.showing = true;
+    facts.title = d->windowTitle().toStdString();
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QPushButton*>(b) != nullptr && b->isVisible()) {
+            facts.buttons.push_back(b->text().toStdString());
+        }
+    }
+    if (QWindow* handle = d->windowHandle(); handle != nullptr && handle->transientParent()) {
+        for (const auto& [f, window] : Windows()) {
+            if (window->windowHandle() == handle->transientParent()) {
+                facts.owner = f;
+            }
+        }
+    }
+    const Qt::WindowFlags flags = d->windowFlags();
+    const bool customized = flags & Qt::CustomizeWindowHint;
+    facts.minimize_button = !customized || flags & Qt::WindowMinimizeButtonHint;
+    facts.maximize_button = !customized || flags & Qt::WindowMaximizeButtonHint;
+    facts.close_button = !customized || flags & Qt::WindowCloseButtonHint;
+    facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
+    if (const auto it = RequestedStates().find(d); it != RequestedStates().end()) {
+        facts.skip_taskbar = it->second.skip_taskbar;
+        facts.stays_on_top = facts.stays_on_top || it->second.above;
+    }
+    return facts;
+}
+
+bool PressDialogButton(const std::string& text_utf8) {
+    QDialog* d = ShowingDialog();
+    if (d == nullptr) {
+        return false;
+    }
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->text().toStdString() == text_utf8) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 TForm* SystemActiveForm() {
     QWidget* active = QApplication::activeWindow();
     for (const auto& [form, window] : Windows()) {
@@ -837,8 +913,9 @@ public:
             // Above every window, with no owner.
             flags |= Qt::WindowStaysOnTopHint;
         }
-        box.setWindowFlags(flags);
+        // The modality first: a message box sets its flags anew with it.
         box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowFlags(flags);
         RunModally(box, !r.system_modal, r.system_modal);
         QAbstractButton* clicked = box.clickedButton();
         if (r.buttons == TMsgDlgButtons::YesNo) {
@@ -857,7 +934,11 @@ namespace {
 
 std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
     QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The desktop's own chooser where its platform theme offers one, Qt's
+    // otherwise. The open dialog stays Qt's own: the desktops' choosers
+    // refuse the name of a file that does not exist, which the load must be
+    // able to be given (and then says so).
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !r.save);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog accepts names of files that do not exist; the load says so.
@@ -871,6 +952,10 @@ std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
     } else if (access(".", W_OK) != 0) {
         // An installed game's folder is read-only: start where a save can go.
         dialog.setDirectory(QDir::homePath());
+    } else {
+        // The game's folder, said outright: a desktop's chooser would start
+        // among its recent files.
+        dialog.setDirectory(QDir::currentPath());
     }
     RunModally(dialog);
     if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

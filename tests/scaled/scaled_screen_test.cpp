@@ -10,8 +10,10 @@
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"
 
-const char* TestScreenScale() {
-    return "2";
+#include <cstdlib>
+
+void SetTestProgramEnvironment() {
+    setenv("QT_SCALE_FACTOR", "2", 1);
 }
 
 namespace {
