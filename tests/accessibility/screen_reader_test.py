@@ -3,10 +3,12 @@
 
 Runs the real program on a private X server, inside the session bus that
 dbus-run-session gives this script, with the AT-SPI registry that the bus
-starts on demand. Then, as a screen reader would, only through AT-SPI: picks
-"New Game" from the title menu, presses 次へ and reads the three message lines
-after every step, lists the options of the story's first choice, activates the
-second one and reads the lines of the scene it leads to.
+starts on demand. Then, as a screen reader would, only through AT-SPI: reads
+the title menu, switches the music off in the option window, picks "New Game",
+presses 次へ and reads the three message lines after every step, lists the
+options of the story's choice, activates the second one and reads the lines
+of the scene it leads to, answers the save question at each chapter's end,
+and at the title menu again picks Exit.
 
 usage: /usr/bin/python3 screen_reader_test.py PROGRAM GAMEDIR
 GAMEDIR is the built game folder: its pictures and music are used, with a
@@ -326,13 +328,29 @@ def main():
             if text is not None:
                 told.append(text)
             return window(app, "Selction")
-        menu = wait_for("the title menu", title_menu)
-        lists = descendants(menu, pyatspi.ROLE_LIST)
-        assert len(lists) == 1, "the options are one list"
-        items = [i for i in children(lists[0]) if showing(i)]
+        def title_items():
+            menu = wait_for("the title menu", title_menu)
+            lists = descendants(menu, pyatspi.ROLE_LIST)
+            assert len(lists) == 1, "the options are one list"
+            return [i for i in children(lists[0]) if showing(i)]
+        items = title_items()
         expect("title menu", [i.name for i in items],
                ["New Game", "Load Game", "Option", "Exit"])
-        press(items[0])
+
+        # Option: the music switch, a check box that is on, switched off.
+        press(items[2])
+        config = wait_for("the option window", lambda: window(app, "Config"))
+        switch = [b for b in descendants(config, pyatspi.ROLE_CHECK_BOX) if b.name == "MUSIC"]
+        expect("music switch", states(switch[0]).contains(pyatspi.STATE_CHECKED), True)
+        press(switch[0])
+        wait_for("the switch to go off",
+                 lambda: not states(switch[0]).contains(pyatspi.STATE_CHECKED))
+        print("ok music switch off")
+        done = [b for b in descendants(config, pyatspi.ROLE_PUSH_BUTTON) if b.name == "了"]
+        press(done[0])
+        wait_for("the option window to close", lambda: window(app, "Config") is None)
+
+        press(title_items()[0])
 
         main_window = wait_for("the main window", lambda: window(app, "Orvenne"))
         button = wait_for("the advance button", lambda: [
