@@ -39,9 +39,9 @@ if os.environ.get(INSIDE) == "1":
 
 TIMEOUT = 20.0  # seconds for anything the game should do at once
 
-# A chapter with a choice, then three short ones. Choice 1 of the game's table offers
-# "灯りのほうへ行く" (to scene 35) and "まっすぐ帰る" (to scene 26). Scene:
-# (next, choice, background, lines).
+# A chapter with a choice, then three short ones. Choice 1 of the game's
+# table offers "灯りのほうへ行く" (to scene 35) and "まっすぐ帰る" (to scene
+# 26). Chapter: (last scene, scenes); scene: (next, choice, background, lines).
 CHAPTERS = {
     1: (40, {
         0: (1, 0, 1, ["雨の夜、駅を出た。", "R&&B の看板と &Tab の張り紙。", "\u3000傘を開く。"]),
@@ -53,9 +53,12 @@ CHAPTERS = {
         36: (30000, 0, 2, ["中には誰もいなかった。", "", ""]),
     }),
     # A scene that ends a chapter is gone at once when no question follows.
-    2: (1, {0: (1, 0, 1, ["次の朝。", "雨は上がっていた。", ""]), 1: (30000, 0, 1, ["", "", ""])}),
-    3: (1, {0: (1, 0, 2, ["三日目の夕方。", "", "川の音がする。"]), 1: (30000, 0, 2, ["", "", ""])}),
-    4: (1, {0: (1, 0, 1, ["最後の夜。", "灯りはもう見えない。", ""]), 1: (30000, 0, 1, ["", "", ""])}),
+    2: (1, {0: (1, 0, 1, ["次の朝。", "雨は上がっていた。", ""]),
+            1: (30000, 0, 1, ["", "", ""])}),
+    3: (1, {0: (1, 0, 2, ["三日目の夕方。", "", "川の音がする。"]),
+            1: (30000, 0, 2, ["", "", ""])}),
+    4: (1, {0: (1, 0, 1, ["最後の夜。", "灯りはもう見えない。", ""]),
+            1: (30000, 0, 1, ["", "", ""])}),
 }
 OPTIONS = ["灯りのほうへ行く", "まっすぐ帰る"]
 
