@@ -49,6 +49,7 @@ std::optional<DecodedJpeg> DecodeAhead::TakeBackground(const std::vector<std::ui
         if (r.background && r.background_bytes == bytes) {
             std::optional<DecodedJpeg> out = std::move(r.background);
             r.background.reset();
+            DropIfUsedUp();
             return out;
         }
     }
@@ -62,10 +63,15 @@ std::optional<TBitmap> DecodeAhead::TakeComposite(const std::vector<std::uint8_t
         if (r.composite && r.background_bytes == background && r.character_bytes == character) {
             std::optional<TBitmap> out = std::move(r.composite);
             r.composite.reset();
+            DropIfUsedUp();
             return out;
         }
     }
     return std::nullopt;
+}
+
+void DecodeAhead::DropIfUsedUp() {
+    std::erase_if(results_, [](const Result& r) { return !r.background && !r.composite; });
 }
 
 void DecodeAhead::Wait() {
@@ -93,7 +99,7 @@ std::optional<DecodeAhead::Result> DecodeAhead::Make(const Job& job) {
                 return std::nullopt;
             }
             const TBitmap character = ReadBmp(r.character_bytes.data(), r.character_bytes.size());
-            r.composite = LayCharacter(ToBitmap(*r.background), character);
+            r.composite = LayCharacter(*r.background, character);
         }
         return r;
     } catch (const std::exception&) {

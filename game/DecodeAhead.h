@@ -59,6 +59,8 @@ private:
     static std::optional<Result> Make(const Job& job);
     void Work();
     bool Wanted(const Job& job) const;
+    // Under the lock: forgets results whose pictures were both taken.
+    void DropIfUsedUp();
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -77,6 +77,9 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
     Timer1 = std::make_unique<TTimer>(app);
     Timer1->SetInterval(1000);
     Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+    // A tick only re-enables the button: while it is enabled, there is
+    // nothing to wake for.
+    Timer1->Needed = [this] { return !BitBtn1->Enabled(); };
 
     SaveDialog1 = std::make_unique<TSaveDialog>(app);
     OpenDialog1 = std::make_unique<TOpenDialog>(app);
@@ -86,9 +89,11 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
         d->DefaultExt = "vls";
     }
 
-    MainView->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
-        return ahead_.TakeBackground(content);
-    };
+    for (TJPEGImage* view : {JPEGImage1.get(), MainView.get()}) {
+        view->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
+            return ahead_.TakeBackground(content);
+        };
+    }
     app.OnIdle = [this](TObject*) { DecodeAheadWhenIdle(); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
@@ -108,6 +113,12 @@ void TVelmora::FormCreate(TObject*) {
     CurBack = 0;
     CurMusic = 0;
     MusicOn = 1;
+    // The title music waits for the soundfont to load; meanwhile the title
+    // picture decodes on the worker and the windows' fonts are looked up.
+    ahead_.Want({{platform::ResolveAssetPath("RVTitle.jpg"), ""}});
+    for (const TFont& font : {Font, Label1->Font, Label6->Font}) {
+        App().GetBackend().Text().TextWidth(font, Cp932("あA"));
+    }
     // The title picture does not depend on the sound: a title track that cannot
     // start is told, and the picture is shown all the same.
     try {

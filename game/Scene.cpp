@@ -25,7 +25,9 @@ void TVelmora::SetBack(std::int32_t number) {
 
 void TVelmora::StandChara(std::int32_t number) {
     // Composed on whatever the view shows; an empty view counts as white.
-    const TBitmap& picture = MainView->Canvas();
+    if (MainView->PictureEmpty()) {
+        MainView->Canvas();
+    }
     const std::vector<std::uint8_t> bytes =
         ReadPictureFile(NumberedName("RVSTD", "%.2d", number, ".bmp"));
     if (const std::vector<std::uint8_t>* shown = MainView->ShownFileBytes()) {
@@ -34,7 +36,10 @@ void TVelmora::StandChara(std::int32_t number) {
             return;
         }
     }
-    TBitmap composite = LayCharacter(picture, ReadBmp(bytes.data(), bytes.size()));
+    const TBitmap character = ReadBmp(bytes.data(), bytes.size());
+    TBitmap composite = MainView->IndexedPicture().Empty()
+                            ? LayCharacter(MainView->Canvas(), character)
+                            : LayCharacter(MainView->IndexedPicture(), character);
     MainView->SetPicture(std::move(composite));
 }
 
@@ -46,39 +51,42 @@ void TVelmora::DecodeAheadWhenIdle() {
     ahead_for_ = now;
     // What the step from scene index would draw, worked out as the step does.
     std::vector<DecodeAhead::Job> jobs;
-    auto after = [&](std::int32_t index) {
+    // A composite is made only for the one step that surely comes next; for
+    // a choice's targets, their backgrounds.
+    auto after = [&](std::int32_t index, bool with_character) {
         if (index < 0 || index >= kSceneTableSize) {
             return;
         }
         const TScene& s = Scenes[static_cast<size_t>(index)];
         std::int32_t back = CurBack, chara = CurChara;
-        bool new_back = false;
-        if (s.Back != 0 && s.Back != back) {
+        const bool new_back = s.Back != 0 && s.Back != back;
+        if (new_back) {
             back = s.Back;
             chara = 0;
-            new_back = true;
+        }
+        const bool new_chara = s.Chara != 0 && s.Chara != chara && with_character;
+        if (!new_back && !new_chara) {
+            // The background shown, or the decode the view keeps of it.
+            return;
         }
         DecodeAhead::Job job;
         job.background = platform::ResolveAssetPath(NumberedName("RVBg", "%.3d", back, ".jpg"));
-        if (s.Chara != 0 && s.Chara != chara) {
+        if (new_chara) {
             job.character =
                 platform::ResolveAssetPath(NumberedName("RVSTD", "%.2d", s.Chara, ".bmp"));
-        } else if (!new_back) {
-            // The background shown, or its decode the view keeps.
-            return;
         }
         if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) {
             jobs.push_back(job);
         }
     };
     if (Mode == gmText) {
-        after(SceneIndex);
+        after(SceneIndex, true);
     } else if (Mode == gmChapterCard) {
-        after(0);
+        after(0, true);
     } else if (Mode == gmChoice && SceneIndex >= 0 && SceneIndex < kSceneTableSize) {
         const TChoice& c = ChoiceRecord(Scenes[static_cast<size_t>(SceneIndex)].ChoiceNo);
         for (std::int32_t k = 0; k < c.OptionCount && k < 3; ++k) {
-            after(c.Target[static_cast<size_t>(k)]);
+            after(c.Target[static_cast<size_t>(k)], false);
         }
     }
     ahead_.Want(std::move(jobs));

@@ -1,5 +1,6 @@
 #include "game/ScenePicture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,23 +25,41 @@ TBitmap LayCharacter(const TBitmap& picture, const std::string& name) {
     return LayCharacter(picture, LoadCharacter(name));
 }
 
+namespace {
+
+// The mask of the character (white where it is exactly black, black
+// elsewhere) ANDed into the surface, then the character ORed over it, in one
+// pass over its rectangle and without a mask picture: where the character is
+// black the surface keeps its pixel, elsewhere it takes the character's.
+TBitmap Overlay(TBitmap surface, const TBitmap& chara) {
+    const int w = std::min(chara.Width(), kSurfaceWidth);
+    const int h = std::min(chara.Height(), kSurfaceHeight);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* c = chara.ScanLine(y);
+        std::uint32_t* d = surface.ScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t mask = (c[x] & 0xFFFFFF) == 0 ? 0xFFFFFF : 0x000000;
+            d[x] = (d[x] & mask) | c[x];
+        }
+    }
+    return surface;
+}
+
+}  // namespace
+
 TBitmap LayCharacter(const TBitmap& picture, const TBitmap& chara) {
     const TRect whole{0, 0, kSurfaceWidth, kSurfaceHeight};
     TBitmap surface(kSurfaceWidth, kSurfaceHeight, 0xFFFFFF);
     TCanvas canvas = surface.Canvas();
     canvas.CopyMode = cmSrcCopy;
     canvas.CopyRect(whole, picture, whole);
+    return Overlay(std::move(surface), chara);
+}
 
-    // Every object is a value here, so a failure from here on releases them all.
-    TBitmap mask = chara;
-    mask.MakeMonochrome(clBlack);
-
-    // The mask blackens where the character is opaque; OR-ing the character in
-    // then leaves exactly its colour there and the picture elsewhere.
-    canvas.CopyMode = cmSrcAnd;
-    canvas.Draw(0, 0, mask);
-    canvas.CopyMode = cmSrcPaint;
-    canvas.Draw(0, 0, chara);
-    canvas.CopyMode = cmSrcCopy;
-    return surface;
+TBitmap LayCharacter(const TIndexedPicture& picture, const TBitmap& chara) {
+    // The picture's top-left 800 x 600, unscaled, on white: as CopyRect of
+    // its 32-bit pixels would give.
+    TBitmap surface(kSurfaceWidth, kSurfaceHeight, 0xFFFFFF);
+    DrawUnscaled(surface, 0, 0, picture);
+    return Overlay(std::move(surface), chara);
 }

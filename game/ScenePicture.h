@@ -14,5 +14,7 @@
 // file cannot be opened and EInvalidGraphic when it is not a BMP we read.
 TBitmap LayCharacter(const TBitmap& picture, const std::string& name);
 
-// The same composite with a character picture already read.
+// The same composite with a character picture already read, over a 32-bit
+// or a paletted picture.
 TBitmap LayCharacter(const TBitmap& picture, const TBitmap& character);
+TBitmap LayCharacter(const TIndexedPicture& picture, const TBitmap& character);

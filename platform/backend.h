@@ -49,11 +49,37 @@ public:
     virtual void Enqueue(const InputEvent& e) = 0;
 };
 
+class WindowPeer;
+
+// What a window asks of the window system. On a desktop the window manager
+// decides stacking, focus and decorations; these are the rules that keep the
+// layer's own model of activation and modality true there.
 struct WindowStyle {
     enum class Border { None, Single };
+    enum class Role {
+        // The program's window: the program's one taskbar entry.
+        Main,
+        // Another window of the program: kept in front of its owner (transient
+        // for it), no taskbar entry of its own.
+        Secondary,
+        // A shortcut menu: no frame, above everything, never activated, so
+        // opening or closing it changes no window's activation. While it is
+        // open every press and key comes to it, also those outside it, and the
+        // layer decides what closes it.
+        Menu,
+    };
     Border border = Border::None;
+    Role role = Role::Main;
+    // The window a Secondary or Menu window belongs to.
+    WindowPeer* owner = nullptr;
     bool stay_on_top = false;
-    std::string caption_utf8;
+    // The window disables the program's others while it shows. The layer
+    // enforces that; the window manager is told, so it keeps the window in
+    // front of them.
+    bool modal = false;
+    // What the window system shows as the window's name: its caption bar, or
+    // for the main window (which has none) its taskbar entry.
+    std::string title_utf8;
 };
 
 // What changed about a control that assistive technology reports: its text,
@@ -61,7 +87,9 @@ struct WindowStyle {
 // focus, or that it is about to be destroyed.
 enum class AccessibleChange { Text, Visibility, State, Focus, Removed };
 
-// One native window, owned by its form.
+// One native window, owned by its form. Geometry is in the game's pixels; on a
+// scaled screen the backend draws each of them as a square of whole device
+// pixels and maps the mouse back, so the layer never sees the scale.
 class WindowPeer {
 public:
     virtual ~WindowPeer() = default;
@@ -70,8 +98,9 @@ public:
     virtual void SetStyle(const WindowStyle& style) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // Asks the window system to activate the window; its answer comes back later
-    // as an Activated event, which the application reconciles with its own model.
+    // Asks the window system to raise and activate the window; its answer comes
+    // back later as an Activated event, which the application reconciles with
+    // its own model.
     virtual void RequestActivate() = 0;
     // Hands over the form's finished picture; the window shows it when it next paints.
     virtual void Present(const TBitmap& picture) = 0;

@@ -1,6 +1,8 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <vector>
 
 TBitmap::TBitmap(int width, int height, std::uint32_t fill)
@@ -116,9 +118,15 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
              TRect{0, 0, source.Width(), source.Height()});
 }
 
-void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src) {
+namespace {
+
+// Fills the part of dst_rect inside dst from a source of sw x sh pixels,
+// taking whole source pixels; row(sy, columns, d, n) writes n destination
+// pixels from source row sy, column i from source column columns[i].
+template <typename Row>
+void Stretch(TBitmap& dst, const TRect& dst_rect, int sw, int sh, Row row) {
     const int dw = dst_rect.Width(), dh = dst_rect.Height();
-    if (src.Empty() || dw <= 0 || dh <= 0) {
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) {
         return;
     }
     const int x0 = std::max(dst_rect.Left, 0), x1 = std::min(dst_rect.Right, dst.Width());
@@ -130,26 +138,55 @@ void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src)
     std::vector<int> columns(static_cast<size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x) {
         columns[static_cast<size_t>(x - x0)] =
-            static_cast<int>(static_cast<long long>(x - dst_rect.Left) * src.Width() / dw);
+            static_cast<int>(static_cast<long long>(x - dst_rect.Left) * sw / dw);
     }
     int previous_sy = -1;
     std::uint32_t* previous_row = nullptr;
     for (int y = y0; y < y1; ++y) {
-        const int sy =
-            static_cast<int>(static_cast<long long>(y - dst_rect.Top) * src.Height() / dh);
+        const int sy = static_cast<int>(static_cast<long long>(y - dst_rect.Top) * sh / dh);
         std::uint32_t* d = dst.ScanLine(y) + x0;
         if (sy == previous_sy) {
             // A repeated source row gives the same destination row.
             std::copy(previous_row, previous_row + (x1 - x0), d);
             continue;
         }
-        const std::uint32_t* s = src.ScanLine(sy);
-        for (size_t i = 0; i < columns.size(); ++i) {
-            d[i] = s[columns[i]];
-        }
+        row(sy, columns.data(), d, columns.size());
         previous_sy = sy;
         previous_row = d;
     }
+}
+
+// The colour table of a paletted picture: 256 entries, zero past the map.
+std::array<std::uint32_t, 256> Table(const TIndexedPicture& p) {
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t i = 0; i < p.ColorMap.size() && i < table.size(); ++i) {
+        table[i] = p.ColorMap[i];
+    }
+    return table;
+}
+
+}  // namespace
+
+void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src) {
+    Stretch(dst, dst_rect, src.Width(), src.Height(),
+            [&](int sy, const int* columns, std::uint32_t* d, size_t n) {
+                const std::uint32_t* s = src.ScanLine(sy);
+                for (size_t i = 0; i < n; ++i) {
+                    d[i] = s[columns[i]];
+                }
+            });
+}
+
+void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TIndexedPicture& src) {
+    const std::array<std::uint32_t, 256> table = Table(src);
+    const std::size_t w = static_cast<std::size_t>(std::max(src.Width, 0));
+    Stretch(dst, dst_rect, src.Width, src.Height,
+            [&](int sy, const int* columns, std::uint32_t* d, size_t n) {
+                const std::uint8_t* s = src.Indices.data() + static_cast<std::size_t>(sy) * w;
+                for (size_t i = 0; i < n; ++i) {
+                    d[i] = table[s[columns[i]]];
+                }
+            });
 }
 
 void DrawUnscaled(TBitmap& dst, int x, int y, const TBitmap& src) {
@@ -159,4 +196,28 @@ void DrawUnscaled(TBitmap& dst, int x, int y, const TBitmap& src) {
         const std::uint32_t* s = src.ScanLine(yy - y);
         std::copy(s + (x0 - x), s + (x1 - x), dst.ScanLine(yy) + x0);
     }
+}
+
+void DrawUnscaled(TBitmap& dst, int x, int y, const TIndexedPicture& src) {
+    const std::array<std::uint32_t, 256> table = Table(src);
+    const int x0 = std::max(x, 0), x1 = std::min(x + src.Width, dst.Width());
+    const int y0 = std::max(y, 0), y1 = std::min(y + src.Height, dst.Height());
+    for (int yy = y0; yy < y1; ++yy) {
+        const std::uint8_t* s = src.Indices.data() + static_cast<std::size_t>(yy - y) *
+                                                         static_cast<std::size_t>(src.Width);
+        std::uint32_t* d = dst.ScanLine(yy);
+        for (int xx = x0; xx < x1; ++xx) {
+            d[xx] = table[s[xx - x]];
+        }
+    }
+}
+
+TBitmap ToBitmap(const TIndexedPicture& picture) {
+    TBitmap out(picture.Width, picture.Height, 0);
+    const std::size_t w = static_cast<std::size_t>(out.Width());
+    if (picture.Indices.size() != w * static_cast<std::size_t>(out.Height())) {
+        throw std::invalid_argument("ToBitmap: indices do not match the size");
+    }
+    DrawUnscaled(out, 0, 0, picture);
+    return out;
 }

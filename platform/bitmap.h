@@ -114,9 +114,31 @@ private:
     TBitmap& target_;
 };
 
+// A paletted picture kept as it was decoded: one byte a pixel, a quarter of
+// the same picture in 32 bits.
+struct TIndexedPicture {
+    int Width = 0;
+    int Height = 0;
+    // Width * Height indices into ColorMap, top row first.
+    std::vector<std::uint8_t> Indices;
+    // 0x00RRGGBB, at most 256 entries; indices past its end are black.
+    std::vector<std::uint32_t> ColorMap;
+
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+};
+
+// The picture as 32-bit pixels, each index looked up in a table of 256
+// entries that starts with the colour map and is zero after it. Indices that
+// do not match the size raise std::invalid_argument.
+TBitmap ToBitmap(const TIndexedPicture& picture);
+
 // Draws src scaled to dst_rect of dst, taking whole source pixels without
 // blending (rows and columns dropped or repeated), clipped to dst.
 void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src);
 
 // Draws src unscaled with its top-left corner at (x, y), clipped to dst.
 void DrawUnscaled(TBitmap& dst, int x, int y, const TBitmap& src);
+
+// The same for paletted pictures, looking each pixel up as ToBitmap does.
+void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TIndexedPicture& src);
+void DrawUnscaled(TBitmap& dst, int x, int y, const TIndexedPicture& src);

@@ -277,34 +277,88 @@ void TLabel::Paint(TBitmap& surface) {
 
 void TImage::SetPicture(TBitmap picture) {
     picture_ = std::move(picture);
+    indexed_ = TIndexedPicture();
+    PictureChanged();
+}
+
+void TImage::SetIndexedPicture(TIndexedPicture picture) {
+    indexed_ = std::move(picture);
+    picture_ = TBitmap();
+    PictureChanged();
+}
+
+void TImage::PictureChanged() {
     scaled_valid_ = false;
+    expanded_valid_ = false;
+    expanded_ = TBitmap();
     Invalidate();
+}
+
+const TBitmap& TImage::Picture() const {
+    if (indexed_.Empty()) {
+        return picture_;
+    }
+    if (!expanded_valid_) {
+        expanded_ = ToBitmap(indexed_);
+        expanded_valid_ = true;
+    }
+    return expanded_;
+}
+
+void TImage::SetVisible(bool visible) {
+    TControl::SetVisible(visible);
+    if (!visible) {
+        // Made again if the image shows again.
+        scaled_ = TBitmap();
+        scaled_valid_ = false;
+    }
 }
 
 bool TImage::PaintsOpaque(const TRect& r) const {
     const TRect box = BoundsRect();
-    return Visible() && Stretch && !picture_.Empty() && box.Left <= r.Left && box.Top <= r.Top &&
+    return Visible() && Stretch && !PictureEmpty() && box.Left <= r.Left && box.Top <= r.Top &&
            box.Right >= r.Right && box.Bottom >= r.Bottom;
 }
 
 void TImage::Paint(TBitmap& surface) {
-    if (picture_.Empty()) {
+    if (PictureEmpty()) {
         return;
     }
     const TRect box = BoundsRect();
-    if (Stretch) {
+    const bool indexed = !indexed_.Empty();
+    const int pw = indexed ? indexed_.Width : picture_.Width();
+    const int ph = indexed ? indexed_.Height : picture_.Height();
+    if (Stretch && (pw != Width() || ph != Height())) {
         // Scaling every repaint would cost more than the rest of the frame.
         if (!scaled_valid_ || scaled_.Width() != Width() || scaled_.Height() != Height()) {
-            scaled_ = TBitmap(Width(), Height());
-            StretchDrawNearest(scaled_, {0, 0, Width(), Height()}, picture_);
+            if (scaled_.Width() != Width() || scaled_.Height() != Height()) {
+                scaled_ = TBitmap(Width(), Height());
+            }
+            if (indexed) {
+                StretchDrawNearest(scaled_, {0, 0, Width(), Height()}, indexed_);
+            } else {
+                StretchDrawNearest(scaled_, {0, 0, Width(), Height()}, picture_);
+            }
             scaled_valid_ = true;
         }
         DrawUnscaled(surface, box.Left, box.Top, scaled_);
         return;
     }
+    scaled_ = TBitmap();
+    scaled_valid_ = false;
+    if (Stretch || (pw <= Width() && ph <= Height())) {
+        // Already the control's size, or inside it: drawn as it is.
+        if (indexed) {
+            DrawUnscaled(surface, box.Left, box.Top, indexed_);
+        } else {
+            DrawUnscaled(surface, box.Left, box.Top, picture_);
+        }
+        return;
+    }
     // Unscaled pictures are clipped to the control's box.
-    TBitmap clipped(std::min(picture_.Width(), Width()), std::min(picture_.Height(), Height()));
-    DrawUnscaled(clipped, 0, 0, picture_);
+    const TBitmap& whole = Picture();
+    TBitmap clipped(std::min(whole.Width(), Width()), std::min(whole.Height(), Height()));
+    DrawUnscaled(clipped, 0, 0, whole);
     DrawUnscaled(surface, Left(), Top(), clipped);
 }
 
@@ -537,6 +591,12 @@ void TTimer::Restart() {
     next_due_ = app_.GetClock().NowMs() + interval_;
 }
 
+void TTimer::SkipTo(std::int64_t now) {
+    if (next_due_ <= now) {
+        next_due_ += (now - next_due_) / interval_ * interval_ + interval_;
+    }
+}
+
 void TTimer::Tick() {
     // Ticks do not pile up: a late tick is one tick.
     Restart();
@@ -578,8 +638,22 @@ void TForm::ApplyStyle() {
     WindowStyle s;
     s.border =
         BorderStyle == TBorderStyle::None ? WindowStyle::Border::None : WindowStyle::Border::Single;
+    TForm* main = app_.MainForm();
+    if (shortcut_menu_) {
+        s.role = WindowStyle::Role::Menu;
+    } else if (main == this || main == nullptr) {
+        s.role = WindowStyle::Role::Main;
+    } else {
+        s.role = WindowStyle::Role::Secondary;
+    }
+    if (s.role != WindowStyle::Role::Main && main->peer_) {
+        s.owner = main->peer_.get();
+    }
     s.stay_on_top = form_style_ == TFormStyle::StayOnTop;
-    s.caption_utf8 = Utf8FromCp932(Caption);
+    s.modal = modal_;
+    // The main window has no caption bar: what the window system shows for it
+    // is its taskbar entry, which carries the program's title.
+    s.title_utf8 = Utf8FromCp932(s.role == WindowStyle::Role::Main ? app_.Title() : Caption);
     peer_->SetStyle(s);
 }
 
@@ -637,6 +711,12 @@ void TForm::SetPosition(int left, int top) {
     top_ = top;
     if (peer_) {
         peer_->SetGeometry(left_, top_, client_width_, client_height_);
+    }
+}
+
+void TForm::BringToFront() {
+    if (visible_ && peer_) {
+        peer_->RequestActivate();
     }
 }
 
@@ -933,6 +1013,7 @@ constexpr int kMenuPadding = 3;
 class TPopupMenuForm : public TForm {
 public:
     TPopupMenuForm(TApplication& app, TPopupMenu& menu) : TForm(app), menu_(menu) {
+        shortcut_menu_ = true;
         Name = "PopupMenu";
         Position = TPosition::Designed;
         Color = RGBColor(0xF0, 0xF0, 0xF0);

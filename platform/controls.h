@@ -9,6 +9,7 @@
 // form's focused control changes.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,19 +168,32 @@ public:
 
     // An empty picture draws nothing, so what lies under the image shows.
     virtual void SetPicture(TBitmap picture);
-    const TBitmap& Picture() const { return picture_; }
+    // A paletted picture, kept as its indices and drawn through its colours.
+    void SetIndexedPicture(TIndexedPicture picture);
+    bool PictureEmpty() const { return picture_.Empty() && indexed_.Empty(); }
+    // The picture in 32 bits; a paletted one is expanded when asked for.
+    const TBitmap& Picture() const;
+    // The paletted picture shown, empty when the picture is 32-bit or none.
+    const TIndexedPicture& IndexedPicture() const { return indexed_; }
     bool Stretch = false;
 
+    void SetVisible(bool visible) override;
     void Paint(TBitmap& surface) override;
     bool PaintsOpaque(const TRect& r) const override;
 
 protected:
+    // At most one of the two holds a picture.
     TBitmap picture_;
+    TIndexedPicture indexed_;
 
 private:
-    // The picture scaled to the control, kept until the picture or the size changes.
+    void PictureChanged();
+    // The picture scaled to the control, made only when the sizes differ and
+    // kept until the picture or the size changes, or the image is hidden.
     TBitmap scaled_;
     bool scaled_valid_ = false;
+    mutable TBitmap expanded_;
+    mutable bool expanded_valid_ = false;
 };
 
 // Controls that click: pressed with the left button (taking the focus first,
@@ -262,10 +276,18 @@ public:
     void SetInterval(int ms);
     int Interval() const { return interval_; }
     TNotifyEvent OnTimer;
+    // Whether a tick would change anything now. When it says no, the loop
+    // sleeps through the tick instead of waking for it; the ticks keep their
+    // rhythm, so the next one that matters comes when it always would.
+    std::function<bool()> Needed;
 
     std::int64_t NextDue() const { return next_due_; }
     // The application calls this when the tick is due.
     void Tick();
+    // A due tick that is not needed: the next one is due a whole number of
+    // intervals later, after now.
+    void SkipTo(std::int64_t now);
+    bool Wanted() const { return !Needed || Needed(); }
 
 private:
     void Restart();
@@ -322,6 +344,11 @@ public:
     void Show();
     // For pop-ups that must not take activation from the window they belong to.
     void ShowWithoutActivation();
+    // Raises the shown form and asks the window system to activate it: a
+    // click on a window that a modal form disables comes here instead.
+    void BringToFront();
+    // A shortcut menu's window takes no activation, not even from a press.
+    bool IsShortcutMenu() const { return shortcut_menu_; }
     void SetPosition(int left, int top);
     void Hide();
     // Shows the form modally: every other form is disabled and a nested loop
@@ -364,6 +391,10 @@ public:
 
     // The control holding the mouse between a press and its release.
     TControl* MouseCapture() const { return capture_; }
+
+protected:
+    // A shortcut menu's window: never activated, above everything.
+    bool shortcut_menu_ = false;
 
 private:
     friend class TControl;

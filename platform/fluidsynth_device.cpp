@@ -8,8 +8,6 @@
 // which Close also takes: once Close returns, nothing more arrives for the track
 // it closed.
 
-#include <alsa/asoundlib.h>
-#include <fluidsynth.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/fluidsynth_api.h"
 #include "platform/mediaplayer.h"
 #include "platform/text.h"
 
@@ -266,6 +265,9 @@ int ReadMidiFile(const std::vector<std::uint8_t>& bytes, MidiFile& midi) {
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceLibraries() {
+    if (!fluid_api::Load()) {
+        return;
+    }
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
@@ -415,6 +417,9 @@ int Engine::Prepare() {
 int Engine::LoadSynth() {
     if (synth_ != nullptr) {
         return 0;
+    }
+    if (!fluid_api::Load()) {
+        return mci::kSynthesiser;
     }
     SilenceLibraries();
     struct stat st {};

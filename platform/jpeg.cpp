@@ -159,26 +159,6 @@ DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size) {
     return out;
 }
 
-TBitmap ToBitmap(const DecodedJpeg& jpeg) {
-    std::array<std::uint32_t, 256> table{};
-    for (std::size_t i = 0; i < jpeg.ColorMap.size() && i < table.size(); ++i) {
-        table[i] = jpeg.ColorMap[i];
-    }
-    TBitmap out(jpeg.Width, jpeg.Height, 0);
-    const std::size_t w = static_cast<std::size_t>(out.Width());
-    if (jpeg.Indices.size() != w * static_cast<std::size_t>(out.Height())) {
-        throw std::invalid_argument("ToBitmap: indices do not match the size");
-    }
-    for (int y = 0; y < out.Height(); ++y) {
-        const std::uint8_t* s = jpeg.Indices.data() + static_cast<std::size_t>(y) * w;
-        std::uint32_t* d = out.ScanLine(y);
-        for (std::size_t x = 0; x < w; ++x) {
-            d[x] = table[s[x]];
-        }
-    }
-    return out;
-}
-
 std::string PictureOpenErrorText(const std::string& name) {
     return Cp932("ﾌｧｲﾙ ") + name + Cp932(" は開けません");
 }

@@ -11,14 +11,9 @@
 
 #include "platform/bitmap.h"
 
-struct DecodedJpeg {
-    int Width = 0;
-    int Height = 0;
-    // Width * Height colour-map indices, top row first.
-    std::vector<std::uint8_t> Indices;
-    // 0x00RRGGBB, the quantiser's actual_number_of_colors entries in its order.
-    std::vector<std::uint32_t> ColorMap;
-};
+// Width * Height colour-map indices, top row first, and the quantiser's
+// actual_number_of_colors entries in its order.
+using DecodedJpeg = TIndexedPicture;
 
 // Decodes a whole JPEG file held in memory. Any error or warning of the
 // library (corrupt data, data ending early, an unsupported process) raises
@@ -27,10 +22,6 @@ struct DecodedJpeg {
 // Pictures whose buffers would need more than a few hundred megabytes fail
 // the same way rather than exhausting memory.
 DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size);
-
-// The decoded picture as 32-bit pixels, each index looked up in a table of 256
-// entries that starts with the colour map and is zero after it.
-TBitmap ToBitmap(const DecodedJpeg& jpeg);
 
 // The EFOpenError text for a picture file that cannot be opened, with the
 // name as the game built it: "ﾌｧｲﾙ NAME は開けません".

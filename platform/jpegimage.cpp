@@ -27,13 +27,14 @@ void TJPEGImage::SetFileName(const std::string& name) {
         if (DecodedAhead) {
             ready = DecodedAhead(content);
         }
-        TBitmap decoded = ToBitmap(ready ? *ready : DecodeJpeg(content.data(), content.size()));
+        DecodedJpeg decoded =
+            ready ? std::move(*ready) : DecodeJpeg(content.data(), content.size());
         last_content_ = std::move(content);
-        last_decoded_ = TBitmap();
-        TImage::SetPicture(std::move(decoded));
+        last_decoded_ = TIndexedPicture();
+        TImage::SetIndexedPicture(std::move(decoded));
     } else if (!shows_decoded_) {
-        TImage::SetPicture(std::move(last_decoded_));
-        last_decoded_ = TBitmap();
+        TImage::SetIndexedPicture(std::move(last_decoded_));
+        last_decoded_ = TIndexedPicture();
     } else {
         Invalidate();
     }
@@ -44,7 +45,7 @@ void TJPEGImage::SetFileName(const std::string& name) {
 
 void TJPEGImage::SetPicture(TBitmap picture) {
     if (shows_decoded_) {
-        last_decoded_ = std::move(picture_);
+        last_decoded_ = std::move(indexed_);
         shows_decoded_ = false;
     }
     TImage::SetPicture(std::move(picture));
@@ -52,15 +53,22 @@ void TJPEGImage::SetPicture(TBitmap picture) {
 }
 
 std::string TJPEGImage::Shows() const {
-    if (picture_.Empty()) {
+    if (PictureEmpty()) {
         return "empty";
     }
     return from_file_ ? shown_file_ : "composite";
 }
 
 TBitmap& TJPEGImage::Canvas() {
-    if (picture_.Empty()) {
+    if (PictureEmpty()) {
         SetPicture(TBitmap(Width(), Height(), 0xFFFFFF));
+    } else if (!indexed_.Empty()) {
+        // Drawing needs 32-bit pixels; the decode is kept aside for the next
+        // load of the same bytes, and the view still shows the file.
+        TBitmap expanded = ToBitmap(indexed_);
+        const bool from_file = from_file_;
+        SetPicture(std::move(expanded));
+        from_file_ = from_file;
     }
     return picture_;
 }

@@ -55,6 +55,6 @@ private:
     // shows_decoded_, else kept aside in last_decoded_ for the next load of the
     // same bytes. Moved back and forth, never copied.
     std::vector<std::uint8_t> last_content_;
-    TBitmap last_decoded_;
+    TIndexedPicture last_decoded_;
     bool shows_decoded_ = false;
 };

@@ -3186,8 +3186,9 @@ QImage BackgroundSquare(bool dawn) {
     return img;
 }
 
-// 9 and 10: the lookout on the hill over the town, at night and at dawn.
-QImage BackgroundHill(bool dawn) {
+// 9, 10 and 15: the lookout on the hill over the town, at night, at dawn, and
+// at night when the rain comes.
+QImage BackgroundHill(bool dawn, bool rain = false) {
     QImage img = NewCanvas();
     Rng rng(dawn ? 1010 : 909);
     const double horizon = 300;
@@ -3203,9 +3204,8 @@ QImage BackgroundHill(bool dawn) {
                               {0.56, Rgb(255, 214, 150)},
                               {1, Rgb(60, 50, 70)}});
             Stars(p, rng, 40, QRectF(0, 0, kWidth, 120), 0.4);
-            p.setBrush(Rgb(255, 250, 240));
-            p.drawEllipse(QPointF(150, 70), 1.6, 1.6);
-            Glow(p, {150, 70}, 12, Rgb(255, 250, 240), 0.6);
+            // The full moon of these nights, pale, going down in the west.
+            Moon(p, {130, 90}, 20, 3, 0.25);
             Glow(p, {560, horizon + 8}, 420, Rgb(255, 170, 100), 0.45);
             Glow(p, {560, horizon + 8}, 110, Rgb(255, 230, 170), 0.8);
         } else {
@@ -3215,11 +3215,22 @@ QImage BackgroundHill(bool dawn) {
                               {0.5, Rgb(40, 40, 82)},
                               {0.55, Rgb(70, 54, 86)},
                               {1, Rgb(20, 18, 30)}});
-            Stars(p, rng, 700, QRectF(0, 0, kWidth, horizon), 1.0);
+            if (!rain)
+                Stars(p, rng, 700, QRectF(0, 0, kWidth, horizon), 1.0);
         }
     }
-    if (!dawn)
+    if (rain) {
+        // Low cloud over the whole sky, lit faintly from the town below.
+        ForEachPixel(img, [&](int x, int y, QRgb& px) {
+            if (y > horizon + 10)
+                return;
+            const double cloud = Fbm(x / 140.0, y / 60.0, 915, 5);
+            const QColor c = Mix(Rgb(20, 20, 30), Rgb(58, 54, 66), cloud);
+            px = qRgb(c.red(), c.green(), c.blue());
+        });
+    } else if (!dawn) {
         MilkyWay(img, rng, {560, 0}, {180, 300}, 60, horizon);
+    }
     QPainter p(&img);
     Prepare(p);
     // Mountains in layers, paler with distance.
@@ -3319,8 +3330,18 @@ QImage BackgroundHill(bool dawn) {
             p.strokePath(bird, QPen(Rgb(50, 40, 60), 1.6 * s));
         }
     }
+    if (rain) {
+        // Streaks of rain slanting down across everything.
+        Rng drops(916);
+        for (int i = 0; i < 900; ++i) {
+            const QPointF a(drops.Range(-40, kWidth), drops.Range(-20, kHeight));
+            const double len = drops.Range(14, 34);
+            Line(p, a, a + QPointF(len * 0.25, len), Rgb(170, 180, 205, drops.Int(40, 110)),
+                 drops.Range(0.8, 1.5));
+        }
+    }
     p.end();
-    Grain(img, dawn ? 10010 : 9009, 5);
+    Grain(img, dawn ? 10010 : rain ? 15015 : 9009, 5);
     DarkenBottom(img, 470, 0.5);
     return img;
 }
@@ -3590,6 +3611,7 @@ int main(int argc, char** argv) {
         {"RVBg012.jpg", [] { return BackgroundPath(true); }},
         {"RVBg013.jpg", [] { return BackgroundRiver(true); }},
         {"RVBg014.jpg", [] { return BackgroundSquare(true); }},
+        {"RVBg015.jpg", [] { return BackgroundHill(false, true); }},
         {"RVTitle.jpg", Title},
     };
     bool ok = true;

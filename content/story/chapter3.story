@@ -1716,7 +1716,7 @@ chapter 3
 [square boy]
 「――やっと、来たね」
 すぐ後ろで、声がした。
-振り向くと、浴衣の男の子が立っていた。
+振り向くと、浴衣の男の子――遥が、いた。
 -> boy_is_haruka
 
 * boy_is_haruka
@@ -2030,35 +2030,35 @@ chapter 3
 -> rain
 
 * rain
-[hill]
+[hill_rain]
 ぽつり、と冷たいしずくが頬に落ちた。
 見る間に、雨粒が落ち葉を叩きはじめる。
 ランタンの火が、大きく揺れた。
 -> kijima_down
 
 * kijima_down
-[hill attendant]
+[hill_rain attendant]
 「今夜はここまでだ。下りよう。
 雨の丘道は、誰にとっても危ない。
 ……もう、誰も失いたくない」
 -> mio_post
 
 * mio_post
-[hill mio]
+[hill_rain mio]
 澪さんは、石の柱に手を当てた。
 「ごめんね、遥。もう少し待ってて」
 その声は、雨の音にまぎれた。
 -> wind_voice
 
 * wind_voice
-[hill]
+[hill_rain]
 坂を下りかけたとき、風の中で声がした。
 「――夜が明けたら、また来て」
 振り向いても、暗い展望台があるだけ。
 -> aoi_heard
 
 * aoi_heard
-[hill aoi]
+[hill_rain aoi]
 「……今、何か言った？」
 葵が、不思議そうに僕を見た。
 僕は、首を横に振った。

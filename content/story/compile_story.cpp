@@ -43,7 +43,7 @@ constexpr int kMessageLines = 3;
 const std::map<std::string, int> kBackgrounds = {
     {"arcade", 1},   {"room", 2},       {"station", 3},     {"shrine", 4},       {"river", 5},
     {"bookshop", 6}, {"cafe", 7},       {"square", 8},      {"hill", 9},         {"dawn", 10},
-    {"path", 11},    {"path_dawn", 12}, {"river_dawn", 13}, {"square_dawn", 14},
+    {"path", 11},    {"path_dawn", 12}, {"river_dawn", 13}, {"square_dawn", 14}, {"hill_rain", 15},
 };
 const std::map<std::string, int> kCharacters = {
     {"aoi", 1},       {"mio", 2},          {"owner", 3},      {"boy", 4},

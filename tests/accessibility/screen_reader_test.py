@@ -355,7 +355,8 @@ def main():
 
         press(title_items()[0])
 
-        main_window = wait_for("the main window", lambda: window(app, "Orvenne"))
+        # The main window goes by the program's title, as on the taskbar.
+        main_window = wait_for("the main window", lambda: window(app, "velmora"))
         button = wait_for("the advance button", lambda: [
             b for b in descendants(main_window, pyatspi.ROLE_PUSH_BUTTON) if b.name == "次へ"])[0]
 

@@ -143,6 +143,7 @@ struct Fault {
     std::function<void(StoryFiles&)> edit = nullptr;
     std::vector<std::string> remove = {};
     std::vector<std::pair<std::string, std::string>> replace = {};  // file name, contents
+    std::vector<std::string> fifos = {};                            // files replaced by a FIFO
 };
 
 void WriteFolder(const test::TempDir& dir, const Fault& f) {
@@ -156,6 +157,11 @@ void WriteFolder(const test::TempDir& dir, const Fault& f) {
     }
     for (const auto& [name, contents] : f.replace) {
         dir.Write(name, contents);
+    }
+    for (const std::string& name : f.fifos) {
+        const std::string path = dir.Path() + "/" + name;
+        ASSERT_EQ(std::remove(path.c_str()), 0) << name;
+        ASSERT_EQ(mkfifo(path.c_str(), 0666), 0) << name;
     }
 }
 
@@ -245,6 +251,9 @@ TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
           "RVMUS03.mid: the music of chapter 3 is missing"}},
         {{"a missing title picture", nullptr, {"RVTitle.jpg"}},
          {"RVTitle.jpg: the title picture is missing"}},
+        {{"FIFOs for a picture and a scenario", nullptr, {}, {}, {"RVTitle.jpg", "RVScn04.txt"}},
+         {"RVScn04.txt: cannot be read (I/O error 5: ﾌｧｲﾙ RVScn04.txt は通常のﾌｧｲﾙではありません)",
+          "RVTitle.jpg: the title picture is not a regular file"}},
         {{"a missing scenario file", nullptr, {"RVScn04.txt"}},
          {"RVScn04.txt: cannot be read (I/O error 2: ﾌｧｲﾙ RVScn04.txt が見つかりません)"}},
         {{"an invalid number", nullptr, {}, {{"RVScn03.txt", "2\r\n0 1 0 1x 0\r\n"}}},

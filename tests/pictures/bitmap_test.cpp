@@ -168,3 +168,60 @@ TEST(Monochrome, ColourDrawnOntoAMaskKeepsItTwoValued) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paletted picture whose indices run past its colour map, as a quantiser's
+// map of fewer than 256 colours leaves them.
+TIndexedPicture Paletted(int w, int h) {
+    TIndexedPicture p;
+    p.Width = w;
+    p.Height = h;
+    for (int i = 0; i < w * h; ++i) {
+        p.Indices.push_back(static_cast<std::uint8_t>((i * 37 + i / w * 11) % 12));
+    }
+    p.ColorMap = {0x102030, 0xFFFFFF, 0x000001, 0xA0B0C0, 0x123456, 0xFEDCBA, 0x00FF00, 0x808080};
+    return p;
+}
+
+std::vector<std::uint32_t> Pixels(const TBitmap& b) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < b.Height(); ++y) {
+        out.insert(out.end(), b.ScanLine(y), b.ScanLine(y) + b.Width());
+    }
+    return out;
+}
+
+TEST(IndexedPicture, DrawsAsItsThirtyTwoBitPixelsDo) {
+    struct Case {
+        int w, h;
+        TRect dest;  // scaled into this rectangle of a 40 x 30 target
+        int x, y;    // and drawn unscaled at this corner
+    };
+    const Case cases[] = {
+        {40, 30, {0, 0, 40, 30}, 0, 0},   {17, 9, {0, 0, 40, 30}, 5, 3},
+        {80, 61, {0, 0, 39, 29}, -7, -4}, {23, 31, {-5, 3, 30, 50}, 30, 20},
+        {1, 1, {10, 10, 11, 11}, 39, 29},
+    };
+    for (const Case& c : cases) {
+        const TIndexedPicture indexed = Paletted(c.w, c.h);
+        const TBitmap expanded = ToBitmap(indexed);
+        EXPECT_EQ(expanded.Pixel(0, 0), indexed.ColorMap[indexed.Indices[0]]);
+        TBitmap a(40, 30, 0xABCDEF), b(40, 30, 0xABCDEF);
+        StretchDrawNearest(a, c.dest, indexed);
+        StretchDrawNearest(b, c.dest, expanded);
+        EXPECT_EQ(Pixels(a), Pixels(b)) << c.w << "x" << c.h << " scaled";
+        TBitmap e(40, 30, 0xABCDEF), f(40, 30, 0xABCDEF);
+        DrawUnscaled(e, c.x, c.y, indexed);
+        DrawUnscaled(f, c.x, c.y, expanded);
+        EXPECT_EQ(Pixels(e), Pixels(f)) << c.w << "x" << c.h << " unscaled";
+    }
+    // Indices past the colour map are black.
+    TIndexedPicture p = Paletted(2, 1);
+    p.Indices = {7, 9};
+    const TBitmap b = ToBitmap(p);
+    EXPECT_EQ(b.Pixel(0, 0), 0x808080u);
+    EXPECT_EQ(b.Pixel(1, 0), 0x000000u);
+}
+
+}  // namespace

@@ -125,4 +125,34 @@ TEST(PictureView, StretchesByWholePixelsWithoutBlending) {
     }
 }
 
+TEST(PictureView, ADecodedPictureDrawsAsItsPixelsAssignedDo) {
+    // Scaled to the view, and at the view's own size, where no scaled copy is made.
+    for (const TRect bounds : {TRect{0, 0, 792, 573}, TRect{0, 0, 800, 600}}) {
+        ViewFixture f;
+        f.form.SetClientSize(800, 600);
+        f.view.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        // A painted, dithered background, so that every pixel is looked up
+        // on its own.
+        const std::vector<std::uint8_t> bytes =
+            platform::ReadFileBytes(VELMORA_BINARY_DIR "/game/RVBg001.jpg");
+        std::ofstream(f.Path("RVBg001.jpg"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        f.view.SetFileName("RVBg001.jpg");
+        const TBitmap pixels = f.view.Picture();
+        EXPECT_NE(pixels.Pixel(100, 100), pixels.Pixel(700, 500));
+        f.form.Repaint();
+        const TBitmap decoded = f.form.Surface();
+        f.view.SetPicture(pixels);
+        f.form.Repaint();
+        const TBitmap& assigned = f.form.Surface();
+        int differing = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                differing += decoded.Pixel(x, y) != assigned.Pixel(x, y);
+        EXPECT_EQ(differing, 0) << bounds.Width() << "x" << bounds.Height();
+        EXPECT_EQ(f.view.Shows(), "composite");
+    }
+}
+
 }  // namespace

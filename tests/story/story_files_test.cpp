@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kChapters = 4;
 constexpr int kChapterEnd = 30000;
-constexpr int kBackgrounds = 14;
+constexpr int kBackgrounds = 15;
 constexpr int kCharacters = 14;
 // The two mornings the last night can end on: by the river, at the clock.
 constexpr int kRiverAtDawn = 13;

@@ -79,8 +79,15 @@ private:
 std::string MissingReason(const std::string& name) {
     const std::string path = platform::ResolveAssetPath(name);
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (stat(path.c_str(), &st) != 0) {
         return "is missing";
+    }
+    // The game reads regular files of a bounded size only.
+    if (!S_ISREG(st.st_mode)) {
+        return "is not a regular file";
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > platform::kMaxFileBytes) {
+        return "is larger than " + std::to_string(platform::kMaxFileBytes >> 20) + " MB";
     }
     if (access(path.c_str(), R_OK) != 0) {
         return "cannot be read";

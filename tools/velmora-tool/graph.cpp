@@ -14,13 +14,18 @@
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/textlayout.h"
@@ -375,24 +380,67 @@ std::string Extension(const std::string& path) {
     return ext;
 }
 
-// The graph as built (.dot, .gv), or laid out and drawn by Graphviz.
-bool Write(Agraph_t* g, const std::string& format, const std::string& path) {
+// Graphviz's layout and renderers keep tables of their own for the life of the
+// process; under the leak checker they would fail every run of this command.
+struct GraphvizAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    GraphvizAllocations() {
+        __lsan_disable();
+    }
+    ~GraphvizAllocations() {
+        __lsan_enable();
+    }
+#endif
+};
+
+// The graph as built (.dot, .gv), or laid out and drawn by Graphviz, as bytes;
+// false when Graphviz fails.
+bool Render(Agraph_t* g, const std::string& format, std::vector<std::uint8_t>& out) {
     if (format == "dot" || format == "gv") {
-        FILE* f = std::fopen(path.c_str(), "w");
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* f = open_memstream(&text, &size);
         if (f == nullptr) {
             return false;
         }
         const bool ok = agwrite(g, f) == 0;
-        return std::fclose(f) == 0 && ok;
+        std::fclose(f);
+        out.assign(text, text + size);
+        std::free(text);
+        return ok;
     }
+    [[maybe_unused]] GraphvizAllocations quiet;
     GVC_t* gvc = gvContext();
     bool ok = gvLayout(gvc, g, "dot") == 0;
     if (ok) {
-        ok = gvRenderFilename(gvc, g, format.c_str(), path.c_str()) == 0;
+        char* data = nullptr;
+        unsigned int size = 0;
+        ok = gvRenderData(gvc, g, format.c_str(), &data, &size) == 0;
+        if (ok) {
+            out.assign(data, data + size);
+        }
+        gvFreeRenderData(data);
         gvFreeLayout(gvc, g);
     }
     gvFreeContext(gvc);
     return ok;
+}
+
+// Written in one step, so a failed run leaves the old picture or none.
+bool Write(Agraph_t* g, const std::string& format, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!Render(g, format, bytes)) {
+        std::fprintf(stderr, "velmora-tool graph: Graphviz could not draw %s\n", path.c_str());
+        return false;
+    }
+    try {
+        platform::WriteFileBytes(path, bytes);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "velmora-tool graph: %s: %s\n", path.c_str(),
+                     Utf8FromCp932(e.Message()).c_str());
+        return false;
+    }
+    return true;
 }
 
 int RunGraph(const tool::Args& args) {
@@ -420,7 +468,6 @@ int RunGraph(const tool::Args& args) {
     const bool ok = Write(g, format, rest[1]);
     agclose(g);
     if (!ok) {
-        std::fprintf(stderr, "velmora-tool graph: cannot write %s\n", rest[1].c_str());
         return 1;
     }
     return 0;
