@@ -654,6 +654,11 @@ class Acceptance:
     def button_look(self):
         return self.game.grab(*BUTTON)
 
+    def button_face(self):
+        """The button inside its focus rectangle: the glyph, bright or dark."""
+        x, y, w, h = BUTTON
+        return self.game.grab(x + 5, y + 5, w - 10, h - 10)
+
     def choice(self):
         return self.game.find(CHOICE_W, CHOICE_H)
 
@@ -753,18 +758,22 @@ class Acceptance:
         self.ref["card-1"] = self.game.grab(*CARD)
         self.requests = 0
         self.enabled = self.button_look()
+        self.enabled_face = self.button_face()
         check(self.enabled.fraction(PINK) < 0.5, "the advance button is not shown")
         self.keep("chapter-card")
 
     def wait_ready(self):
-        """Waits until the button is back, a choice is offered or a question asked."""
+        """Waits until the button is back ("button", or "focused" when it holds
+        the focus), a choice is offered or a question asked."""
         def state():
             if self.game.others():
                 return "dialog"
             if self.choice() is not None:
                 return "choice"
-            if self.button_look().pixels == self.enabled.pixels:
-                return "button"
+            if self.button_face().pixels == self.enabled_face.pixels:
+                # Focused when the window came back to it while a choice
+                # was open: then Tab leaves it be, and a click steps.
+                return "button" if self.button_look().pixels == self.enabled.pixels else "focused"
             return None
         return wait_for("the advance button to come back, a choice or a question", state, timeout=SHORT)
 
@@ -787,6 +796,12 @@ class Acceptance:
             return None
         return wait_for(f"a step after the advance request ({how})", after, timeout=SHORT)
 
+    def step_as(self, how, state):
+        """A step by the button or by Tab, by the button while it holds the focus."""
+        how = "button" if state == "focused" else how
+        self.step(how)
+        self.steps[how] += 1
+
     def step_by_button(self):
         self.wait_ready()
         before = self.game.grab(0, 0, MAIN_W, 160)
@@ -802,7 +817,7 @@ class Acceptance:
         self.keep("step-by-tab")
 
     def right_click_menu(self):
-        check(self.wait_ready() == "button", "the button did not come back")
+        check(self.wait_ready() in ("button", "focused"), "the button did not come back")
         before = self.lines()
         x, y = self.game.at(400, 150)
         self.d.click(x, y, button=3)
@@ -861,9 +876,8 @@ class Acceptance:
                 self.pick(1, check_outline=True)
                 self.keep("after-choice")
                 return
-            check(state == "button", "a question came before the first choice")
-            self.step(how)
-            self.steps[how] += 1
+            check(state != "dialog", "a question came before the first choice")
+            self.step_as(how, state)
             how = "tab" if how == "button" else "button"
         raise StageFailed("no choice within 200 steps")
 
@@ -884,8 +898,7 @@ class Acceptance:
                 self.pick(1, check_outline=False)
                 choices += 1
                 continue
-            self.step(how)
-            self.steps[how] += 1
+            self.step_as(how, state)
             how = "tab" if how == "button" else "button"
         raise StageFailed("the chapter did not end within 400 steps")
 
@@ -974,7 +987,7 @@ class Acceptance:
         self.keep("chapter-2-card")
 
     def exit_from_menu(self):
-        check(self.wait_ready() == "button", "the button did not come back")
+        check(self.wait_ready() in ("button", "focused"), "the button did not come back")
         check(self.step("button") == "scene", "the second chapter's first scene was not drawn")
         self.exit_by_right_click()
 
