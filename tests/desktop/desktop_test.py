@@ -341,6 +341,20 @@ class Desktop:
                                           ("maximise", "_NET_WM_ACTION_MAXIMIZE_"),
                                           ("close", "_NET_WM_ACTION_CLOSE")) if action in actions]
 
+    def asked_buttons(self, wid):
+        """The minimise and maximise buttons a window asks for in its Motif hints.
+        openbox draws a minimise button on every frame whatever they say, so for
+        a framed window this is what the game itself can answer for."""
+        values = self.prop(wid, "_MOTIF_WM_HINTS").split("=", 1)[-1].split(",")
+        try:
+            flags, functions = int(values[0], 16), int(values[1], 16)
+        except (ValueError, IndexError):
+            return ["minimise", "maximise"]  # no hints: every function
+        if not flags & 1:  # no word on functions: all of them
+            return ["minimise", "maximise"]
+        everything_but = functions & 1  # then the bits name the functions left out
+        return [name for name, bit in (("minimise", 8), ("maximise", 16)) if bool(functions & bit) != everything_but]
+
     def above(self, upper, lower):
         """True when the window manager stacks window `upper` over window `lower`."""
         order = self.stacking()
@@ -924,8 +938,10 @@ class Acceptance:
         check(self.d.above(box[0], self.game.main[0]), "the save question is not above the main window")
         self.soft("_NET_WM_STATE_ABOVE" in self.d.prop(box[0], "_NET_WM_STATE"),
                   "the save question is not kept above other windows")
-        buttons = [b for b in self.d.border_buttons(box[0]) if b != "close"]
-        self.soft(not buttons, f"the save question has border buttons: {', '.join(buttons)}")
+        asked = self.d.asked_buttons(box[0])
+        self.soft(not asked, f"the save question asks the window manager for {' and '.join(asked)} buttons")
+        shown = [b for b in self.d.border_buttons(box[0]) if b == "maximise"]
+        self.soft(not shown, "the save question has a maximise button")
         self.keep("save-question-after-click")
 
     def save_question_yes(self):
