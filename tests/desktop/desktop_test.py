@@ -412,8 +412,9 @@ def silence_runs(pcm, min_seconds):
     return [len(m.group()) / 4 / RATE for m in re.finditer(rb"\0{%d,}" % n, pcm)]
 
 
-# The demo's music has rests of up to about 30 ms of exact silence; a sound
-# server left without data by the player makes longer ones.
+# A gap: this long a run of exact digital silence, which the sound server
+# plays when the player leaves it without data. The title music's own rests
+# are never that silent for that long.
 GAP = 0.05
 
 # The synthesiser dithers its output, so switched-off music may leave a noise
