@@ -309,9 +309,9 @@ TEST_F(StoryFiles, NoChoiceWindowHidesAFace) {
             }
             SCOPED_TRACE("chapter " + std::to_string(n) + " scene " + std::to_string(i) +
                          ", character " + std::to_string(s.Chara));
-            char name[32];
-            std::snprintf(name, sizeof name, "/game/RVSTD%.2d.bmp", static_cast<int>(s.Chara));
-            std::ifstream in(std::string(VELMORA_BINARY_DIR) + name, std::ios::binary);
+            std::ifstream in(
+                std::string(VELMORA_BINARY_DIR) + "/game/" + CharacterFileName(s.Chara),
+                std::ios::binary);
             const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                                   std::istreambuf_iterator<char>());
             const TBitmap figure = ReadBmp(bytes.data(), bytes.size());
