@@ -49,7 +49,8 @@
 
 // Under the sanitizers: fontconfig keeps its caches for the life of the
 // process, which the leak checker would report at exit in every program that
-// draws text; our own leaks are still reported.
+// draws text; our own leaks are still reported. (Graphviz's layout, which
+// keeps tables of its own too, is exempted where velmora-tool graph calls it.)
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
