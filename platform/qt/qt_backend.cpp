@@ -583,6 +583,10 @@ private:
         f.setPixelSize(std::max(font.Height, 1));
         f.setBold(font.Style == TFontStyle::Bold);
         f.setStyleStrategy(QFont::PreferAntialias);
+        // Debian's own hinting (slight), said outright: on a scaled screen Qt
+        // would drop hinting, and the game's text, drawn at its own size,
+        // would come out with other pixels and widths than unscaled.
+        f.setHintingPreference(QFont::PreferVerticalHinting);
         return f;
     }
 };
