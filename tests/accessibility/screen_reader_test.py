@@ -3,10 +3,12 @@
 
 Runs the real program on a private X server, inside the session bus that
 dbus-run-session gives this script, with the AT-SPI registry that the bus
-starts on demand. Then, as a screen reader would, only through AT-SPI: picks
-"New Game" from the title menu, presses 次へ and reads the three message lines
-after every step, lists the options of the story's first choice, activates the
-second one and reads the lines of the scene it leads to.
+starts on demand. Then, as a screen reader would, only through AT-SPI: reads
+the title menu, switches the music off in the option window, picks "New Game",
+presses 次へ and reads the three message lines after every step, lists the
+options of the story's choice, activates the second one and reads the lines
+of the scene it leads to, answers the save question at each chapter's end,
+and at the title menu again picks Exit.
 
 usage: /usr/bin/python3 screen_reader_test.py PROGRAM GAMEDIR
 GAMEDIR is the built game folder: its pictures and music are used, with a
@@ -37,9 +39,9 @@ if os.environ.get(INSIDE) == "1":
 
 TIMEOUT = 20.0  # seconds for anything the game should do at once
 
-# A chapter and the start of the next. Choice 1 of the game's table offers
-# "灯りのほうへ行く" (to scene 35) and "まっすぐ帰る" (to scene 26). Scene:
-# (next, choice, background, lines).
+# A chapter with a choice, then three short ones. Choice 1 of the game's
+# table offers "灯りのほうへ行く" (to scene 35) and "まっすぐ帰る" (to scene
+# 26). Chapter: (last scene, scenes); scene: (next, choice, background, lines).
 CHAPTERS = {
     1: (40, {
         0: (1, 0, 1, ["雨の夜、駅を出た。", "R&&B の看板と &Tab の張り紙。", "\u3000傘を開く。"]),
@@ -50,9 +52,13 @@ CHAPTERS = {
         35: (36, 0, 2, ["灯りのほうへ歩いた。", "古い店があった。", "扉が開いている。"]),
         36: (30000, 0, 2, ["中には誰もいなかった。", "", ""]),
     }),
-    2: (1, {
-        0: (1, 0, 1, ["次の朝。", "雨は上がっていた。", ""]),
-    }),
+    # A scene that ends a chapter is gone at once when no question follows.
+    2: (1, {0: (1, 0, 1, ["次の朝。", "雨は上がっていた。", ""]),
+            1: (30000, 0, 1, ["", "", ""])}),
+    3: (1, {0: (1, 0, 2, ["三日目の夕方。", "", "川の音がする。"]),
+            1: (30000, 0, 2, ["", "", ""])}),
+    4: (1, {0: (1, 0, 1, ["最後の夜。", "灯りはもう見えない。", ""]),
+            1: (30000, 0, 1, ["", "", ""])}),
 }
 OPTIONS = ["灯りのほうへ行く", "まっすぐ帰る"]
 
@@ -132,6 +138,13 @@ def pump():
         pass
 
 
+def nothing_seen():
+    return "nothing yet"
+
+
+SEEN = nothing_seen  # what the screen reader sees, for failure messages
+
+
 def wait_for(what, check, timeout=TIMEOUT):
     """Polls check() until it gives a true value, while events are delivered."""
     deadline = time.monotonic() + timeout
@@ -144,7 +157,7 @@ def wait_for(what, check, timeout=TIMEOUT):
         if result:
             return result
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
+            raise AssertionError(f"timed out waiting for {what}; showing: {SEEN()}")
         time.sleep(0.02)
 
 
@@ -298,6 +311,17 @@ def main():
         game = subprocess.Popen([program], cwd=folder, env=env)
         events = Events()
         app = wait_for("the program on the accessibility bus", find_app)
+
+        def seen():
+            out = []
+            for w in children(app):
+                if showing(w):
+                    names = [c.name for c in descendants(w, pyatspi.ROLE_LABEL) if showing(c)]
+                    names += [c.name for c in descendants(w, pyatspi.ROLE_LIST_ITEM) if showing(c)]
+                    out.append(f"{w.getRoleName()} {w.name!r} {names}")
+            return "; ".join(out)
+        global SEEN
+        SEEN = seen
         told = []
 
         # The title menu: a list of four options; "New Game" starts chapter 1.
@@ -307,13 +331,29 @@ def main():
             if text is not None:
                 told.append(text)
             return window(app, "Selction")
-        menu = wait_for("the title menu", title_menu)
-        lists = descendants(menu, pyatspi.ROLE_LIST)
-        assert len(lists) == 1, "the options are one list"
-        items = [i for i in children(lists[0]) if showing(i)]
+        def title_items():
+            menu = wait_for("the title menu", title_menu)
+            lists = descendants(menu, pyatspi.ROLE_LIST)
+            assert len(lists) == 1, "the options are one list"
+            return [i for i in children(lists[0]) if showing(i)]
+        items = title_items()
         expect("title menu", [i.name for i in items],
                ["New Game", "Load Game", "Option", "Exit"])
-        press(items[0])
+
+        # Option: the music switch, a check box that is on, switched off.
+        press(items[2])
+        config = wait_for("the option window", lambda: window(app, "Config"))
+        switch = [b for b in descendants(config, pyatspi.ROLE_CHECK_BOX) if b.name == "MUSIC"]
+        expect("music switch", states(switch[0]).contains(pyatspi.STATE_CHECKED), True)
+        press(switch[0])
+        wait_for("the switch to go off",
+                 lambda: not states(switch[0]).contains(pyatspi.STATE_CHECKED))
+        print("ok music switch off")
+        done = [b for b in descendants(config, pyatspi.ROLE_PUSH_BUTTON) if b.name == "了"]
+        press(done[0])
+        wait_for("the option window to close", lambda: window(app, "Config") is None)
+
+        press(title_items()[0])
 
         # The main window goes by the program's title, as on the taskbar.
         main_window = wait_for("the main window", lambda: window(app, "velmora"))
@@ -366,16 +406,29 @@ def main():
         expect("after the second option", message_lines(main_window), wanted)
         step_to(1, 27)
 
-        # The chapter's end: the save question, answered no, then the next one.
+        # Each chapter's end: the save question, answered no, then the next
+        # chapter; after the fourth, the title menu again, and Exit.
+        for chapter, title in [(2, "第二夜"), (3, "第三夜"), (4, "第四夜")]:
+            wait_for("the advance button to come back",
+                     lambda: states(button).contains(pyatspi.STATE_ENABLED))
+            press(button)
+            question = wait_for("the save question", lambda: answer_box(app, "No"))
+            expect("question", question, "セーブしますか？")
+            card(title)
+            step_to(chapter, 0)
         wait_for("the advance button to come back",
                  lambda: states(button).contains(pyatspi.STATE_ENABLED))
         press(button)
-        question = wait_for("the save question", lambda: answer_box(app, "No"))
-        expect("question", question, "セーブしますか？")
-        card("第二夜")
-        step_to(2, 0)
+        menu = wait_for("the title menu again", lambda: window(app, "Selction"))
+        items = [i for i in children(descendants(menu, pyatspi.ROLE_LIST)[0]) if showing(i)]
+        expect("title menu", [i.name for i in items][3], "Exit")
+        press(items[3])
+        try:
+            code = game.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("Exit did not end the program")
+        expect("the program's exit status", code, 0)
 
-        assert game.poll() is None, "the game ended"
         for message in told:
             print(f"told: {message}")
         print("ok")

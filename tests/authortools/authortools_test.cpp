@@ -41,7 +41,10 @@ struct ToolResult {
 // Runs velmora-tool with a shell's argument text; what it says on stderr is
 // left out unless the arguments send it to stdout.
 ToolResult RunToolWith(const std::string& arguments) {
-    const std::string cmd = std::string(kTool) + " " + arguments;
+    // Under the sanitizers the leak checker would add its list of suppressions
+    // used to what the tool says on stderr.
+    const std::string cmd = "LSAN_OPTIONS=print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS} " +
+                            std::string(kTool) + " " + arguments;
     ToolResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (p == nullptr) {
@@ -690,6 +693,32 @@ TEST_F(AuthorTools, GraphOfTheDemoIsDrawnWithItsWordsAndNothingRed) {
     }
     EXPECT_EQ(option_edges, options);
     EXPECT_EQ(g.Red(), std::vector<std::string>{});
+}
+
+// The titles (node and edge names) and the words of an SVG the graph drew, in
+// order: what the picture shows, without the positions that follow the fonts.
+std::vector<std::string> DrawnParts(const std::string& svg) {
+    std::vector<std::string> parts;
+    for (const char* open : {"<title>", "<text "}) {
+        for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+            const size_t begin = svg.find('>', at) + 1;
+            parts.push_back(open + svg.substr(begin, svg.find('<', begin) - begin));
+        }
+    }
+    return parts;
+}
+
+TEST_F(AuthorTools, TheGraphInDocsIsTheDemoAsItNowIs) {
+    test::TempDir dir;
+    const std::string svg = dir.Path() + "/story.svg";
+    ASSERT_EQ(RunTool("graph", std::string(kDemo) + "' '" + svg).status, 0);
+    const std::vector<std::string> now = DrawnParts(ReadText(svg));
+    const std::vector<std::string> docs =
+        DrawnParts(ReadText(std::string(VELMORA_SOURCE_DIR) + "/docs/story.svg"));
+    ASSERT_FALSE(now.empty());
+    EXPECT_TRUE(now == docs)
+        << "docs/story.svg shows another story; draw it again with velmora-tool graph "
+           "build/game docs/story.svg (and docs/story.png)";
 }
 
 TEST_F(AuthorTools, BothToolsNameAFolderThatIsNotThere) {
