@@ -67,8 +67,9 @@ public:
     // Asks the window system to activate the window; its answer comes back later
     // as an Activated event, which the application reconciles with its own model.
     virtual void RequestActivate() = 0;
-    // Hands over the form's finished picture; the window shows it when it next paints.
-    virtual void Present(const TBitmap& picture) = 0;
+    // Hands over the form's finished picture, of which only changed differs
+    // from the last one; the window shows it when it next paints.
+    virtual void Present(const TBitmap& picture, const TRect& changed) = 0;
 };
 
 // A line of text shaped once, drawn as often as it is shown.

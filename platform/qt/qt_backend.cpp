@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -63,21 +64,28 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
-    void SetImage(const TBitmap& picture) {
-        // The same buffer from one picture to the next, unless the size changes.
+    void SetImage(const TBitmap& picture, const TRect& changed) {
+        // The same buffer from one picture to the next, unless the size changes;
+        // only what changed is copied and painted again.
+        QRect part(changed.Left, changed.Top, changed.Width(), changed.Height());
         if (image_.width() != picture.Width() || image_.height() != picture.Height()) {
             image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+            part = image_.rect();
         }
-        for (int y = 0; y < picture.Height(); ++y) {
-            std::memcpy(image_.scanLine(y), picture.ScanLine(y), picture.Width() * 4);
+        part &= image_.rect();
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            std::memcpy(reinterpret_cast<std::uint32_t*>(image_.scanLine(y)) + part.left(),
+                        picture.ScanLine(y) + part.left(),
+                        static_cast<std::size_t>(part.width()) * 4);
         }
-        update();
+        update(part);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        p.drawImage(0, 0, image_);
+        const QRect r = e->rect();
+        p.drawImage(r.topLeft(), image_, r);
     }
 
     bool event(QEvent* e) override {
@@ -220,7 +228,9 @@ public:
         }
         window_->activateWindow();
     }
-    void Present(const TBitmap& picture) override { window_->SetImage(picture); }
+    void Present(const TBitmap& picture, const TRect& changed) override {
+        window_->SetImage(picture, changed);
+    }
 
 private:
     TForm* form_;

@@ -120,8 +120,9 @@ void Draw(TBitmap& dst, const TRect& clip, int x, int y, const ShapedText& text)
                  [&](QPainter& p) { static_cast<const QtShapedText&>(text).Draw(p, x, y); });
 }
 
-void PaintClipped(TBitmap& dst, const TRect& clip, const std::function<void(QPainter&)>& paint) {
-    if (dst.Empty()) {
+void PaintClipped(TBitmap& dst, const TRect& asked, const std::function<void(QPainter&)>& paint) {
+    const TRect clip = IntersectRects(asked, dst.Clip());
+    if (dst.Empty() || clip.IsEmpty()) {
         return;
     }
     QImage img(reinterpret_cast<uchar*>(dst.ScanLine(0)), dst.Width(), dst.Height(),
