@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -78,8 +79,12 @@ public:
         // The last piece alone keeps its own advance, without the kerning
         // with what follows it in the line.
         const int begin = pieces >= 2 ? ends_[pieces - 2] : 0;
-        const double x = line_.cursorToX(begin) +
-                         QFontMetricsF(font_).horizontalAdvance(text_.mid(begin, end - begin));
+        const QString piece = text_.mid(begin, end - begin);
+        auto known = alone_.find(piece);
+        if (known == alone_.end()) {
+            known = alone_.insert(piece, metrics_.horizontalAdvance(piece));
+        }
+        const double x = line_.cursorToX(begin) + known.value();
         return static_cast<int>(std::floor(x + 0.5));
     }
 
@@ -98,6 +103,9 @@ public:
 
 private:
     QFont font_;
+    QFontMetricsF metrics_{font_};
+    // Each character's advance on its own, measured once.
+    mutable QHash<QString, qreal> alone_;
     QColor pen_;
     QString text_;
     QTextLayout layout_;
