@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test desktop-test bench clean
 
 all: build
 
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The game played on a desktop of its own (Xvfb, openbox, PulseAudio): see the README.
+desktop-test: build
+	@tests/desktop/desktop_test.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -16,7 +16,7 @@ namespace {
 const std::string kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 std::string TestFile(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "../../shared/testdata/midi" / name)
+    return (std::filesystem::path(__FILE__).parent_path() / "../tests/data/midi" / name)
         .lexically_normal()
         .string();
 }

@@ -70,4 +70,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the Japanese fonts are read at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfluidsynth3, timgm6mb-soundfont, fonts-ipafont-gothic, fonts-ipafont-mincho")
+# Qt's words (dialog buttons and labels) in the player's language, and the
+# desktop's own file chooser through its portal; the game runs without either.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-xdgdesktopportal-platformtheme")
 include(CPack)

@@ -88,26 +88,54 @@ void TVelmora::ChapterEnd() {
         return;
     }
     SceneIndex = 0;
-    LoadScn(Chapter);
+    try {
+        LoadScn(Chapter);
+    } catch (const Exception& e) {
+        // As when New Game cannot start its chapter: the error, then the
+        // title menu, rather than a screen with no way on.
+        App().ShowException(e);
+        ShowTitleScreen();
+        App().PostMessage(Velmora, WM_TITLE);
+        return;
+    }
     BitBtn1->SetVisible(true);
-    music(Chapter);
+    try {
+        music(Chapter);
+    } catch (const Exception& e) {
+        // A missing track is told and the chapter goes on in silence.
+        App().ShowException(e);
+    }
     DisplayScene(Chapter);
     Mode = gmChapterCard;
 }
 
 void TVelmora::GameEnd() {
+    MusicOn = 1;
+    ShowTitleScreen();
+    App().PostMessage(Velmora, WM_BACKTOTITLE);
+}
+
+void TVelmora::ShowTitleScreen() {
     Mode = gmTitle;
     CurChara = 0;
     CurBack = 0;
-    MusicOn = 1;
-    music(0);
+    // The title music and picture may fail; the menu must come back all the same.
+    try {
+        music(0);
+    } catch (const Exception& e) {
+        App().ShowException(e);
+    }
     MainView->ClearPicture();
     Label1->SetCaption("");
     Label2->SetCaption("");
     Label3->SetCaption("");
+    Label6->SetVisible(false);
     Selction->Select4->SetVisible(true);
     BitBtn1->SetVisible(false);
     JPEGImage1->SetVisible(true);
-    JPEGImage1->SetFileName("RVTitle.jpg");
-    App().PostMessage(Velmora, WM_BACKTOTITLE);
+    try {
+        JPEGImage1->SetFileName("RVTitle.jpg");
+    } catch (const Exception& e) {
+        App().ShowException(e);
+    }
 }

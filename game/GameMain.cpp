@@ -1,6 +1,7 @@
 #include "game/GameMain.h"
 
 #include "platform/bmp.h"
+#include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -63,6 +64,8 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
     BitBtn1->Margin = 0;
     BitBtn1->TabOrder = 1;
     BitBtn1->SetGlyph(AssetPicture("BitBtn1.Glyph"));
+    // The button has no caption; a screen reader says what its picture says.
+    BitBtn1->AccessibleName = Cp932("次へ");
     BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
     BitBtn1->OnEnter = [this](TObject* s) { BitBtn1Click(s); };
 
@@ -116,7 +119,13 @@ void TVelmora::FormCreate(TObject*) {
     for (const TFont& font : {Font, Label1->Font, Label6->Font}) {
         App().GetBackend().Text().TextWidth(font, Cp932("あA"));
     }
-    StartTitleMusic();
+    // The title picture does not depend on the sound: a title track that cannot
+    // start is told, and the picture is shown all the same.
+    try {
+        StartTitleMusic();
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+    }
     JPEGImage1->SetVisible(true);
     JPEGImage1->SetFileName("RVTitle.jpg");
 }
@@ -141,7 +150,7 @@ void TVelmora::DispMessage(std::int32_t index) {
 
 void TVelmora::LoadScn(std::int32_t chapter) {
     const std::string name = ScenarioFileName(chapter);
-    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name));
+    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name), name);
 }
 
 void TVelmora::HandleMessage(const TMessage& msg) {

@@ -103,6 +103,9 @@ private:
     void ResolveChoice();
     void ChapterEnd();
     void GameEnd();
+    // Puts the window as the title menu always finds it: title mode, the title
+    // picture and music, no scene, no lines, the advance button hidden.
+    void ShowTitleScreen();
     // The question between chapters, and the save it leads to.
     void SaveOffer();
     // Runs the open dialog and reads the save chosen; false when cancelled.

@@ -234,13 +234,19 @@ void TApplication::DeliverInput(const InputEvent& e) {
         return;
     }
     using K = InputEvent::Kind;
-    if (TPopupMenu* menu = TPopupMenu::Current(); menu != nullptr && form != menu->OpenMenuForm()) {
+    if (TPopupMenu* menu = TPopupMenu::Current(); menu != nullptr) {
         // An open shortcut menu is dismissed by a press elsewhere, Escape, or
-        // the program losing activation.
-        const bool dismiss = e.kind == K::MouseDown || e.kind == K::Deactivated ||
+        // the program losing activation. On a desktop the menu holds the
+        // pointer and the keyboard, so a press elsewhere reaches the menu's
+        // own window, outside its area; keys pick nothing.
+        TForm* menu_form = menu->OpenMenuForm();
+        const TRect menu_area{0, 0, menu_form->ClientWidth(), menu_form->ClientHeight()};
+        const bool elsewhere = form != menu_form || !menu_area.Contains(e.x, e.y);
+        const bool dismiss = (e.kind == K::MouseDown && elsewhere) ||
+                             (e.kind == K::Deactivated && form != menu_form) ||
                              (e.kind == K::KeyDown && e.key == KeyCode::Escape);
         if (dismiss) {
-            menu->OpenMenuForm()->Hide();
+            menu_form->Hide();
             return;
         }
         if (e.kind == K::KeyDown || e.kind == K::KeyUp) {
@@ -269,10 +275,15 @@ void TApplication::DeliverInput(const InputEvent& e) {
             pointer_x_ = e.x;
             pointer_y_ = e.y;
             if (!FormAcceptsInput(form)) {
+                // A press on a window that a modal one disables brings the
+                // modal one forward, whatever the window manager raised.
+                BringModalForward();
                 return;
             }
-            // A press activates its window first, as the window system does.
-            if (active_form_ != form) {
+            // A press activates its window first, as the window system does;
+            // a shortcut menu is never activated, so closing it hands
+            // activation to nothing and focuses nothing anew.
+            if (active_form_ != form && !form->IsShortcutMenu()) {
                 ActivateForm(form);
             }
             Dispatch([&] { form->HandleMouseDown(e.button, e.x, e.y); });
@@ -293,6 +304,10 @@ void TApplication::DeliverInput(const InputEvent& e) {
             // changes; only a real change from outside acts here.
             if (form != active_form_ && FormAcceptsInput(form)) {
                 ActivateForm(form);
+            } else if (!FormAcceptsInput(form)) {
+                // The window manager activated a disabled window: activation
+                // belongs to the modal one.
+                BringModalForward();
             }
             return;
         case K::Deactivated:
@@ -345,6 +360,13 @@ void TApplication::FormHidden(TForm* form) {
     if (main_form_ != nullptr && main_form_ != form && main_form_->Visible() &&
         FormAcceptsInput(main_form_)) {
         ActivateForm(main_form_);
+    }
+}
+
+void TApplication::BringModalForward() {
+    TForm* modal = ModalForm();
+    if (modal != nullptr && modal->Visible() && TPopupMenu::Current() == nullptr) {
+        modal->BringToFront();
     }
 }
 

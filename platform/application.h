@@ -123,6 +123,8 @@ public:
     void PushModal(TForm* form);
     void PopModal(TForm* form);
     TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
+    // Raises the modal form and asks for its activation.
+    void BringModalForward();
     bool FormAcceptsInput(const TForm* form) const;
 
     // Where the pointer is, in client coordinates of the form under it.

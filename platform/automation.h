@@ -4,8 +4,10 @@
 // system's own events: into the form's native window, whose handlers queue them.
 
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/bitmap.h"
 #include "platform/dialogs.h"
 
 class TForm;
@@ -19,6 +21,40 @@ void SendActivation(TForm* form);
 void SendDeactivation(TForm* form);
 // The window system asks the window to close (the player pressed Alt+F4).
 void SendCloseRequest(TForm* form);
+
+// What a form's window asks of the window system, read back from the toolkit.
+struct WindowFacts {
+    std::string title;           // the name the window system shows (UTF-8)
+    TForm* owner = nullptr;      // the window it is transient for
+    bool manager_frame = false;  // whether the window manager is asked for a frame
+    bool drawn_caption = false;  // the window draws its own caption bar and frame
+    bool minimize_button = false, maximize_button = false, close_button = false;
+    bool menu = false;  // not managed by the window manager, never activated
+    bool stays_on_top = false;
+    bool skip_taskbar = false;
+    bool modal = false;
+    int device_width = 0;  // the window's size on the screen, in device pixels
+    int device_height = 0;
+};
+WindowFacts DescribeWindow(TForm* form);
+// The real message box or file dialog that is showing, for tests of them.
+struct DialogFacts {
+    bool showing = false;
+    std::string title;                 // UTF-8
+    std::vector<std::string> buttons;  // their texts, UTF-8, in order
+    TForm* owner = nullptr;            // the window it stays in front of
+    bool minimize_button = false, maximize_button = false, close_button = false;
+    bool stays_on_top = false;
+    bool skip_taskbar = false;
+};
+DialogFacts DescribeDialog();
+// Answers the showing dialog with its button whose text is given.
+bool PressDialogButton(const std::string& text_utf8);
+
+// The form whose window the window system holds active, or null.
+TForm* SystemActiveForm();
+// The window as the screen shows it, in device pixels (0x00RRGGBB).
+TBitmap GrabWindow(TForm* form);
 
 }  // namespace automation
 

@@ -14,6 +14,7 @@
 #include "platform/bitmap.h"
 #include "platform/font.h"
 
+class TControl;
 class TForm;
 
 enum class MouseButton { Left, Right, Middle };
@@ -48,14 +49,47 @@ public:
     virtual void Enqueue(const InputEvent& e) = 0;
 };
 
+class WindowPeer;
+
+// What a window asks of the window system. On a desktop the window manager
+// decides stacking, focus and decorations; these are the rules that keep the
+// layer's own model of activation and modality true there.
 struct WindowStyle {
     enum class Border { None, Single };
+    enum class Role {
+        // The program's window: the program's one taskbar entry.
+        Main,
+        // Another window of the program: kept in front of its owner (transient
+        // for it), no taskbar entry of its own.
+        Secondary,
+        // A shortcut menu: no frame, above everything, never activated, so
+        // opening or closing it changes no window's activation. While it is
+        // open every press and key comes to it, also those outside it, and the
+        // layer decides what closes it.
+        Menu,
+    };
     Border border = Border::None;
+    Role role = Role::Main;
+    // The window a Secondary or Menu window belongs to.
+    WindowPeer* owner = nullptr;
     bool stay_on_top = false;
-    std::string caption_utf8;
+    // The window disables the program's others while it shows. The layer
+    // enforces that; the window manager is told, so it keeps the window in
+    // front of them.
+    bool modal = false;
+    // What the window system shows as the window's name: its caption bar, or
+    // for the main window (which has none) its taskbar entry.
+    std::string title_utf8;
 };
 
-// One native window, owned by its form.
+// What changed about a control that assistive technology reports: its text,
+// whether it shows, its other states (enabled, checked), that it took the
+// focus, or that it is about to be destroyed.
+enum class AccessibleChange { Text, Visibility, State, Focus, Removed };
+
+// One native window, owned by its form. Geometry is in the game's pixels; on a
+// scaled screen the backend draws each of them as a square of whole device
+// pixels and maps the mouse back, so the layer never sees the scale.
 class WindowPeer {
 public:
     virtual ~WindowPeer() = default;
@@ -64,12 +98,25 @@ public:
     virtual void SetStyle(const WindowStyle& style) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // Asks the window system to activate the window; its answer comes back later
-    // as an Activated event, which the application reconciles with its own model.
+    // Asks the window system to raise and activate the window; its answer comes
+    // back later as an Activated event, which the application reconciles with
+    // its own model.
     virtual void RequestActivate() = 0;
-    // Hands over the form's finished picture, of which only changed differs
-    // from the last one; the window shows it when it next paints.
-    virtual void Present(const TBitmap& picture, const TRect& changed) = 0;
+    // Hands over the form's finished picture; the window shows it when it next paints.
+    virtual void Present(const TBitmap& picture) = 0;
+    // The same when only changed differs from the last picture handed over,
+    // so that only that part need be copied and shown again.
+    virtual void PresentChanged(const TBitmap& picture, const TRect& changed) {
+        (void)changed;
+        Present(picture);
+    }
+    // The form's controls live only in its picture, so the window system knows
+    // nothing of them: the peer describes them to assistive technology (see
+    // platform/accessible.h) and is told here when one changes.
+    virtual void ControlChanged(const TControl& control, AccessibleChange change) {
+        (void)control;
+        (void)change;
+    }
 };
 
 // A line of text shaped once, drawn as often as it is shown.

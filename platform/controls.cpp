@@ -86,6 +86,7 @@ void TControl::SetVisible(bool visible) {
     }
     visible_ = visible;
     Invalidate();
+    AccessibleChanged(AccessibleChange::Visibility);
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -94,10 +95,15 @@ void TControl::SetEnabled(bool enabled) {
     }
     enabled_ = enabled;
     Invalidate();
+    AccessibleChanged(AccessibleChange::State);
 }
 
 void TControl::Invalidate() {
     owner_->InvalidateRect(BoundsRect());
+}
+
+void TControl::AccessibleChanged(AccessibleChange change) {
+    owner_->ControlChanged(*this, change);
 }
 
 void TControl::Fire(const TNotifyEvent& event) {
@@ -150,10 +156,11 @@ void TLabel::SetCaption(std::string caption) {
     caption_ = std::move(caption);
     laid_out_ = false;
     Invalidate();
+    AccessibleChanged(AccessibleChange::Text);
 }
 
 TLabel::LaidOutFor TLabel::Settings() const {
-    return {Font, BoundsRect(), Alignment, WordWrap, ShowAccelChar};
+    return {Font, BoundsRect(), Alignment, WordWrap, ShowAccelChar, OverflowIndent};
 }
 
 namespace {
@@ -220,7 +227,13 @@ void TLabel::LayOut() {
         ShownLine shown;
         shown.text = first ? std::move(first) : ShapeChars(tr, Font, chars, line.begin, line.end);
         const int w = shown.text->Width();
-        shown.x = Alignment == TAlignment::Center ? Left() + (Width() - w) / 2 : Left();
+        // Centring a line wider than the label would cut its first character;
+        // padded captions (the choice window's options) are meant to start
+        // together in a column anyway.
+        shown.x = Left();
+        if (Alignment == TAlignment::Center) {
+            shown.x = w <= Width() ? Left() + (Width() - w) / 2 : Left() + OverflowIndent;
+        }
         shown.y = y;
         const int uy = y + m.Ascent + 1;
         for (size_t i = line.begin; i < line.end; ++i) {
@@ -501,6 +514,7 @@ void TButton::Paint(TBitmap& surface) {
 void TCheckBox::Clicked() {
     Checked = !Checked;
     Invalidate();
+    AccessibleChanged(AccessibleChange::State);
     Fire(OnClick);
 }
 
@@ -616,8 +630,22 @@ void TForm::ApplyStyle() {
     WindowStyle s;
     s.border =
         BorderStyle == TBorderStyle::None ? WindowStyle::Border::None : WindowStyle::Border::Single;
+    TForm* main = app_.MainForm();
+    if (shortcut_menu_) {
+        s.role = WindowStyle::Role::Menu;
+    } else if (main == this || main == nullptr) {
+        s.role = WindowStyle::Role::Main;
+    } else {
+        s.role = WindowStyle::Role::Secondary;
+    }
+    if (s.role != WindowStyle::Role::Main && main->peer_) {
+        s.owner = main->peer_.get();
+    }
     s.stay_on_top = form_style_ == TFormStyle::StayOnTop;
-    s.caption_utf8 = Utf8FromCp932(Caption);
+    s.modal = modal_;
+    // The main window has no caption bar: what the window system shows for it
+    // is its taskbar entry, which carries the program's title.
+    s.title_utf8 = Utf8FromCp932(s.role == WindowStyle::Role::Main ? app_.Title() : Caption);
     peer_->SetStyle(s);
 }
 
@@ -675,6 +703,12 @@ void TForm::SetPosition(int left, int top) {
     top_ = top;
     if (peer_) {
         peer_->SetGeometry(left_, top_, client_width_, client_height_);
+    }
+}
+
+void TForm::BringToFront() {
+    if (visible_ && peer_) {
+        peer_->RequestActivate();
     }
 }
 
@@ -738,6 +772,7 @@ void TForm::AddControl(TControl* control) {
 }
 
 void TForm::RemoveControl(TControl* control) {
+    ControlChanged(*control, AccessibleChange::Removed);
     std::erase(controls_, control);
     if (focused_ == control)
         focused_ = nullptr;
@@ -745,6 +780,12 @@ void TForm::RemoveControl(TControl* control) {
         capture_ = nullptr;
     if (hover_ == control)
         hover_ = nullptr;
+}
+
+void TForm::ControlChanged(const TControl& control, AccessibleChange change) {
+    if (peer_) {
+        peer_->ControlChanged(control, change);
+    }
 }
 
 TControl* TForm::FindControl(const std::string& name) const {
@@ -775,12 +816,15 @@ void TForm::FocusControl(TWinControl* control) {
         return;
     }
     // The focus frame moves from one control to the other.
-    if (focused_ != nullptr) {
-        focused_->Invalidate();
-    }
+    TWinControl* previous = focused_;
     focused_ = control;
+    if (previous != nullptr) {
+        previous->Invalidate();
+        ControlChanged(*previous, AccessibleChange::State);
+    }
     if (control != nullptr) {
         control->Invalidate();
+        ControlChanged(*control, AccessibleChange::Focus);
     }
     if (control != nullptr && control->OnEnter) {
         TNotifyEvent handler = control->OnEnter;
@@ -795,6 +839,7 @@ void TForm::ControlLostFocusability(TWinControl* control) {
     if (focused_ == control) {
         focused_ = nullptr;
         control->Invalidate();
+        ControlChanged(*control, AccessibleChange::State);
     }
 }
 
@@ -894,7 +939,7 @@ void TForm::Repaint() {
     }
     surface_.ClearClip();
     if (peer_) {
-        peer_->Present(surface_, region);
+        peer_->PresentChanged(surface_, region);
     }
 }
 
@@ -980,6 +1025,7 @@ constexpr int kMenuPadding = 3;
 class TPopupMenuForm : public TForm {
 public:
     TPopupMenuForm(TApplication& app, TPopupMenu& menu) : TForm(app), menu_(menu) {
+        shortcut_menu_ = true;
         Name = "PopupMenu";
         Position = TPosition::Designed;
         Color = RGBColor(0xF0, 0xF0, 0xF0);

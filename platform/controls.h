@@ -25,6 +25,10 @@ class TTimer;
 
 enum class TAlignment { LeftJustify, Center };
 
+// What a control is to assistive technology. Default works it out from the
+// kind of control (platform/accessible.h); None leaves it out.
+enum class TAccessibleRole { Default, None, Text, Button, CheckBox, ListItem };
+
 class TControl : public TObject {
 public:
     TControl(TForm* owner, std::string name);
@@ -47,6 +51,10 @@ public:
     virtual void SetEnabled(bool enabled);
 
     std::string Hint;  // CP932; only the option labels carry one
+    // What a screen reader is told; an empty name means the text the control
+    // shows (CP932).
+    TAccessibleRole AccessibleRole = TAccessibleRole::Default;
+    std::string AccessibleName;
     TPopupMenu* PopupMenu = nullptr;
     TNotifyEvent OnClick;
 
@@ -74,6 +82,8 @@ public:
 protected:
     // Runs a handler through the application's dispatch point.
     void Fire(const TNotifyEvent& event);
+    // Tells assistive technology, through the form's window.
+    void AccessibleChanged(AccessibleChange change);
 
 private:
     TForm* owner_;
@@ -114,6 +124,9 @@ public:
 
     TFont Font;
     TAlignment Alignment = TAlignment::LeftJustify;
+    // A centred line wider than the label starts this many pixels from its left
+    // edge instead of being cut on both sides.
+    int OverflowIndent = 0;
     bool Transparent = true;
     bool WordWrap = false;
     bool ShowAccelChar = true;
@@ -136,6 +149,7 @@ private:
         TAlignment alignment = TAlignment::LeftJustify;
         bool word_wrap = false;
         bool show_accel_char = true;
+        int overflow_indent = 0;
         bool operator==(const LaidOutFor&) const = default;
     };
     LaidOutFor Settings() const;
@@ -330,6 +344,11 @@ public:
     void Show();
     // For pop-ups that must not take activation from the window they belong to.
     void ShowWithoutActivation();
+    // Raises the shown form and asks the window system to activate it: a
+    // click on a window that a modal form disables comes here instead.
+    void BringToFront();
+    // A shortcut menu's window takes no activation, not even from a press.
+    bool IsShortcutMenu() const { return shortcut_menu_; }
     void SetPosition(int left, int top);
     void Hide();
     // Shows the form modally: every other form is disabled and a nested loop
@@ -375,10 +394,15 @@ public:
     // The control holding the mouse between a press and its release.
     TControl* MouseCapture() const { return capture_; }
 
+protected:
+    // A shortcut menu's window: never activated, above everything.
+    bool shortcut_menu_ = false;
+
 private:
     friend class TControl;
     void AddControl(TControl* control);
     void RemoveControl(TControl* control);
+    void ControlChanged(const TControl& control, AccessibleChange change);
     void ApplyStyle();
     void PlaceOnScreen();
 

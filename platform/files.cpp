@@ -2,14 +2,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <strings.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/exceptions.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -92,27 +98,63 @@ void ThrowInOutError(int errnum) {
     throw EInOutError(InOutCodeFromErrno(errnum));
 }
 
-bool TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// Refuses what would wait or never end before it is opened, and checks the
+// opened file again in case the name changed in between.
+bool IsRegular(const struct stat& st) {
+    return S_ISREG(st.st_mode);
+}
+
+// Closes fd and returns the failure with the errno it had.
+FileRead Failed(int fd, FileRead::Status status) {
+    const int err = errno;
+    if (fd >= 0) {
+        close(fd);
+    }
+    errno = err;
+    return FileRead{status, err};
+}
+
+// Opens an existing regular file with flags (O_RDONLY or O_RDWR) without
+// blocking; fd is -1 unless the result is Ok.
+FileRead OpenRegular(const std::string& path, int flags, int& fd, struct stat& st) {
+    fd = -1;
+    if (stat(path.c_str(), &st) == 0 && !IsRegular(st)) {
+        return FileRead{FileRead::NotRegular, 0};
+    }
+    fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return Failed(-1, FileRead::OpenFailed);
     }
-    struct stat st;
     if (fstat(fd, &st) != 0) {
-        int err = errno;
-        close(fd);
-        errno = err;
-        return false;
+        FileRead r = Failed(fd, FileRead::OpenFailed);
+        fd = -1;
+        return r;
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (!IsRegular(st)) {
         close(fd);
-        errno = EISDIR;
-        return false;
+        fd = -1;
+        return FileRead{FileRead::NotRegular, 0};
+    }
+    return FileRead{};
+}
+
+}  // namespace
+
+FileRead TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                          std::uint64_t limit) {
+    int fd = -1;
+    struct stat st;
+    if (FileRead r = OpenRegular(path, O_RDONLY, fd, st); !r) {
+        return r;
+    }
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit) {
+        close(fd);
+        return FileRead{FileRead::TooLarge, 0};
     }
     out.clear();
-    if (st.st_size > 0) {
-        out.reserve(static_cast<size_t>(st.st_size));
-    }
+    out.reserve(static_cast<size_t>(st.st_size));
     std::uint8_t buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
@@ -120,26 +162,21 @@ bool TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
             if (errno == EINTR) {
                 continue;
             }
-            int err = errno;
-            close(fd);
-            errno = err;
-            return false;
+            return Failed(fd, FileRead::ReadFailed);
         }
         if (n == 0) {
             break;
         }
+        // A file that grows while it is read is held to the same limit.
+        if (out.size() + static_cast<size_t>(n) > limit) {
+            close(fd);
+            out.clear();
+            return FileRead{FileRead::TooLarge, 0};
+        }
         out.insert(out.end(), buf, buf + n);
     }
     close(fd);
-    return true;
-}
-
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    if (!TryReadFileBytes(path, bytes)) {
-        ThrowInOutError(errno);
-    }
-    return bytes;
+    return FileRead{};
 }
 
 namespace {
@@ -163,90 +200,254 @@ int CodeForPath(int errnum, const std::string& path) {
     return InOutCodeFromErrno(errnum);
 }
 
-[[noreturn]] void ThrowForPath(int errnum, const std::string& path) {
-    throw EInOutError(CodeForPath(errnum, path));
+// A missing file is named; the other codes keep the table's texts.
+[[noreturn]] void ThrowForPath(int errnum, const std::string& path, const std::string& name = {}) {
+    const int code = CodeForPath(errnum, path);
+    if (code == 2) {
+        throw EInOutError(2, NotFoundText(name.empty() ? path : name));
+    }
+    throw EInOutError(code);
 }
 
 }  // namespace
 
-void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& data) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        ThrowForPath(errno, path);
-    }
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int err = n < 0 ? errno : ENOSPC;
-            close(fd);
-            ThrowInOutError(err);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (close(fd) != 0) {
-        ThrowInOutError(errno);
+std::string NotFoundText(const std::string& name) {
+    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" が見つかりません");
+}
+
+std::string NotRegularText(const std::string& name) {
+    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" は通常のﾌｧｲﾙではありません");
+}
+
+std::string TooLargeText(const std::string& name) {
+    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" は大きすぎます (") +
+           std::to_string(kMaxFileBytes >> 20) + " MB " + Cp932("まで)");
+}
+
+void ThrowReadFailure(const FileRead& failure, const std::string& path, const std::string& name) {
+    const std::string& shown = name.empty() ? path : name;
+    switch (failure.status) {
+        case FileRead::NotRegular:
+            throw EInOutError(5, NotRegularText(shown));
+        case FileRead::TooLarge:
+            throw EInOutError(8, TooLargeText(shown));
+        case FileRead::OpenFailed:
+            ThrowForPath(failure.errnum, path, shown);
+        default:
+            throw EInOutError(InOutCodeFromErrno(failure.errnum));
     }
 }
 
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, const std::string& name) {
+    std::vector<std::uint8_t> bytes;
+    if (FileRead r = TryReadFileBytes(path, bytes); !r) {
+        ThrowReadFailure(r, path, name);
+    }
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& data) {
+    ReplaceFileContents(path, data.data(), data.size());
+}
+
+namespace {
+
+// Scratch files of a save: the prefix and six random characters, short enough
+// beside any name the system accepts, and a name nobody else picks.
+constexpr char kTempPrefix[] = ".velmora-save-";
+constexpr std::size_t kTempRandom = 6;
+
+std::string RandomTempName() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::uint8_t bytes[kTempRandom];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        for (std::size_t i = 0; i < kTempRandom; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(std::rand());
+        }
+    }
+    std::string name = kTempPrefix;
+    for (std::uint8_t b : bytes) {
+        name += kChars[b % (sizeof kChars - 1)];
+    }
+    return name;
+}
+
+bool IsTempName(const char* name) {
+    const std::size_t prefix = sizeof kTempPrefix - 1;
+    return std::strncmp(name, kTempPrefix, prefix) == 0 &&
+           std::strlen(name) == prefix + kTempRandom;
+}
+
+// The file a chain of symbolic links ends at (path itself when it is none),
+// so that saving through a link replaces its target and keeps the link.
+std::string FollowLinks(const std::string& path) {
+    std::string p = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return p;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = readlink(p.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+            return p;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        p = target.front() == '/' ? target : ParentOf(p) + "/" + target;
+    }
+    throw EInOutError(InOutCodeFromErrno(ELOOP));
+}
+
+// Removes the scratch files of saves that were interrupted in dir. A save in
+// progress holds a lock on its scratch file, so another game's save is left be.
+void RemoveLeftovers(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    const int dfd = dirfd(d);
+    while (dirent* e = readdir(d)) {
+        if (!IsTempName(e->d_name)) {
+            continue;
+        }
+        const int fd =
+            openat(dfd, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            unlinkat(dfd, e->d_name, 0);
+        }
+        close(fd);
+    }
+    closedir(d);
+}
+
+// The scratch file a save writes, locked while the save lasts. Unnamed (opened
+// with O_TMPFILE) where the file system allows it, so an interrupted write
+// leaves nothing; it is given a name only once it is whole, to be renamed over
+// the save.
+struct ScratchFile {
+    int fd = -1;
+    std::string dir;
+    std::string name;  // empty while unnamed
+
+    ~ScratchFile() {
+        if (fd >= 0) {
+            close(fd);
+        }
+        if (!name.empty()) {
+            unlink(Path().c_str());
+        }
+    }
+    std::string Path() const { return dir == "/" ? "/" + name : dir + "/" + name; }
+
+    // Returns 0 or an errno.
+    int Create() {
+        fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            flock(fd, LOCK_EX);
+            return 0;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return errno;
+        }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string candidate = RandomTempName();
+            fd = open((dir == "/" ? "/" + candidate : dir + "/" + candidate).c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                name = candidate;
+                flock(fd, LOCK_EX);
+                return 0;
+            }
+            if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        return EEXIST;
+    }
+
+    // Gives an unnamed file its name; 0 or an errno.
+    int Name() {
+        if (!name.empty()) {
+            return 0;
+        }
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string candidate = RandomTempName();
+            const std::string to = dir == "/" ? "/" + candidate : dir + "/" + candidate;
+            int rc = linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH);
+            if (rc != 0 && errno != EEXIST) {
+                rc = linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
+            }
+            if (rc == 0) {
+                name = candidate;
+                return 0;
+            }
+            if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        return EEXIST;
+    }
+};
+
+int WriteCode(int errnum) {
+    return errnum == ENOSPC || errnum == EDQUOT ? 101 : InOutCodeFromErrno(errnum);
+}
+
+}  // namespace
+
 void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const std::string target = FollowLinks(path);
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            throw EInOutError(5);
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            throw EInOutError(5, NotRegularText(path));
         }
         // Replacing by rename would pass over a read-only file; refuse it as an
         // open for writing would.
-        int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (probe < 0) {
-            ThrowForPath(errno, path);
+            ThrowForPath(errno, target);
         }
         close(probe);
     }
-    std::string temp = path + ".saving-XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        ThrowForPath(err == ENOENT ? ENOENT : err, path);
+    ScratchFile scratch;
+    scratch.dir = ParentOf(target);
+    RemoveLeftovers(scratch.dir);
+    if (int err = scratch.Create()) {
+        ThrowForPath(err, target);
     }
-    auto fail = [&](int code) {
-        close(fd);
-        unlink(temp.c_str());
-        throw EInOutError(code);
-    };
     const mode_t mask = umask(0);
     umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) {
-        fail(InOutCodeFromErrno(errno));
+    if (fchmod(scratch.fd, 0666 & ~mask) != 0) {
+        throw EInOutError(InOutCodeFromErrno(errno));
     }
     size_t done = 0;
     while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
+        ssize_t n = write(scratch.fd, data + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            fail(n < 0 && errno != ENOSPC && errno != EDQUOT ? InOutCodeFromErrno(errno) : 101);
+            throw EInOutError(n < 0 ? WriteCode(errno) : 101);
         }
         done += static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0) {
-        fail(errno == ENOSPC || errno == EDQUOT ? 101 : InOutCodeFromErrno(errno));
+    if (fsync(scratch.fd) != 0) {
+        throw EInOutError(WriteCode(errno));
     }
-    if (close(fd) != 0) {
-        int err = errno;
-        unlink(temp.c_str());
-        throw EInOutError(InOutCodeFromErrno(err));
+    if (int err = scratch.Name()) {
+        throw EInOutError(WriteCode(err));
     }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        unlink(temp.c_str());
-        ThrowForPath(err, path);
+    if (rename(scratch.Path().c_str(), target.c_str()) != 0) {
+        ThrowForPath(errno, target);
     }
-    int dir = open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    scratch.name.clear();  // it is the save now
+    int dir = open(scratch.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
@@ -254,9 +455,10 @@ void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
 }
 
 std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_t size) {
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        ThrowForPath(errno, path);
+    int fd = -1;
+    struct stat st;
+    if (FileRead r = OpenRegular(path, O_RDWR, fd, st); !r) {
+        ThrowReadFailure(r, path, path);
     }
     std::vector<std::uint8_t> block(size);
     size_t got = 0;

@@ -30,26 +30,62 @@ int InOutCodeFromErrno(int errnum);
 
 [[noreturn]] void ThrowInOutError(int errnum);
 
-// Reads a whole file. Failures raise EInOutError with the mapped code.
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+// The most the game reads of any one file. Far above any real scenario,
+// picture, track or save, and low enough that a link to /dev/zero or a huge
+// sparse file is refused before memory is spent on it.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;
 
-// Reads a whole file, or returns false with errno set; for callers that raise
-// their own error class (the picture loaders raise EFOpenError).
-bool TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out);
+// How a read went. Only regular files are read: a FIFO, device, socket or
+// folder in place of a game file is refused without waiting on it.
+struct FileRead {
+    enum Status { Ok, OpenFailed, NotRegular, TooLarge, ReadFailed };
+    Status status = Ok;
+    int errnum = 0;  // for OpenFailed and ReadFailed
+    explicit operator bool() const { return status == Ok; }
+};
 
-// Writes data to path, creating or emptying the file. EInOutError on failure.
+// Reads a whole regular file of at most limit bytes; for callers that raise
+// their own error class (the picture loaders raise EFOpenError, the music
+// devices return error codes).
+FileRead TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                          std::uint64_t limit = kMaxFileBytes);
+
+// Reads a whole file. Failures raise EInOutError naming the file as name (the
+// path when empty): a missing file is code 2, a file that is not a regular one
+// code 5, one larger than the limit code 8, as the game's first platform
+// numbered running out of memory.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, const std::string& name = {});
+
+// The EInOutError for a failed read of the file shown as name.
+[[noreturn]] void ThrowReadFailure(const FileRead& failure, const std::string& path,
+                                   const std::string& name);
+
+// Texts naming a file (name in CP932) for the failures the code table has no
+// room for a name in.
+std::string NotFoundText(const std::string& name);
+std::string NotRegularText(const std::string& name);
+std::string TooLargeText(const std::string& name);
+
+// Writes data to path in one step, as ReplaceFileContents does, so that a
+// failure never leaves an empty or partial file behind. EInOutError on failure.
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& data);
 
 // Replaces the file at path with data, or creates it: written to a new file in
 // the same folder, flushed, then renamed over the old one, so that a failure
-// never leaves an earlier file damaged or empty. An existing file that may not
-// be written is refused (code 5), as is a folder that may not be written; a
-// missing folder is code 3; fewer bytes written than asked, code 101.
+// never leaves an earlier file damaged or empty. A symbolic link is followed
+// and its target replaced, so the link stays. The new file has no name until it
+// is whole where the system allows it; otherwise a short one, so any name the
+// system accepts can be saved, and whatever an interrupted save left in that
+// folder is removed by the next. An existing file that may not be written is
+// refused (code 5), as is a folder that may not be written and anything but a
+// regular file; a missing folder is code 3; fewer bytes written than asked,
+// code 101. A file with several hard links is replaced by a file of its own.
 void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 // Opens an existing file for reading and writing (so a read-only file is
 // refused with code 5) and reads its first size bytes in one block; a shorter
-// file is code 100, a missing file 2, a missing folder 3.
+// file is code 100, a missing file 2 (naming the path), a missing folder 3,
+// anything but a regular file 5.
 std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_t size);
 
 }  // namespace platform

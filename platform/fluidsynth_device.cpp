@@ -277,6 +277,46 @@ void SilenceLibraries() {
     });
 }
 
+}  // namespace
+
+const std::vector<SoundOutput>& LiveSoundOutputs() {
+    // The sound server queues one period (its target length): 8192 frames are
+    // 186 ms at 44.1 kHz. ALSA queues its periods in the device's buffer.
+    static const std::vector<SoundOutput> outputs{{"pulseaudio", 8192, 1}, {"alsa", 2048, 4}};
+    return outputs;
+}
+
+namespace {
+
+// False when the synthesiser refuses a value, which it would then ignore.
+bool ApplySoundOutput(fluid_settings_t* settings, const SoundOutput& output) {
+    // ALSA's least is two periods; the sound server reads only the size.
+    return fluid_settings_setstr(settings, "audio.driver", output.system) == FLUID_OK &&
+           fluid_settings_setint(settings, "audio.period-size", output.period_frames) == FLUID_OK &&
+           fluid_settings_setint(settings, "audio.periods", std::max(output.periods, 2)) ==
+               FLUID_OK &&
+           fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 1) == FLUID_OK &&
+           fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "game") == FLUID_OK;
+}
+
+}  // namespace
+
+bool SynthesiserTakesLiveSoundOutputs() {
+    SilenceLibraries();
+    fluid_settings_t* settings = new_fluid_settings();
+    if (settings == nullptr) {
+        return false;
+    }
+    bool all = true;
+    for (const SoundOutput& output : LiveSoundOutputs()) {
+        all = all && ApplySoundOutput(settings, output);
+    }
+    delete_fluid_settings(settings);
+    return all;
+}
+
+namespace {
+
 class FluidSynthDevice;
 
 class Engine {
@@ -359,17 +399,12 @@ int Engine::Prepare() {
         return e;
     }
     if (live_ && driver_ == nullptr) {
-        driver_ = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, this);
-        if (driver_ == nullptr) {
-            // Debian's default output is ALSA; a sound server may still be there.
-            char* configured = nullptr;
-            fluid_settings_dupstr(settings_, "audio.driver", &configured);
-            const std::string previous = configured != nullptr ? configured : "";
-            fluid_free(configured);
-            if (previous != "pulseaudio") {
-                fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
+        for (const SoundOutput& output : LiveSoundOutputs()) {
+            if (ApplySoundOutput(settings_, output)) {
                 driver_ = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, this);
-                fluid_settings_setstr(settings_, "audio.driver", previous.c_str());
+            }
+            if (driver_ != nullptr) {
+                break;
             }
         }
         if (driver_ == nullptr) {
@@ -399,6 +434,10 @@ int Engine::LoadSynth() {
         // The player must advance with the samples rendered, whoever renders them.
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         fluid_settings_setnum(settings_, "synth.sample-rate", RenderingDevice::kSampleRate);
+        // The synthesiser's own gain (0.2) leaves General MIDI tracks some 25 dB
+        // below full scale, too quiet to hear under a room's noise; the game's
+        // tracks are balanced to peak near -6 dBFS at this gain.
+        fluid_settings_setnum(settings_, "synth.gain", RenderingDevice::kMusicGain);
         if (!live_) {
             // Effects keep ringing across tracks; offline output must
             // depend on the track alone.
@@ -559,8 +598,8 @@ int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, f
 int FluidSynthDevice::Open(const std::string& path) {
     Close();
     std::vector<std::uint8_t> bytes;
-    if (!platform::TryReadFileBytes(path, bytes)) {
-        return errno == ENOENT || errno == ENOTDIR ? mci::kFileNotFound : mci::kFileRead;
+    if (platform::FileRead r = platform::TryReadFileBytes(path, bytes); !r) {
+        return MciCodeForRead(r);
     }
     MidiFile midi;
     if (int e = ReadMidiFile(bytes, midi)) {

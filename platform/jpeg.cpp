@@ -50,6 +50,11 @@ void EmitMessage(j_common_ptr cinfo, int msg_level) {
     }
 }
 
+std::string TooLargePictureText(unsigned width, unsigned height) {
+    return Cp932("画像が大きすぎて読み込めません (") + std::to_string(width) + " x " +
+           std::to_string(height) + ")";
+}
+
 struct Session {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
@@ -138,6 +143,14 @@ DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size) {
         if (!Decode(*session, data, size, out)) {
             failure = session->wrong_colour_space ? "BMP output must be grayscale or RGB"
                                                   : session->err.message;
+            // The library's words for "more memory than allowed" say nothing
+            // to a player; the picture is simply too large.
+            const int code = session->err.pub.msg_code;
+            if (!session->wrong_colour_space &&
+                (code == JERR_NO_BACKING_STORE || code == JERR_IMAGE_TOO_BIG)) {
+                failure =
+                    TooLargePictureText(session->cinfo.image_width, session->cinfo.image_height);
+            }
         }
     }  // the decompressor is destroyed before anything is thrown
     if (!failure.empty()) {
@@ -152,8 +165,16 @@ std::string PictureOpenErrorText(const std::string& name) {
 
 std::vector<std::uint8_t> ReadPictureFile(const std::string& name) {
     std::vector<std::uint8_t> content;
-    if (!platform::TryReadFileBytes(platform::ResolveAssetPath(name), content)) {
-        throw EFOpenError(PictureOpenErrorText(name));
+    const platform::FileRead r =
+        platform::TryReadFileBytes(platform::ResolveAssetPath(name), content);
+    switch (r.status) {
+        case platform::FileRead::Ok:
+            return content;
+        case platform::FileRead::NotRegular:
+            throw EFOpenError(platform::NotRegularText(name));
+        case platform::FileRead::TooLarge:
+            throw EFOpenError(platform::TooLargeText(name));
+        default:
+            throw EFOpenError(PictureOpenErrorText(name));
     }
-    return content;
 }

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <fstream>
+#include <vector>
 
 #include "platform/exceptions.h"
 #include "platform/files.h"
@@ -57,6 +57,12 @@ std::string MciErrorText(int code) {
         case mci::kSynthesiser:
             text = "ｼﾝｾｻｲｻﾞｰを初期化できません";
             break;
+        case mci::kNotRegularFile:
+            text = "指定されたﾌｧｲﾙは通常のﾌｧｲﾙではありません";
+            break;
+        case mci::kFileTooLarge:
+            text = "指定されたﾌｧｲﾙは大きすぎます";
+            break;
         case mci::kUnsupportedEvent:
             text = "MIDI ﾌｧｲﾙに再生できないｲﾍﾞﾝﾄがあります";
             break;
@@ -64,6 +70,18 @@ std::string MciErrorText(int code) {
             return {};
     }
     return Cp932(text);
+}
+
+int MciCodeForRead(const platform::FileRead& failure) {
+    switch (failure.status) {
+        case platform::FileRead::NotRegular:
+            return mci::kNotRegularFile;
+        case platform::FileRead::TooLarge:
+            return mci::kFileTooLarge;
+        default:
+            return failure.errnum == ENOENT || failure.errnum == ENOTDIR ? mci::kFileNotFound
+                                                                         : mci::kFileRead;
+    }
 }
 
 std::string DefaultSoundfontPath() {
@@ -82,16 +100,11 @@ int RecordingDevice::Open(const std::string& path) {
     if (NoOutput) {
         return mci::kNoOutputDevice;
     }
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? mci::kFileNotFound : mci::kFileRead;
+    std::vector<std::uint8_t> bytes;
+    if (platform::FileRead r = platform::TryReadFileBytes(path, bytes); !r) {
+        return MciCodeForRead(r);
     }
-    std::ifstream in(path, std::ios::binary);
-    char magic[4] = {};
-    if (S_ISDIR(st.st_mode) || !in) {
-        return mci::kFileRead;
-    }
-    if (!in.read(magic, 4) || std::string(magic, 4) != "MThd") {
+    if (bytes.size() < 4 || std::string(bytes.begin(), bytes.begin() + 4) != "MThd") {
         return mci::kNotMidiFile;
     }
     open_ = true;
@@ -255,7 +268,14 @@ void TMediaPlayer::Open() {
             output_unavailable_ = true;
         }
         std::string text = device_->ErrorText(code);
-        throw EMCIDeviceError(text.empty() ? Cp932("原因不明のｴﾗｰ") : text);
+        if (text.empty()) {
+            text = Cp932("原因不明のｴﾗｰ");
+        }
+        // Failures of the track file itself say which file it is.
+        if (!output_failure && code != mci::kNotOpen) {
+            text += " (" + FileName + ")";
+        }
+        throw EMCIDeviceError(text);
     }
     if (notify) {
         PostNotification(link_, TMPNotifyValues::nvSuccessful, link_->generation);

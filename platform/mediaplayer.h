@@ -40,7 +40,15 @@ constexpr int kSoundfontMissing = 518;  // the General MIDI soundfont does not e
 constexpr int kSoundfontBroken = 519;   // the soundfont cannot be loaded
 constexpr int kSynthesiser = 520;       // the synthesiser cannot be set up
 constexpr int kUnsupportedEvent = 521;  // a well-formed event the sequencer cannot play
+constexpr int kNotRegularFile = 522;    // a FIFO, device, socket or folder
+constexpr int kFileTooLarge = 523;      // larger than any track can be
 }  // namespace mci
+
+namespace platform {
+struct FileRead;
+}
+// The code for a track file that could not be read.
+int MciCodeForRead(const platform::FileRead& failure);
 
 // The text for one of the codes above (CP932), or empty for an unknown code. The
 // soundfont texts name no file here; the FluidSynth device adds its path.
@@ -104,11 +112,29 @@ std::unique_ptr<MciDevice> CreateFluidSynthDevice(const std::string& soundfont_p
 class RenderingDevice : public MciDevice {
 public:
     static constexpr int kSampleRate = 44100;
+    // The synthesiser's output gain, the same for rendering and for playing.
+    static constexpr double kMusicGain = 1.6;
     // Renders the next milliseconds of the open track (silence when nothing
     // plays) as interleaved 16-bit stereo samples.
     virtual std::vector<std::int16_t> Render(int milliseconds) = 0;
 };
 std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& soundfont_path);
+
+// What the live FluidSynth device asks of the sound output, one entry per
+// system, tried in order: the desktop's sound server (PulseAudio, or PipeWire
+// through its PulseAudio interface), then ALSA where there is none. Background
+// music wants a steady stream more than a quick one: a busy machine keeps the
+// server from reading for tens of milliseconds at a time, so about a fifth of a
+// second is kept queued either way.
+struct SoundOutput {
+    const char* system;
+    int period_frames;  // what the synthesiser renders at a time
+    int periods;        // how many of them the output keeps queued
+};
+const std::vector<SoundOutput>& LiveSoundOutputs();
+// Whether the synthesiser takes every value above: it keeps its default (a
+// period of 64 frames, 1.5 ms) for a value outside the range it allows.
+bool SynthesiserTakesLiveSoundOutputs();
 
 // The soundfont the program uses: Debian's default General MIDI soundfont.
 std::string DefaultSoundfontPath();

@@ -80,7 +80,7 @@ bool ConvertToken(const std::uint8_t* t, std::size_t len, std::int32_t& out) {
 // A cursor over the text, which ends at the physical end or the first Ctrl-Z.
 class Reader {
 public:
-    Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {
+    Reader(const std::uint8_t* data, std::size_t size) : begin_(data), p_(data), end_(data + size) {
         if (size > 0) {
             if (const void* z = std::memchr(data, kEndOfText, size)) {
                 end_ = static_cast<const std::uint8_t*>(z);
@@ -120,15 +120,19 @@ public:
     }
 
     // The bytes up to the next CR; the CR stays for the skip that follows.
-    void ReadLine(std::string& line) {
+    void ReadLine(std::string& line, LineSpan* span) {
         const std::uint8_t* start = p_;
         const void* cr =
             p_ == end_ ? nullptr : std::memchr(p_, kCR, static_cast<std::size_t>(end_ - p_));
         p_ = cr == nullptr ? end_ : static_cast<const std::uint8_t*>(cr);
         line.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
+        if (span != nullptr) {
+            *span = {static_cast<std::size_t>(start - begin_), line.size(), cr != nullptr};
+        }
     }
 
 private:
+    const std::uint8_t* begin_;
     const std::uint8_t* p_;
     const std::uint8_t* end_;
 };
@@ -141,7 +145,8 @@ std::string ScenarioFileName(std::int32_t chapter) {
     return buf;
 }
 
-std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size_t size) {
+std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size_t size,
+                          std::vector<SceneLineSpans>* spans) {
     Reader in(data, size);
     const std::int32_t last = in.ReadInteger();
     if (last >= kSceneTableSize) {
@@ -150,27 +155,31 @@ std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size
         throw EInOutError(kInvalidNumber, Cp932("場面が多すぎます (最後の場面番号 " +
                                                 std::to_string(last) + " が 800 を超えています)"));
     }
+    if (spans != nullptr) {
+        spans->assign(last < 0 ? 0 : static_cast<std::size_t>(last) + 1, SceneLineSpans{});
+    }
     // Each field is stored as soon as it is read: a failure leaves the scenes
     // before it complete and the one being read partly overwritten.
     for (std::int32_t i = 0; i <= last; ++i) {
         TScene& scene = table[static_cast<std::size_t>(i)];
+        SceneLineSpans* at = spans == nullptr ? nullptr : &(*spans)[static_cast<std::size_t>(i)];
         scene.Number = in.ReadInteger();
         scene.Next = in.ReadInteger();
         scene.ChoiceNo = in.ReadInteger();
         scene.Back = in.ReadInteger();
         scene.Chara = in.ReadInteger();
         in.SkipLine();
-        in.ReadLine(scene.Line1);
+        in.ReadLine(scene.Line1, at == nullptr ? nullptr : &(*at)[0]);
         in.SkipLine();
-        in.ReadLine(scene.Line2);
+        in.ReadLine(scene.Line2, at == nullptr ? nullptr : &(*at)[1]);
         in.SkipLine();
-        in.ReadLine(scene.Line3);
+        in.ReadLine(scene.Line3, at == nullptr ? nullptr : &(*at)[2]);
         in.SkipLine();
     }
     return last;
 }
 
-std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
+std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path, const std::string& name) {
+    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path, name);
     return ReadScenario(table, bytes.data(), bytes.size());
 }

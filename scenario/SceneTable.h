@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One scene. The lines are CP932 bytes, kept exactly as the file has them.
 struct TScene {
@@ -22,12 +23,28 @@ using SceneTable = std::array<TScene, kSceneTableSize>;
 // "RVScn" + chapter with at least two digits + ".txt".
 std::string ScenarioFileName(std::int32_t chapter);
 
+// Where one message line stands in the text: its bytes, and whether a CR ends
+// it there (a line read at the end of the text has none, and is not in the
+// file at all when the text ended before it).
+struct LineSpan {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+    bool ended_by_cr = false;
+};
+using SceneLineSpans = std::array<LineSpan, 3>;
+
 // Reads scenario text (CP932 bytes) into records 0 to N of the table and returns
 // N as read. Records above N keep what they held. On an invalid number it raises
 // EInOutError(106) with the scenes before the failing one complete. A file whose
-// N is above 800 is refused before any record is touched.
-std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size_t size);
+// N is above 800 is refused before any record is touched. When spans is given,
+// it receives the place of each scene's three lines, so that a tool can rewrite
+// lines and keep every other byte of the file.
+std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size_t size,
+                          std::vector<SceneLineSpans>* spans = nullptr);
 
 // Opens path for reading (it must exist), reads it whole, then ReadScenario.
-// Open and read failures raise EInOutError with the code mapped from errno.
-std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path);
+// Open and read failures raise EInOutError with the code mapped from errno, a
+// missing file naming it as name (the path when empty); a file that is not a
+// regular one, or is larger than any scenario can be, is refused unread.
+std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path,
+                              const std::string& name = {});

@@ -1,10 +1,13 @@
 #include "windows/SelWin.h"
 
 #include <string>
+#include <vector>
 
 #include "game/GameMain.h"
+#include "platform/backend.h"
 #include "platform/bmp.h"
 #include "platform/text.h"
+#include "platform/textlayout.h"
 
 TSelction* Selction = nullptr;
 
@@ -13,6 +16,20 @@ namespace {
 constexpr const char* kEdgeNames = "ULDR";
 
 }  // namespace
+
+TFont OptionFont() {
+    return TFont{Cp932("ＭＳ Ｐゴシック"), 21, clBlack, TFontStyle::Regular};
+}
+
+int OptionWordingWidth(TextRenderer& text, const std::string& option_cp932) {
+    const std::string padding = Cp932("\u3000");
+    std::vector<text_layout::Char> chars = text_layout::SplitCp932(option_cp932);
+    while (!chars.empty() && chars.back().bytes == padding) {
+        chars.pop_back();
+    }
+    const std::string wording = text_layout::Join(chars, 0, chars.size());
+    return text.TextWidth(OptionFont(), text_layout::ShownUtf8(wording));
+}
 
 TSelction::TSelction(TApplication& app) : TForm(app) {
     Name = "Selction";
@@ -33,11 +50,15 @@ TSelction::TSelction(TApplication& app) : TForm(app) {
         const int y = 8 + 24 * (n - 1);
         auto& label = *labels[n - 1];
         label = std::make_unique<TLabel>(this, "Select" + std::to_string(n));
-        label->SetBounds(8, y, 297, 25);
+        label->SetBounds(8, y, kOptionLabelWidth, 25);
         label->Hint = std::to_string(n);
+        // A screen reader moves through the options as one list.
+        label->AccessibleRole = TAccessibleRole::ListItem;
         label->Alignment = TAlignment::Center;
+        // A padded option wider than the label starts clear of the left line.
+        label->OverflowIndent = 1;
         label->Transparent = true;
-        label->Font = TFont{Cp932("ＭＳ Ｐゴシック"), 21, clBlack, TFontStyle::Regular};
+        label->Font = OptionFont();
         label->SetCaption("Select1");
 
         // Edges upper, left, lower, right; each picture is drawn unscaled and

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/controls.h"
 
@@ -50,3 +51,15 @@ private:
 };
 
 extern TSelction* Selction;
+
+class TextRenderer;
+
+// An option label's font and width. Its first and last columns carry the
+// outline's left line and the one beside it, so a wording (an option text
+// without its full-width padding) fits in the columns between them.
+TFont OptionFont();
+constexpr int kOptionLabelWidth = 297;
+constexpr int kOptionRoom = kOptionLabelWidth - 1;
+
+// The width an option label draws the wording of option_cp932 at.
+int OptionWordingWidth(TextRenderer& text, const std::string& option_cp932);

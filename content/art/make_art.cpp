@@ -360,21 +360,6 @@ void Moon(QPainter& p, QPointF c, double r, std::uint32_t seed, double halo = 1.
     p.restore();
 }
 
-void Rain(QPainter& p, Rng& rng, const QRectF& area, int count, const QColor& colour,
-          double slant) {
-    p.save();
-    for (int i = 0; i < count; ++i) {
-        double x = area.left() + rng.Uniform() * area.width();
-        double y = area.top() + rng.Uniform() * area.height();
-        double len = rng.Range(10, 34);
-        QPen pen(WithAlpha(colour, rng.Range(0.10, 0.35)), rng.Range(0.6, 1.3));
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        p.drawLine(QPointF(x, y), QPointF(x + slant * len, y + len));
-    }
-    p.restore();
-}
-
 // ---------------------------------------------------------------------------
 // A pinhole camera for scenes built in three dimensions: x to the right, y up,
 // z away from the viewer; units are roughly metres.
@@ -446,6 +431,19 @@ void StreetLamp(QPainter& p, QPointF foot, double height, double s, const QColor
     p.drawEllipse(QPointF(lamp.x(), lamp.y() + 1.5 * s), 5.5 * s, 3 * s);
     Glow(p, lamp, 26 * s * glowScale, light, 0.9);
     Glow(p, lamp, 90 * s * glowScale, light, 0.25);
+}
+
+// Morning over a picture painted for the night: the shadows lifted and warmed,
+// as the sun comes up behind the viewer.
+void MorningLight(QImage& img, const QColor& warm, double lift) {
+    ForEachPixel(img, [&](int, int, QRgb& px) {
+        auto channel = [&](int v, int w) {
+            const double t = v / 255.0;
+            return Clamp8(255 * (t + (1 - t) * lift * (w / 255.0)));
+        };
+        px = qRgb(channel(qRed(px), warm.red()), channel(qGreen(px), warm.green()),
+                  channel(qBlue(px), warm.blue()));
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -532,6 +530,28 @@ void Eye(QPainter& p, QPointF c, double size, const QColor& iris, const QColor& 
         lash, 1.8 * size);
 }
 
+// A figure made smaller about the middle of the bottom edge, where it stands:
+// the boy is eight years old among grown-ups.
+QImage Smaller(const QImage& art, double k) {
+    QImage out = NewFigureCanvas();
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(kWidth / 2.0, kHeight);
+    p.scale(k, k);
+    p.translate(-kWidth / 2.0, -kHeight);
+    p.drawImage(0, 0, art);
+    return out;
+}
+
+// A figure moved sideways, for the scenes that open the choice window over
+// the middle of the picture: the face stays in sight beside it.
+QImage Beside(const QImage& art, double dx) {
+    QImage out = NewFigureCanvas();
+    QPainter p(&out);
+    p.drawImage(QPointF(dx, 0), art);
+    return out;
+}
+
 // The finished character picture, 24-bit: black where the scene shows.
 QImage FinishFigure(const QImage& art) {
     const int w = art.width(), h = art.height();
@@ -591,6 +611,73 @@ QImage FinishFigure(const QImage& art) {
     return out;
 }
 
+// How a figure's face looks: as drawn, in tears (or afraid), or laughing.
+enum class Mood { Calm, Tears, Smile };
+
+// Paints a mood over a face drawn calm: eyes at `left` and `right`, the mouth
+// at `mouth`, `size` the eyes' scale. Drawn before the hair that falls over
+// the face.
+void Expression(QPainter& p, Mood mood, QPointF left, QPointF right, QPointF mouth,
+                const QColor& skin, const QColor& lash, double size) {
+    if (mood == Mood::Calm)
+        return;
+    p.setPen(Qt::NoPen);
+    // The calm mouth is painted out first.
+    p.setBrush(skin);
+    p.drawEllipse(mouth, 8 * size, 3.6 * size);
+    if (mood == Mood::Smile) {
+        // Eyes closed in laughter: arcs bowed upwards, and an open smile.
+        for (QPointF c : {left, right}) {
+            p.setBrush(skin);
+            p.drawEllipse(c, 7 * size, 5 * size);
+            Stroke(p,
+                   Curve(c + QPointF(-5.6 * size, 1.2 * size), c + QPointF(-2.6 * size, -3 * size),
+                         c + QPointF(2.6 * size, -3 * size), c + QPointF(5.6 * size, 1.2 * size)),
+                   lash, 1.9 * size);
+        }
+        QPainterPath smile;
+        smile.moveTo(mouth + QPointF(-6 * size, -1.5 * size));
+        smile.cubicTo(mouth + QPointF(-3 * size, -0.5 * size),
+                      mouth + QPointF(3 * size, -0.5 * size),
+                      mouth + QPointF(6 * size, -1.5 * size));
+        smile.cubicTo(mouth + QPointF(4 * size, 4.5 * size), mouth + QPointF(-4 * size, 4.5 * size),
+                      mouth + QPointF(-6 * size, -1.5 * size));
+        p.setBrush(Rgb(150, 60, 70));
+        p.drawPath(smile);
+        p.setBrush(Rgb(226, 120, 126));
+        p.drawEllipse(mouth + QPointF(0, 2.2 * size), 2.6 * size, 1.1 * size);
+        return;
+    }
+    // Tears: lids lowered over the eyes, drops running down the cheeks, the
+    // mouth pulled down.
+    for (QPointF c : {left, right}) {
+        QPainterPath lid;
+        lid.moveTo(c + QPointF(-7 * size, -5 * size));
+        lid.lineTo(c + QPointF(7 * size, -5 * size));
+        lid.lineTo(c + QPointF(7 * size, -0.6 * size));
+        lid.cubicTo(c + QPointF(3 * size, 0.4 * size), c + QPointF(-3 * size, 0.4 * size),
+                    c + QPointF(-7 * size, -0.6 * size));
+        lid.closeSubpath();
+        p.setBrush(skin);
+        p.drawPath(lid);
+        Stroke(p,
+               Curve(c + QPointF(-6 * size, -0.4 * size), c + QPointF(-3 * size, 0.8 * size),
+                     c + QPointF(3 * size, 0.8 * size), c + QPointF(6 * size, -0.4 * size)),
+               lash, 1.8 * size);
+        const QPointF from = c + QPointF((c.x() < mouth.x() ? -2 : 2) * size, 3.6 * size);
+        Stroke(p,
+               Curve(from, from + QPointF(-0.8 * size, 6 * size),
+                     from + QPointF(0.6 * size, 12 * size), from + QPointF(0, 17 * size)),
+               Rgb(170, 200, 240, 190), 2.2 * size);
+        p.setBrush(Rgb(220, 236, 255, 230));
+        p.drawEllipse(from + QPointF(0, 18 * size), 1.8 * size, 2.4 * size);
+    }
+    Stroke(p,
+           Curve(mouth + QPointF(-4.5 * size, 1.6 * size), mouth + QPointF(-2 * size, -1 * size),
+                 mouth + QPointF(2 * size, -1 * size), mouth + QPointF(4.5 * size, 1.6 * size)),
+           Rgb(170, 96, 100), 1.6 * size);
+}
+
 // A fringe of hair: a dome over the head whose lower edge is a row of soft
 // locks. `edge` runs from right to left as lock tip, then the notch after it.
 QPainterPath Fringe(QPointF left, QPointF right, double top, const std::vector<QPointF>& edge) {
@@ -608,7 +695,7 @@ QPainterPath Fringe(QPointF left, QPointF right, double top, const std::vector<Q
 
 // Figure 1: the childhood friend. Shoulder-length hair, a duffle coat, a
 // striped scarf, hands in her pockets.
-QImage FigureFriend() {
+QImage FigureFriend(Mood mood) {
     QImage img = NewFigureCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -739,6 +826,7 @@ QImage FigureFriend() {
     Line(p, {401, 248}, {399.5, 252}, Rgb(212, 164, 150), 1.4);
     Stroke(p, Curve({394, 259.5}, {397, 261.5}, {403, 261.5}, {406, 259.5}), Rgb(186, 104, 104),
            1.6);
+    Expression(p, mood, {386, 240}, {414, 240}, {400, 260.5}, skin, Rgb(52, 32, 36), 1.0);
 
     // Side locks framing the face, then the fringe.
     QPainterPath lock;
@@ -778,7 +866,7 @@ QImage FigureFriend() {
 
 // Figure 2: the woman in the black coat. Long dark hair, a long dark navy
 // coat with a high collar and a belt; she stands a little to the right.
-QImage FigureWoman() {
+QImage FigureWoman(Mood mood) {
     QImage img = NewFigureCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -905,6 +993,7 @@ QImage FigureWoman() {
     lips.cubicTo(403, 262, 397, 262, 394, 259);
     p.setBrush(Rgb(164, 82, 100));
     p.drawPath(lips);
+    Expression(p, mood, {387, 238}, {413, 238}, {400, 259.5}, skin, Rgb(26, 22, 40), 0.95);
 
     // Hair in front: locks over the shoulders onto the coat, and a long
     // fringe swept to one side.
@@ -943,7 +1032,7 @@ QImage FigureWoman() {
 
 // Figure 3: the old bookshop owner. Slightly bent, round glasses, a knitted
 // cardigan, an old book held in both hands.
-QImage FigureOwner() {
+QImage FigureOwner(Mood mood) {
     QImage img = NewFigureCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -1070,6 +1159,7 @@ QImage FigureOwner() {
     moustache.cubicTo(416, 266, 408, 264, 400, 268);
     Part(p, moustache, grey, 0.2);
     Stroke(p, Curve({392, 280}, {396, 281}, {404, 281}, {408, 280}), Rgb(160, 110, 100), 1.4);
+    Expression(p, mood, {387, 249}, {413, 249}, {400, 280.5}, skin, Rgb(60, 44, 40), 0.9);
     // Round glasses with a glint of light on the lenses.
     const QColor frame = Rgb(176, 146, 88);
     for (double x : {386.0, 414.0}) {
@@ -1088,7 +1178,7 @@ QImage FigureOwner() {
 
 // Figure 4: the boy in a yukata who appears at the shrine. A child's size,
 // a fox mask pushed to the side of his head, a water balloon on a string.
-QImage FigureBoy() {
+QImage FigureBoy(Mood mood) {
     QImage img = NewFigureCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -1202,6 +1292,7 @@ QImage FigureBoy() {
     Stroke(p, Curve({407, 292}, {411, 291}, {417, 291}, {421, 293}), hair, 1.6);
     Line(p, {401, 312}, {400, 316}, Rgb(212, 164, 146), 1.3);
     Stroke(p, Curve({396, 324}, {398, 325}, {402, 325}, {404, 324}), Rgb(176, 104, 100), 1.5);
+    Expression(p, mood, {386, 304}, {414, 304}, {400, 324.5}, skin, Rgb(40, 28, 30), 1.08);
     QPainterPath fringe = Fringe({364, 302}, {436, 302}, 250,
                                  {{434, 298},
                                   {428, 282},
@@ -1254,7 +1345,7 @@ QImage FigureBoy() {
 
 // Figure 5: the station attendant. Cap with a badge, a uniform with brass
 // buttons, a hand lantern held at his side.
-QImage FigureAttendant() {
+QImage FigureAttendant(Mood mood) {
     QImage img = NewFigureCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -1377,18 +1468,38 @@ QImage FigureAttendant() {
     for (double s : {1.0, -1.0}) {
         QPainterPath side = Polygon(
             {{400 - s * 31, 222}, {400 - s * 25, 222}, {400 - s * 27, 246}, {400 - s * 31, 238}});
-        Part(p, side, Rgb(52, 44, 42), 0.1);
+        Part(p, side, Rgb(206, 204, 200), 0.1);
     }
+    // An old man's face: white brows, lines at the eyes and down the cheeks.
     for (double x : {387.0, 413.0}) {
         p.setBrush(Rgb(56, 40, 38));
         p.drawEllipse(QPointF(x, 244), 3.2, 2.6);
         Stroke(p, Curve({x - 5.5, 243}, {x - 2, 240}, {x + 2, 240}, {x + 5.5, 243}),
                Rgb(56, 40, 38), 1.6);
         Stroke(p, Curve({x - 6, 234}, {x - 2, 231.5}, {x + 2, 231.5}, {x + 6, 233}),
-               Rgb(60, 46, 42), 2.2);
+               Rgb(222, 220, 216), 2.6);
+        Stroke(p, Curve({x - 5, 249}, {x - 2, 250.5}, {x + 2, 250.5}, {x + 5, 249}),
+               Scaled(skin, 0.8), 1);
+        const double out = x < 400 ? -1 : 1;
+        for (double dy : {-2.0, 1.0, 4.0})
+            Line(p, {x + out * 7, 243 + dy * 0.6}, {x + out * 11, 242 + dy}, Scaled(skin, 0.8),
+                 0.9);
     }
     Stroke(p, Curve({401, 248}, {403, 256}, {403, 259}, {399, 261}), Scaled(skin, 0.76), 1.4);
-    Stroke(p, Curve({393, 268}, {397, 270}, {403, 270}, {407, 268}), Rgb(160, 100, 92), 1.6);
+    for (double s : {1.0, -1.0})
+        Stroke(p,
+               Curve({400 - s * 9, 258}, {400 - s * 12, 263}, {400 - s * 12, 268},
+                     {400 - s * 10, 273}),
+               Scaled(skin, 0.8), 1.1);
+    Stroke(p, Curve({393, 270}, {397, 272}, {403, 272}, {407, 270}), Rgb(160, 100, 92), 1.6);
+    Expression(p, mood, {387, 244}, {413, 244}, {400, 271}, skin, Rgb(56, 40, 38), 0.9);
+    QPainterPath moustache;
+    moustache.moveTo(400, 264);
+    moustache.cubicTo(393, 261, 386, 263, 383, 270);
+    moustache.cubicTo(390, 268, 395, 269, 400, 268);
+    moustache.cubicTo(405, 269, 410, 268, 417, 270);
+    moustache.cubicTo(414, 263, 407, 261, 400, 264);
+    Part(p, moustache, Rgb(218, 216, 212), 0.15);
     // The cap: crown, band, badge, and a glossy peak.
     QPainterPath crown;
     crown.moveTo(368, 218);
@@ -1477,6 +1588,10 @@ void VerticalText(QPainter& p, const QRectF& r, const QString& text, const QFont
 
 // 1: the old shopping street at night. Shutters down, a few signs still lit,
 // lamps down the middle of the street, the paving wet.
+void ClockTower(QPainter& p, double cx, double baseY, double s, const QColor& stone, bool clockLit,
+                bool detail, double hours);
+constexpr double kStoppedAt = 9 + 40 / 60.0;
+
 QImage BackgroundArcade() {
     QImage img = NewCanvas();
     QPainter p(&img);
@@ -1495,6 +1610,8 @@ QImage BackgroundArcade() {
                       {0.56, Rgb(30, 28, 46)},
                       {1.0, Rgb(10, 10, 18)}});
     Stars(p, rng, 120, QRectF(250, 0, 300, 260), 0.6);
+    // Beyond the end of the street, the clock tower, its lit face stopped.
+    ClockTower(p, 430, 300, 0.4, Rgb(34, 32, 52), true, true, kStoppedAt);
 
     std::vector<Lamp> lamps;
     const std::vector<double> lampZ = {7, 15, 25, 38, 56};
@@ -1723,16 +1840,6 @@ QImage BackgroundArcade() {
     return img;
 }
 
-// A crescent: the lit disc with a second, offset disc taken away.
-void Crescent(QPainter& p, QPointF c, double r, double angle) {
-    Glow(p, c, r * 5, Rgb(80, 96, 160), 0.22);
-    QPainterPath disc = Ellipse(c, r, r);
-    QPointF off(std::cos(angle) * r * 0.55, std::sin(angle) * r * 0.55);
-    QPainterPath shadow = Ellipse(c + off, r * 0.95, r * 0.95);
-    p.setBrush(Rgb(246, 242, 226));
-    p.drawPath(disc.subtracted(shadow));
-}
-
 // Houses seen from afar: roofs against the sky, a few windows lit.
 void Rooftops(QPainter& p, Rng& rng, double x0, double x1, double base, double minH, double maxH,
               const QColor& colour, double litShare, double scale = 1.0) {
@@ -1775,6 +1882,8 @@ QImage BackgroundRoom() {
     p.setClipRect(window);
     Stars(p, rng, 90, window, 0.8);
     Moon(p, {330, 140}, 30, 7, 0.9);
+    // The clock tower the narrator watches, its face lit, over the roofs.
+    ClockTower(p, 236, window.bottom() + 6, 0.36, Rgb(24, 24, 42), true, true, kStoppedAt);
     Rooftops(p, rng, window.left() - 10, window.right() + 10, window.bottom() + 2, 26, 70,
              Rgb(14, 16, 30), 0.3, 0.8);
     // A telegraph pole and its wires.
@@ -1955,7 +2064,8 @@ QImage BackgroundStation() {
     FillRectGradient(p, QRectF(0, 0, kWidth, cam.cy + 20),
                      {{0, Rgb(6, 8, 26)}, {0.6, Rgb(20, 28, 62)}, {1, Rgb(48, 52, 90)}});
     Stars(p, rng, 420, QRectF(0, 0, kWidth, cam.cy), 1.0);
-    Crescent(p, {640, 90}, 22, 2.6);
+    // The same full moon as every other picture of these four nights.
+    Moon(p, {640, 90}, 22, 13, 0.8);
     // Hills, far ones lighter.
     p.fillPath(Ridge(cam.cy - 10, 70, 260, 31), Rgb(26, 30, 54));
     p.fillPath(Ridge(cam.cy + 6, 46, 150, 32), Rgb(16, 18, 34));
@@ -2350,21 +2460,30 @@ QRgb Over(QRgb top, QRgb below) {
 }
 
 // 5: the riverside path and the old bridge, the moon broken up in the water.
-QImage BackgroundRiver() {
+QImage BackgroundRiver(bool dawn) {
     Rng rng(505);
     const double horizon = 292, farLine = 318, bridgeLine = 350;
-    const QColor water = Rgb(12, 18, 38);
+    const QColor water = dawn ? Rgb(60, 56, 84) : Rgb(12, 18, 38);
 
     // What lies far off: sky, moon, hills and the houses on the far bank.
     QImage far = NewCanvas();
     {
         QPainter p(&far);
         Prepare(p);
-        FillRectGradient(p, QRectF(0, 0, kWidth, farLine),
-                         {{0, Rgb(6, 8, 26)}, {0.7, Rgb(24, 30, 68)}, {1, Rgb(52, 50, 88)}});
-        Stars(p, rng, 300, QRectF(0, 0, kWidth, horizon), 0.9);
-        Moon(p, {236, 150}, 30, 5, 1.0);
-        p.fillPath(Ridge(horizon - 4, 60, 240, 51, farLine), Rgb(26, 30, 56));
+        if (dawn) {
+            // The full moon is setting in the west as the sun rises.
+            FillRectGradient(
+                p, QRectF(0, 0, kWidth, farLine),
+                {{0, Rgb(70, 84, 150)}, {0.55, Rgb(200, 150, 160)}, {1, Rgb(252, 200, 150)}});
+            Moon(p, {120, 200}, 22, 5, 0.3);
+        } else {
+            FillRectGradient(p, QRectF(0, 0, kWidth, farLine),
+                             {{0, Rgb(6, 8, 26)}, {0.7, Rgb(24, 30, 68)}, {1, Rgb(52, 50, 88)}});
+            Stars(p, rng, 300, QRectF(0, 0, kWidth, horizon), 0.9);
+            Moon(p, {236, 150}, 30, 5, 1.0);
+        }
+        p.fillPath(Ridge(horizon - 4, 60, 240, 51, farLine),
+                   dawn ? Rgb(96, 80, 110) : Rgb(26, 30, 56));
         Rooftops(p, rng, -10, kWidth + 10, farLine - 10, 10, 34, Rgb(18, 20, 36), 0.35, 0.6);
         p.fillRect(QRectF(0, farLine - 10, kWidth, 10), Rgb(24, 24, 38));
         p.fillRect(QRectF(0, farLine, kWidth, kHeight - farLine), water);
@@ -2421,10 +2540,12 @@ QImage BackgroundRiver() {
         p.fillRect(
             QRectF(bridgeLamp.x() - 1.5, bridgeLamp.y(), 3, deckY(bridgeLamp.x()) - bridgeLamp.y()),
             Rgb(30, 28, 36));
-        p.setBrush(Rgb(255, 230, 180));
+        p.setBrush(dawn ? Rgb(120, 110, 110) : Rgb(255, 230, 180));
         p.drawEllipse(bridgeLamp, 4, 5);
-        Glow(p, bridgeLamp, 30, Rgb(255, 200, 130), 0.8);
-        Glow(p, bridgeLamp, 110, Rgb(255, 160, 80), 0.25);
+        if (!dawn) {
+            Glow(p, bridgeLamp, 30, Rgb(255, 200, 130), 0.8);
+            Glow(p, bridgeLamp, 110, Rgb(255, 160, 80), 0.25);
+        }
     }
 
     // The water mirrors both layers, rippled more the nearer it is.
@@ -2456,8 +2577,10 @@ QImage BackgroundRiver() {
     QPainter p(&img);
     Prepare(p);
     // Glitter where the moon and the lamp lie on the water.
-    for (const auto& [cx, y0, y1, colour] : {std::tuple{236.0, 420.0, 560.0, Rgb(220, 226, 255)},
-                                             std::tuple{330.0, 360.0, 460.0, Rgb(255, 200, 130)}}) {
+    const auto glitter = dawn ? std::vector{std::tuple{420.0, 360.0, 580.0, Rgb(255, 226, 170)}}
+                              : std::vector{std::tuple{236.0, 420.0, 560.0, Rgb(220, 226, 255)},
+                                            std::tuple{330.0, 360.0, 460.0, Rgb(255, 200, 130)}};
+    for (const auto& [cx, y0, y1, colour] : glitter) {
         for (int i = 0; i < 70; ++i) {
             double y = rng.Range(y0, y1);
             double w = rng.Range(3, 14) * (0.6 + (y - y0) / (y1 - y0));
@@ -2505,8 +2628,9 @@ QImage BackgroundRiver() {
         }
         p.strokePath(rope, QPen(Rgb(50, 42, 44), 2));
     }
-    StreetLamp(p, {690, 520}, 270, 1.3, Rgb(255, 196, 120), 1.4);
-    Glow(p, {700, 520}, 150, Rgb(255, 170, 100), 0.35, 0.3);
+    StreetLamp(p, {690, 520}, 270, 1.3, Rgb(255, 196, 120), dawn ? 0.0 : 1.4);
+    if (!dawn)
+        Glow(p, {700, 520}, 150, Rgb(255, 170, 100), 0.35, 0.3);
 
     // A willow leaning over from the right, its strands hanging.
     p.fillPath(Polygon({{kWidth + 10, 0}, {760, 0}, {770, 80}, {790, 200}, {kWidth + 10, 260}}),
@@ -2528,7 +2652,12 @@ QImage BackgroundRiver() {
         }
     }
     p.end();
-    Mist(img, horizon - 20, farLine + 30, Rgb(60, 62, 96), 0.35, 55, 200, 16);
+    if (dawn) {
+        Mist(img, horizon - 20, farLine + 40, Rgb(250, 210, 190), 0.45, 55, 200, 16);
+        MorningLight(img, Rgb(250, 190, 150), 0.22);
+    } else {
+        Mist(img, horizon - 20, farLine + 30, Rgb(60, 62, 96), 0.35, 55, 200, 16);
+    }
     Grain(img, 5005, 5);
     DarkenBottom(img, 470, 0.5);
     return img;
@@ -2703,8 +2832,8 @@ QImage BackgroundBookshop() {
     return img;
 }
 
-// 7: a small café at night; rain on the big window, the street lights
-// blurred behind it.
+// 7: the café こもれび at night after the rain has stopped: a dry window, the
+// street lights blurred behind it, the shop's name on the glass.
 QImage BackgroundCafe() {
     QImage img = NewCanvas();
     Rng rng(707);
@@ -2747,10 +2876,10 @@ QImage BackgroundCafe() {
             p.setBrush(WithAlpha(col, rng.Range(0.15, 0.45)));
             p.drawEllipse(c, r, r);
         }
-        // A passer-by with an umbrella.
+        // A passer-by, hands in pockets.
         p.setBrush(Rgb(14, 14, 22));
         p.drawRect(QRectF(372, 250, 16, 70));
-        p.drawPie(QRectF(350, 226, 60, 44), 0, 180 * 16);
+        p.drawEllipse(QPointF(380, 242), 8, 9);
         p.end();
         BoxBlur(outside, 4);
     }
@@ -2766,22 +2895,8 @@ QImage BackgroundCafe() {
     p.drawImage(window.topLeft(), outside.copy(window.toRect()));
     p.save();
     p.setClipRect(window);
-    // Rain beyond the glass, and drops running on it.
-    Rain(p, rng, window, 260, Rgb(170, 180, 210), 0.15);
-    for (int i = 0; i < 140; ++i) {
-        QPointF c(rng.Range(window.left(), window.right()),
-                  rng.Range(window.top(), window.bottom()));
-        double r = rng.Range(1.0, 3.4);
-        p.setBrush(Rgb(10, 12, 20, 90));
-        p.drawEllipse(c, r, r * 1.2);
-        p.setBrush(Rgb(220, 226, 255, 140));
-        p.drawEllipse(c + QPointF(-r * 0.3, -r * 0.4), r * 0.35, r * 0.35);
-        if (rng.Chance(0.15)) {
-            Line(p, c, c + QPointF(rng.Range(-2, 2), rng.Range(20, 60)), Rgb(190, 200, 230, 60),
-                 r * 0.6);
-        }
-    }
-    // Mist on the lower part of the pane; the lamp mirrored in the glass.
+    // Warm breath of the room on the lower part of the pane; the lamp mirrored
+    // in the glass.
     p.fillRect(window, Linear(window.topLeft(), window.bottomLeft(),
                               {{0, Rgb(120, 110, 110, 0)},
                                {0.7, Rgb(120, 110, 110, 0)},
@@ -2791,10 +2906,19 @@ QImage BackgroundCafe() {
     p.save();
     p.translate(window.left() + window.width() * 0.5, 0);
     p.scale(-1, 1);
-    DrawTextIn(p, QRectF(-150, 60, 300, 60), U("珈琲  星灯"), Font(kMincho, 40),
+    DrawTextIn(p, QRectF(-150, 250, 300, 60), U("こもれび"), Font(kMincho, 40),
                Rgb(210, 170, 90, 200));
     p.restore();
     p.restore();
+    // The name board hung inside the window, facing the tables.
+    Line(p, {96, 40}, {106, 66}, Rgb(30, 20, 16), 1.4);
+    Line(p, {244, 40}, {234, 66}, Rgb(30, 20, 16), 1.4);
+    p.setBrush(Rgb(96, 66, 44));
+    p.drawRoundedRect(QRectF(90, 64, 160, 46), 5, 5);
+    p.setBrush(Rgb(120, 84, 56));
+    p.drawRoundedRect(QRectF(94, 68, 152, 38), 4, 4);
+    DrawTextIn(p, QRectF(94, 68, 152, 38), U("喫茶 こもれび"), Font(kMincho, 24),
+               Rgb(244, 226, 186));
     // Window frame and bars.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Rgb(40, 26, 20), 16));
@@ -2895,8 +3019,10 @@ void MilkyWay(QImage& img, Rng& rng, QPointF from, QPointF to, double width, dou
 }
 
 // The clock tower of the town square; `s` scales it, `clockLit` lights its face.
+// The clock shows `hours`: kStoppedAt, twenty to ten, where the lightning
+// stopped it ten years ago, until the morning it is repaired.
 void ClockTower(QPainter& p, double cx, double baseY, double s, const QColor& stone, bool clockLit,
-                bool detail) {
+                bool detail, double hours) {
     auto rect = [&](double x0, double y0, double x1, double y1, const QColor& c) {
         p.fillRect(QRectF(cx + x0 * s, baseY - y1 * s, (x1 - x0) * s, (y1 - y0) * s), c);
     };
@@ -2932,7 +3058,6 @@ void ClockTower(QPainter& p, double cx, double baseY, double s, const QColor& st
                         {cx - 15 * s, baseY - 558 * s},
                         {cx - 17 * s, baseY - 552 * s}}),
                Scaled(stone, 0.8));
-    // The clock: stopped at ten to twelve.
     QPointF c(cx, baseY - 355 * s);
     const double r = 32 * s;
     p.setBrush(Scaled(stone, 0.7));
@@ -2945,12 +3070,12 @@ void ClockTower(QPainter& p, double cx, double baseY, double s, const QColor& st
             Line(p, c + QPointF(std::cos(a), std::sin(a)) * r * 0.78,
                  c + QPointF(std::cos(a), std::sin(a)) * r * 0.92, Rgb(60, 46, 40), 1.4 * s);
         }
-        Line(p, c,
-             c + QPointF(std::cos(-kPi / 2 - kPi / 18), std::sin(-kPi / 2 - kPi / 18)) * r * 0.55,
-             Rgb(40, 30, 30), 3 * s);
-        Line(p, c,
-             c + QPointF(std::cos(-kPi / 2 - kPi / 3), std::sin(-kPi / 2 - kPi / 3)) * r * 0.8,
-             Rgb(40, 30, 30), 2 * s);
+        // Angles run clockwise from twelve; the picture's y axis points down.
+        const double hour = -kPi / 2 + std::fmod(hours, 12.0) / 12 * 2 * kPi;
+        const double minute = -kPi / 2 + std::fmod(hours, 1.0) * 2 * kPi;
+        Line(p, c, c + QPointF(std::cos(hour), std::sin(hour)) * r * 0.55, Rgb(40, 30, 30), 3 * s);
+        Line(p, c, c + QPointF(std::cos(minute), std::sin(minute)) * r * 0.8, Rgb(40, 30, 30),
+             2 * s);
         // Tall windows lower down, one lit.
         for (int i = 0; i < 3; ++i) {
             QRectF w(cx - 8 * s, baseY - (250 - i * 70) * s, 16 * s, 34 * s);
@@ -2963,21 +3088,31 @@ void ClockTower(QPainter& p, double cx, double baseY, double s, const QColor& st
     }
 }
 
-// 8: the little town square under the stars, the old clock tower in it.
-QImage BackgroundSquare() {
+// 8 and 14: the little town square under the stars, the old clock tower in
+// it; and the same square in the morning, the clock going again.
+QImage BackgroundSquare(bool dawn) {
     QImage img = NewCanvas();
     Rng rng(808);
     {
         QPainter p(&img);
         Prepare(p);
-        FillRectGradient(p, QRectF(0, 0, kWidth, kHeight),
-                         {{0, Rgb(4, 6, 22)},
-                          {0.45, Rgb(16, 22, 56)},
-                          {0.62, Rgb(40, 40, 78)},
-                          {1, Rgb(30, 28, 40)}});
-        Stars(p, rng, 500, QRectF(0, 0, kWidth, 380), 1.0);
+        if (dawn) {
+            FillRectGradient(p, QRectF(0, 0, kWidth, kHeight),
+                             {{0, Rgb(80, 110, 170)},
+                              {0.45, Rgb(200, 170, 180)},
+                              {0.62, Rgb(250, 206, 160)},
+                              {1, Rgb(90, 80, 90)}});
+        } else {
+            FillRectGradient(p, QRectF(0, 0, kWidth, kHeight),
+                             {{0, Rgb(4, 6, 22)},
+                              {0.45, Rgb(16, 22, 56)},
+                              {0.62, Rgb(40, 40, 78)},
+                              {1, Rgb(30, 28, 40)}});
+            Stars(p, rng, 500, QRectF(0, 0, kWidth, 380), 1.0);
+        }
     }
-    MilkyWay(img, rng, {80, 0}, {720, 380}, 70, 380);
+    if (!dawn)
+        MilkyWay(img, rng, {80, 0}, {720, 380}, 70, 380);
     QPainter p(&img);
     Prepare(p);
     const double ground = 470;
@@ -2992,7 +3127,7 @@ QImage BackgroundSquare() {
         for (double y = top + 14; y < ground - 50; y += 52) {
             for (double x = x0 + 12; x + 16 < x1; x += 34) {
                 QRectF w(x, y, 16, 26);
-                bool lit = r.Chance(0.25);
+                bool lit = r.Chance(0.25) && !dawn;
                 p.fillRect(w, lit ? Rgb(246, 190, 110) : Scaled(c, 0.55));
                 if (lit)
                     Glow(p, w.center(), 26, Rgb(255, 170, 90), 0.3);
@@ -3006,7 +3141,10 @@ QImage BackgroundSquare() {
     building(500, 650, 290, Rgb(34, 32, 46), 3);
     building(650, 810, 230, Rgb(28, 28, 40), 4);
 
-    ClockTower(p, 400, ground + 20, 0.78, Rgb(64, 58, 68), true, true);
+    if (dawn)
+        ClockTower(p, 400, ground + 20, 0.78, Rgb(96, 86, 96), false, true, 6 + 20 / 60.0);
+    else
+        ClockTower(p, 400, ground + 20, 0.78, Rgb(64, 58, 68), true, true, kStoppedAt);
 
     // The paving: rings round the tower and lines running out from it.
     p.fillRect(QRectF(0, ground, kWidth, kHeight - ground),
@@ -3025,12 +3163,14 @@ QImage BackgroundSquare() {
     }
     p.restore();
     p.setPen(Qt::NoPen);
-    Glow(p, {400, ground + 12}, 200, Rgb(255, 180, 110), 0.25, 0.2);
+    if (!dawn)
+        Glow(p, {400, ground + 12}, 200, Rgb(255, 180, 110), 0.25, 0.2);
     // Lamps and benches.
     for (const auto& [x, h, sc] : {std::tuple{120.0, 200.0, 1.2}, std::tuple{630.0, 210.0, 1.3},
                                    std::tuple{300.0, 110.0, 0.7}}) {
-        StreetLamp(p, {x, ground + 10 + sc * 40}, h, sc, Rgb(255, 200, 130));
-        Glow(p, {x + 18 * sc, ground + 10 + sc * 40}, 120 * sc, Rgb(255, 170, 100), 0.3, 0.25);
+        StreetLamp(p, {x, ground + 10 + sc * 40}, h, sc, Rgb(255, 200, 130), dawn ? 0.0 : 1.0);
+        if (!dawn)
+            Glow(p, {x + 18 * sc, ground + 10 + sc * 40}, 120 * sc, Rgb(255, 170, 100), 0.3, 0.25);
     }
     for (double x : {180.0, 560.0}) {
         p.fillRect(QRectF(x, ground + 44, 80, 6), Rgb(70, 50, 40));
@@ -3039,13 +3179,16 @@ QImage BackgroundSquare() {
         p.fillRect(QRectF(x + 70, ground + 50, 4, 14), Rgb(20, 20, 26));
     }
     p.end();
+    if (dawn)
+        MorningLight(img, Rgb(250, 196, 150), 0.25);
     Grain(img, 8008, 5);
     DarkenBottom(img, 470, 0.5);
     return img;
 }
 
-// 9 and 10: the lookout on the hill over the town, at night and at dawn.
-QImage BackgroundHill(bool dawn) {
+// 9, 10 and 15: the lookout on the hill over the town, at night, at dawn, and
+// at night when the rain comes.
+QImage BackgroundHill(bool dawn, bool rain = false) {
     QImage img = NewCanvas();
     Rng rng(dawn ? 1010 : 909);
     const double horizon = 300;
@@ -3061,9 +3204,8 @@ QImage BackgroundHill(bool dawn) {
                               {0.56, Rgb(255, 214, 150)},
                               {1, Rgb(60, 50, 70)}});
             Stars(p, rng, 40, QRectF(0, 0, kWidth, 120), 0.4);
-            p.setBrush(Rgb(255, 250, 240));
-            p.drawEllipse(QPointF(150, 70), 1.6, 1.6);
-            Glow(p, {150, 70}, 12, Rgb(255, 250, 240), 0.6);
+            // The full moon of these nights, pale, going down in the west.
+            Moon(p, {130, 90}, 20, 3, 0.25);
             Glow(p, {560, horizon + 8}, 420, Rgb(255, 170, 100), 0.45);
             Glow(p, {560, horizon + 8}, 110, Rgb(255, 230, 170), 0.8);
         } else {
@@ -3073,11 +3215,22 @@ QImage BackgroundHill(bool dawn) {
                               {0.5, Rgb(40, 40, 82)},
                               {0.55, Rgb(70, 54, 86)},
                               {1, Rgb(20, 18, 30)}});
-            Stars(p, rng, 700, QRectF(0, 0, kWidth, horizon), 1.0);
+            if (!rain)
+                Stars(p, rng, 700, QRectF(0, 0, kWidth, horizon), 1.0);
         }
     }
-    if (!dawn)
+    if (rain) {
+        // Low cloud over the whole sky, lit faintly from the town below.
+        ForEachPixel(img, [&](int x, int y, QRgb& px) {
+            if (y > horizon + 10)
+                return;
+            const double cloud = Fbm(x / 140.0, y / 60.0, 915, 5);
+            const QColor c = Mix(Rgb(20, 20, 30), Rgb(58, 54, 66), cloud);
+            px = qRgb(c.red(), c.green(), c.blue());
+        });
+    } else if (!dawn) {
         MilkyWay(img, rng, {560, 0}, {180, 300}, 60, horizon);
+    }
     QPainter p(&img);
     Prepare(p);
     // Mountains in layers, paler with distance.
@@ -3113,8 +3266,8 @@ QImage BackgroundHill(bool dawn) {
     }
     if (!dawn)
         Glow(p, {400, valleyTop + 40}, 320, Rgb(255, 150, 80), 0.18, 0.3);
-    ClockTower(p, 436, valleyTop + 34, 0.11, dawn ? Rgb(60, 46, 70) : Rgb(18, 18, 32), !dawn,
-               false);
+    ClockTower(p, 436, valleyTop + 34, 0.11, dawn ? Rgb(60, 46, 70) : Rgb(18, 18, 32), !dawn, false,
+               dawn ? 6 + 5 / 60.0 : kStoppedAt);
     p.end();
     if (dawn)
         Mist(img, valleyTop - 10, valleyBottom, Rgb(250, 200, 180), 0.55, 93, 220, 24);
@@ -3177,8 +3330,96 @@ QImage BackgroundHill(bool dawn) {
             p.strokePath(bird, QPen(Rgb(50, 40, 60), 1.6 * s));
         }
     }
+    if (rain) {
+        // Streaks of rain slanting down across everything.
+        Rng drops(916);
+        for (int i = 0; i < 900; ++i) {
+            const QPointF a(drops.Range(-40, kWidth), drops.Range(-20, kHeight));
+            const double len = drops.Range(14, 34);
+            Line(p, a, a + QPointF(len * 0.25, len), Rgb(170, 180, 205, drops.Int(40, 110)),
+                 drops.Range(0.8, 1.5));
+        }
+    }
     p.end();
-    Grain(img, dawn ? 10010 : 9009, 5);
+    Grain(img, dawn ? 10010 : rain ? 15015 : 9009, 5);
+    DarkenBottom(img, 470, 0.5);
+    return img;
+}
+
+// 11 and 12: the narrow path from behind the station up through the cedars to
+// the lookout, at night and at dawn.
+QImage BackgroundPath(bool dawn) {
+    QImage img = NewCanvas();
+    Rng rng(dawn ? 1212 : 1111);
+    QPainter p(&img);
+    Prepare(p);
+    const double crest = 290;  // where the path tops the slope
+    if (dawn) {
+        FillRectGradient(p, QRectF(0, 0, kWidth, kHeight),
+                         {{0, Rgb(70, 80, 140)},
+                          {0.3, Rgb(190, 140, 160)},
+                          {0.48, Rgb(250, 196, 140)},
+                          {1, Rgb(70, 56, 70)}});
+        Glow(p, {422, crest}, 260, Rgb(255, 210, 150), 0.6);
+    } else {
+        FillRectGradient(p, QRectF(0, 0, kWidth, kHeight),
+                         {{0, Rgb(4, 6, 22)}, {0.4, Rgb(16, 22, 56)}, {1, Rgb(20, 18, 28)}});
+        Stars(p, rng, 260, QRectF(160, 0, 480, crest), 0.9);
+        Moon(p, {500, 96}, 26, 17, 0.9);
+    }
+    p.fillPath(Ridge(crest + 6, 30, 160, 1113), dawn ? Rgb(96, 76, 100) : Rgb(18, 20, 36));
+    // The wooded slope either side of the path, darker towards the viewer.
+    p.fillRect(QRectF(0, crest + 4, kWidth, kHeight - crest),
+               Linear({0, crest}, {0, kHeight},
+                      {{0, dawn ? Rgb(80, 64, 80) : Rgb(14, 16, 28)},
+                       {1, dawn ? Rgb(36, 28, 34) : Rgb(6, 6, 12)}}));
+    // The path itself, earth with sunken log steps, narrowing up the slope.
+    const QColor earth = dawn ? Rgb(122, 96, 90) : Rgb(36, 32, 38);
+    QPainterPath path =
+        Polygon({{220, kHeight + 10}, {640, kHeight + 10}, {438, crest}, {408, crest}});
+    p.fillPath(
+        path, Linear({0, crest}, {0, kHeight}, {{0, Scaled(earth, 1.2)}, {1, Scaled(earth, 0.7)}}));
+    for (int i = 1; i < 16; ++i) {
+        const double t = std::pow(i / 16.0, 2.0);
+        const double y = crest + (kHeight - crest) * t;
+        const double left = 408 + (220 - 408) * t, right = 438 + (640 - 438) * t;
+        p.fillRect(QRectF(left, y, right - left, 1.5 + 7 * t), Scaled(earth, 0.55));
+        p.fillRect(QRectF(left, y - 1 - 2 * t, right - left, 1 + 2 * t), Scaled(earth, 1.35));
+    }
+    // Cedars on both sides, the nearer taller and darker; roots and ferns at
+    // their feet.
+    const QColor leafFar = dawn ? Rgb(70, 60, 76) : Rgb(14, 18, 28);
+    const QColor leafNear = dawn ? Rgb(34, 28, 36) : Rgb(6, 8, 14);
+    for (int i = 7; i >= 0; --i) {
+        const double t = i / 7.0;
+        const double ground = crest + 20 + (1 - t) * 300;
+        const double scale = 6 + (1 - t) * 34;
+        const QColor leaf = Mix(leafNear, leafFar, t);
+        const QColor bark = Scaled(leaf, 1.3);
+        const double spread = 60 + (1 - t) * 300;
+        Cedar(p, 408 - spread + rng.Range(-10, 10), ground, scale, rng.Range(20, 30), 1120 + i,
+              leaf, bark);
+        Cedar(p, 438 + spread + rng.Range(-10, 10), ground, scale, rng.Range(20, 30), 1140 + i,
+              leaf, bark);
+    }
+    for (int i = 0; i < 300; ++i) {
+        const double y = rng.Range(crest + 40, kHeight);
+        const double t = (y - crest) / (kHeight - crest);
+        const double edge = rng.Chance(0.5) ? 408 + (220 - 408) * t : 438 + (640 - 438) * t;
+        const double x = edge + rng.Range(-40, 40) * (0.3 + t);
+        p.setPen(QPen(dawn ? Rgb(60, 56, 50) : Rgb(14, 18, 20), 1 + t));
+        p.drawLine(QPointF(x, y), QPointF(x + rng.Range(-6, 6), y - rng.Range(6, 22) * (0.4 + t)));
+    }
+    p.setPen(Qt::NoPen);
+    if (!dawn) {
+        // The attendant's lantern ahead on the path lights the steps around it.
+        Glow(p, {430, 430}, 180, Rgb(255, 170, 100), 0.35, 0.3);
+        Glow(p, {430, 410}, 24, Rgb(255, 220, 160), 0.7);
+    }
+    p.end();
+    if (dawn)
+        Mist(img, crest - 30, crest + 120, Rgb(250, 210, 190), 0.4, 1114, 200, 16);
+    Grain(img, dawn ? 12012 : 11011, 5);
     DarkenBottom(img, 470, 0.5);
     return img;
 }
@@ -3202,7 +3443,7 @@ QImage Title() {
     QPainter p(&img);
     Prepare(p);
     p.fillPath(Ridge(470, 80, 260, 111), Rgb(20, 22, 44));
-    ClockTower(p, 560, 560, 0.9, Rgb(12, 12, 24), false, false);
+    ClockTower(p, 560, 560, 0.9, Rgb(12, 12, 24), false, false, kStoppedAt);
     Rooftops(p, rng, -10, kWidth + 10, 620, 90, 170, Rgb(10, 10, 20), 0.3, 1.1);
     p.end();
     Mist(img, 400, 560, Rgb(50, 50, 90), 0.35, 1112, 220, 30);
@@ -3332,10 +3573,24 @@ int main(int argc, char** argv) {
         const char* name;
         std::function<QImage()> draw;
     };
+    // The boy stands at four fifths of a grown-up's height; a figure in a
+    // choice scene stands to the left of the window.
+    constexpr double kChild = 0.78, kBeside = -250;
     const Figure figures[] = {
-        {"RVSTD01.bmp", FigureFriend},    {"RVSTD02.bmp", FigureWoman},
-        {"RVSTD03.bmp", FigureOwner},     {"RVSTD04.bmp", FigureBoy},
-        {"RVSTD05.bmp", FigureAttendant},
+        {"RVSTD01.bmp", [] { return FigureFriend(Mood::Calm); }},
+        {"RVSTD02.bmp", [] { return FigureWoman(Mood::Calm); }},
+        {"RVSTD03.bmp", [] { return FigureOwner(Mood::Calm); }},
+        {"RVSTD04.bmp", [] { return Smaller(FigureBoy(Mood::Calm), kChild); }},
+        {"RVSTD05.bmp", [] { return FigureAttendant(Mood::Calm); }},
+        {"RVSTD06.bmp", [] { return FigureFriend(Mood::Tears); }},
+        {"RVSTD07.bmp", [] { return FigureFriend(Mood::Smile); }},
+        {"RVSTD08.bmp", [] { return FigureWoman(Mood::Tears); }},
+        {"RVSTD09.bmp", [] { return FigureWoman(Mood::Smile); }},
+        {"RVSTD10.bmp", [] { return FigureOwner(Mood::Tears); }},
+        {"RVSTD11.bmp", [] { return Smaller(FigureBoy(Mood::Smile), kChild); }},
+        {"RVSTD12.bmp", [] { return FigureAttendant(Mood::Smile); }},
+        {"RVSTD13.bmp", [] { return Beside(FigureFriend(Mood::Calm), kBeside); }},
+        {"RVSTD14.bmp", [] { return Beside(FigureWoman(Mood::Calm), kBeside - 50); }},
     };
     struct Scene {
         const char* name;
@@ -3346,12 +3601,17 @@ int main(int argc, char** argv) {
         {"RVBg002.jpg", BackgroundRoom},
         {"RVBg003.jpg", BackgroundStation},
         {"RVBg004.jpg", BackgroundShrine},
-        {"RVBg005.jpg", BackgroundRiver},
+        {"RVBg005.jpg", [] { return BackgroundRiver(false); }},
         {"RVBg006.jpg", BackgroundBookshop},
         {"RVBg007.jpg", BackgroundCafe},
-        {"RVBg008.jpg", BackgroundSquare},
+        {"RVBg008.jpg", [] { return BackgroundSquare(false); }},
         {"RVBg009.jpg", [] { return BackgroundHill(false); }},
         {"RVBg010.jpg", [] { return BackgroundHill(true); }},
+        {"RVBg011.jpg", [] { return BackgroundPath(false); }},
+        {"RVBg012.jpg", [] { return BackgroundPath(true); }},
+        {"RVBg013.jpg", [] { return BackgroundRiver(true); }},
+        {"RVBg014.jpg", [] { return BackgroundSquare(true); }},
+        {"RVBg015.jpg", [] { return BackgroundHill(false, true); }},
         {"RVTitle.jpg", Title},
     };
     bool ok = true;

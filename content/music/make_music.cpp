@@ -649,6 +649,7 @@ enum Program {
     kStrings = 48,
     kSlowStrings = 49,
     kFrenchHorn = 60,
+    kOboe = 68,
     kClarinet = 71,
     kFlute = 73,
 };
@@ -656,138 +657,177 @@ enum Program {
 // ---- The title: D major, a music-box waltz under the moon ----
 
 Piece Title() {
-    Piece p("RVMUS00.mid", "Velmora - Title", 88, {3, 4}, 2, false, 32);
-    p.SetProgression(
+    // Two verses of 32 bars: the music box sings the first, a violin the second,
+    // and the music box comes back for the last eight bars.
+    Piece p("RVMUS00.mid", "Velmora - Title", 88, {3, 4}, 2, false, 64);
+    const std::string verse =
         "D:6 | A/C#:6 | Bm:6 | F#m/A:6 | G:6 | D/F#:6 | Em7:6 | A7:6 |"
         "D:6 | A/C#:6 | Bm:6 | F#m/A:6 | G:6 | A:6 | D:6 | D:3 D7/C:3 |"
         "Gmaj7/B:6 | A:6 | F#m7:6 | Bm:6 | Em7:6 | F#7:6 | Bm:6 | A7sus4:4 A7:2 |"
-        "D:6 | A/C#:6 | Bm:6 | F#m/A:6 | G:6 | A7:6 | D:6 | Em7/A:3 A7:3 |");
+        "D:6 | A/C#:6 | Bm:6 | F#m/A:6 | G:6 | A7:6 | D:6 | Em7/A:3 A7:3 |";
+    p.SetProgression(verse + verse);
     p.Mark(1, "A");
     p.Mark(9, "A2");
     p.Mark(17, "B");
     p.Mark(25, "A3");
+    p.Mark(33, "Second verse");
+    p.Mark(57, "A3");
 
     Part& melody = p.AddPart("Music box", kMusicBox, 90, 56, 70);
     Part& harp = p.AddPart("Harp", kHarp, 68, 76, 64);
     Part& strings = p.AddPart("Strings", kSlowStrings, 76, 64, 72);
     Part& bass = p.AddPart("Cello", kCello, 68, 50, 56);
+    Part& violin = p.AddPart("Violin", kViolin, 84, 70, 72);
 
     // The theme: a falling sixth from the moon down to the town, then a rising answer.
     const char* theme =
         "A5:4 F#5:2 | E5:3 D5:1 E5:2 | F#5:4 D5:2 | C#5:4 A4:2 |"
         "B4:2 D5:2 G5:2 | F#5:3 E5:1 D5:2 | E5:2 G5:2 B5:2 | A5:6 |";
-    p.Line(melody, 1, theme, 70, 0.9);
-    p.Line(melody, 9,
-           "A5:4 F#5:2 | E5:3 D5:1 E5:2 | F#5:2 A5:2 D6:2 | C#6:4 A5:2 |"
-           "B5:2 A5:2 G5:2 | E5:4 C#5:2 | D5:6 | r:2 D5:1 E5:1 F#5:2 |",
-           72, 0.9);
+    const char* answer =
+        "A5:4 F#5:2 | E5:3 D5:1 E5:2 | F#5:2 A5:2 D6:2 | C#6:4 A5:2 |"
+        "B5:2 A5:2 G5:2 | E5:4 C#5:2 | D5:6 | r:2 D5:1 E5:1 F#5:2 |";
     // The middle climbs by sequence, a step higher each two bars.
-    p.Line(melody, 17,
-           "G5:3 A5:1 B5:2 | C#6:3 B5:1 A5:2 | A5:3 B5:1 C#6:2 | D6:3 C#6:1 B5:2 |"
-           "G5:3 A5:1 B5:2 | A#5:3 B5:1 C#6:2 | D6:4 B5:2 | A5:2 D6:2 C#6:2 |",
-           76, 0.9);
-    p.Line(melody, 25,
-           "A5:4 F#5:2 | E5:3 D5:1 E5:2 | F#5:4 D5:2 | C#5:4 A4:2 |"
-           "B4:2 D5:2 G5:2 | G5:2 E5:2 C#5:2 | D5:4 r:2 | r:2 E5:2 G5:2 |",
-           68, 0.9);
+    const char* middle =
+        "G5:3 A5:1 B5:2 | C#6:3 B5:1 A5:2 | A5:3 B5:1 C#6:2 | D6:3 C#6:1 B5:2 |"
+        "G5:3 A5:1 B5:2 | A#5:3 B5:1 C#6:2 | D6:4 B5:2 | A5:2 D6:2 C#6:2 |";
+    const char* home =
+        "A5:4 F#5:2 | E5:3 D5:1 E5:2 | F#5:4 D5:2 | C#5:4 A4:2 |"
+        "B4:2 D5:2 G5:2 | G5:2 E5:2 C#5:2 | D5:4 r:2 | r:2 E5:2 G5:2 |";
+    p.Line(melody, 1, theme, 84, 0.9);
+    p.Line(melody, 9, answer, 86, 0.9);
+    p.Line(melody, 17, middle, 90, 0.9);
+    p.Line(melody, 25, home, 82, 0.9);
+    p.Line(violin, 33, theme, 74, 0.95, -12);
+    p.Line(violin, 41, answer, 78, 0.95, -12);
+    p.Line(violin, 49, middle, 82, 0.95, -12);
+    p.Line(melody, 57, home, 82, 0.9);
 
-    p.Arpeggio(harp, 1, 32, "0 1 2 3 2 1", kEighth, 50, 3, 46);
-    p.Pad(strings, 9, 32, 55, 71, 3, 40);
-    p.Bass(bass, 1, 16, "1:6", 36, 55, 54, 0.95);
-    p.Bass(bass, 17, 24, "1:4 5:2", 36, 55, 56, 0.95);
-    p.Bass(bass, 25, 32, "1:6", 36, 55, 54, 0.95);
+    p.Arpeggio(harp, 1, 32, "0 1 2 3 2 1", kEighth, 50, 3, 58);
+    p.Arpeggio(harp, 33, 64, "0 2 4 3 2 1", kEighth, 50, 3, 54);
+    p.Pad(strings, 9, 64, 55, 71, 3, 50);
+    p.Bass(bass, 1, 16, "1:6", 36, 55, 66, 0.95);
+    p.Bass(bass, 17, 24, "1:4 5:2", 36, 55, 68, 0.95);
+    p.Bass(bass, 25, 32, "1:6", 36, 55, 66, 0.95);
+    p.Bass(bass, 33, 48, "1:4 5:2", 36, 55, 66, 0.95);
+    p.Bass(bass, 49, 56, "1:2 5:2 3:2", 36, 55, 68, 0.9);
+    p.Bass(bass, 57, 64, "1:6", 36, 55, 66, 0.95);
     return p;
 }
 
 // ---- Night 1: G major with a Lydian lift; calm, curious, walking the arcade ----
 
 Piece Night1() {
-    Piece p("RVMUS01.mid", "Velmora - Night 1", 92, {4, 4}, 1, false, 32);
-    p.SetProgression(
+    // Two verses: the flute leads the first, a clarinet an octave lower the
+    // second, until the flute and celesta take the last return again.
+    Piece p("RVMUS01.mid", "Velmora - Night 1", 92, {4, 4}, 1, false, 64);
+    const std::string verse =
         "Gmaj7:8 | A/G:8 | Gmaj7:8 | A/G:8 | Em7:8 | Cmaj7:8 | Am7:8 | D7sus4:4 D7:4 |"
         "Gmaj7:8 | A/G:8 | Bm7:8 | Em7:8 | Cmaj7:8 | Bm7:8 | Am7:4 D7:4 | Gmaj7:4 G7:4 |"
         "Cmaj7:8 | D:8 | Bm7:8 | Em7:8 | Am7:8 | Bm7:8 | Cmaj7:8 | D7sus4:4 D7:4 |"
-        "Gmaj7:8 | A/G:8 | Bm7:8 | Em7:8 | Cmaj7:8 | Am7:8 | Cm6:8 | D7sus4:4 D7:4 |");
+        "Gmaj7:8 | A/G:8 | Bm7:8 | Em7:8 | Cmaj7:8 | Am7:8 | Cm6:8 | D7sus4:4 D7:4 |";
+    p.SetProgression(verse + verse);
     p.Mark(1, "A");
     p.Mark(9, "A2");
     p.Mark(17, "B");
     p.Mark(25, "A3");
+    p.Mark(33, "Second verse");
+    p.Mark(57, "A3");
 
     Part& flute = p.AddPart("Flute", kFlute, 88, 58, 60);
     Part& piano = p.AddPart("Piano", kPiano, 100, 72, 50);
     Part& strings = p.AddPart("Strings", kSlowStrings, 72, 64, 70);
     Part& bass = p.AddPart("Bass", kAcousticBass, 86, 60, 40);
     Part& celesta = p.AddPart("Celesta", kCelesta, 96, 84, 70);
+    Part& clarinet = p.AddPart("Clarinet", kClarinet, 92, 48, 62);
 
     // The C sharp over G is the question the night keeps asking.
     const char* a3 =
         "B4:2 D5:2 F#5:3 G5:1 | E5:3 F#5:1 E5:2 C#5:2 | D5:4 F#5:2 A5:2 | G5:3 F#5:1 E5:4 |"
         "E5:2 G5:2 B5:3 A5:1 | G5:2 E5:2 C5:4 | Eb5:4 D5:2 A4:2 | C5:4 r:2 A4:2 |";
-    p.Line(flute, 1,
-           "B4:2 D5:2 F#5:3 G5:1 | E5:3 F#5:1 E5:2 C#5:2 | D5:6 r:2 | r:2 C#5:1 D5:1 E5:2 A5:2 |"
-           "G5:3 F#5:1 E5:2 D5:2 | E5:3 D5:1 B4:4 | C5:2 E5:2 A5:2 G5:2 | G5:4 F#5:4 |",
-           68, 0.92);
-    p.Line(flute, 9,
-           "B4:2 D5:2 F#5:3 G5:1 | A5:3 B5:1 C#6:2 A5:2 | D6:4 B5:2 A5:2 | G5:3 F#5:1 E5:2 B4:2 |"
-           "C5:2 E5:2 G5:2 B5:2 | A5:3 F#5:1 D5:4 | E5:3 D5:1 C5:2 F#5:2 | G5:4 r:2 B4:1 D5:1 |",
-           70, 0.92);
-    p.Line(flute, 17,
-           "E5:3 G5:1 B5:4 | A5:3 F#5:1 D5:4 | F#5:2 A5:2 B5:2 D6:2 | B5:4 G5:2 E5:2 |"
-           "C6:3 B5:1 A5:2 E5:2 | F#5:3 E5:1 D5:2 B4:2 | E5:2 G5:2 C6:2 B5:2 | A5:6 r:2 |",
-           74, 0.92);
-    p.Line(flute, 25, a3, 68, 0.92);
+    const char* a =
+        "B4:2 D5:2 F#5:3 G5:1 | E5:3 F#5:1 E5:2 C#5:2 | D5:6 r:2 | r:2 C#5:1 D5:1 E5:2 A5:2 |"
+        "G5:3 F#5:1 E5:2 D5:2 | E5:3 D5:1 B4:4 | C5:2 E5:2 A5:2 G5:2 | G5:4 F#5:4 |";
+    const char* a2 =
+        "B4:2 D5:2 F#5:3 G5:1 | A5:3 B5:1 C#6:2 A5:2 | D6:4 B5:2 A5:2 | G5:3 F#5:1 E5:2 B4:2 |"
+        "C5:2 E5:2 G5:2 B5:2 | A5:3 F#5:1 D5:4 | E5:3 D5:1 C5:2 F#5:2 | G5:4 r:2 B4:1 D5:1 |";
+    const char* b =
+        "E5:3 G5:1 B5:4 | A5:3 F#5:1 D5:4 | F#5:2 A5:2 B5:2 D6:2 | B5:4 G5:2 E5:2 |"
+        "C6:3 B5:1 A5:2 E5:2 | F#5:3 E5:1 D5:2 B4:2 | E5:2 G5:2 C6:2 B5:2 | A5:6 r:2 |";
+    p.Line(flute, 1, a, 84, 0.92);
+    p.Line(flute, 9, a2, 86, 0.92);
+    p.Line(flute, 17, b, 90, 0.92);
+    p.Line(flute, 25, a3, 84, 0.92);
     // The celesta shadows the last return an octave up, like light on shutters.
-    p.Line(celesta, 25, a3, 50, 0.6, 12);
+    p.Line(celesta, 25, a3, 62, 0.6, 12);
+    p.Line(clarinet, 33, a, 80, 0.95, -12);
+    p.Line(clarinet, 41, a2, 82, 0.95, -12);
+    p.Line(clarinet, 49, b, 86, 0.95, -12);
+    p.Line(flute, 57, a3, 84, 0.92);
+    p.Line(celesta, 57, a3, 62, 0.6, 12);
 
-    p.Arpeggio(piano, 1, 32, "0 2 3 2 1 2 3 2", kEighth, 55, 3, 50);
-    p.Pad(strings, 9, 32, 52, 67, 3, 38);
-    p.Bass(bass, 1, 16, "1:4 5:4", 33, 57, 58, 0.85);
-    p.Bass(bass, 17, 24, "1:2 5:2 8:2 5:2", 33, 57, 60, 0.8);
-    p.Bass(bass, 25, 32, "1:4 5:2 a:2", 33, 57, 58, 0.85);
+    p.Arpeggio(piano, 1, 32, "0 2 3 2 1 2 3 2", kEighth, 55, 3, 62);
+    p.Arpeggio(piano, 33, 64, "0 1 2 3 4 3 2 1", kEighth, 55, 3, 58);
+    p.Pad(strings, 9, 64, 52, 67, 3, 48);
+    p.Bass(bass, 1, 16, "1:4 5:4", 33, 57, 70, 0.85);
+    p.Bass(bass, 17, 24, "1:2 5:2 8:2 5:2", 33, 57, 72, 0.8);
+    p.Bass(bass, 25, 32, "1:4 5:2 a:2", 33, 57, 70, 0.85);
+    p.Bass(bass, 33, 48, "1:2 5:2 8:2 5:2", 33, 57, 70, 0.8);
+    p.Bass(bass, 49, 64, "1:4 5:2 a:2", 33, 57, 70, 0.85);
     return p;
 }
 
 // ---- Night 2: D minor; uneasy, a lament bass falling under tremolo strings ----
 
 Piece Night2() {
-    Piece p("RVMUS02.mid", "Velmora - Night 2", 76, {4, 4}, -1, true, 24);
-    p.SetProgression(
+    // Two verses: the clarinet's, then an oboe's, the clarinet taking the
+    // middle section back.
+    Piece p("RVMUS02.mid", "Velmora - Night 2", 76, {4, 4}, -1, true, 48);
+    const std::string verse =
         "Dm:8 | Dm/C:8 | Bbmaj7:8 | A7:8 | Dm:8 | Dm/C:8 | Gm/Bb:8 | A7:8 |"
         "Dm:8 | DmMaj7/C#:8 | Dm7/C:8 | Bm7b5:8 | Bbmaj7:8 | Gm7:8 | Em7b5:8 | A7:8 |"
-        "Gm:8 | Dm/F:8 | Em7b5:8 | A7:8 | Bbmaj7:8 | Gm6:8 | Eb:8 | A7b9:8 |");
+        "Gm:8 | Dm/F:8 | Em7b5:8 | A7:8 | Bbmaj7:8 | Gm6:8 | Eb:8 | A7b9:8 |";
+    p.SetProgression(verse + verse);
     p.Mark(1, "A");
     p.Mark(9, "A2");
     p.Mark(17, "B");
+    p.Mark(25, "Second verse");
+    p.Mark(41, "B");
 
     Part& clarinet = p.AddPart("Clarinet", kClarinet, 86, 58, 64);
     Part& strings = p.AddPart("Tremolo strings", kTremoloStrings, 70, 70, 72);
     Part& vibes = p.AddPart("Vibraphone", kVibraphone, 70, 84, 80);
     Part& bass = p.AddPart("Contrabass", kContrabass, 74, 56, 50);
     Part& drums = p.AddPart("Heartbeat", 0, 70, 64, 30, true);
+    Part& oboe = p.AddPart("Oboe", kOboe, 84, 72, 66);
 
-    p.Line(clarinet, 1,
-           "r:2 A4:2 D5:2 E5:2 | F5:6 E5:2 | D5:3 C5:1 A4:4 | E5:3 D5:1 C#5:4 |"
-           "r:2 A4:2 D5:2 E5:2 | F5:3 G5:1 A5:4 | Bb5:4 A5:2 G5:2 | G5:3 F5:1 E5:2 C#5:2 |",
-           64, 0.95);
+    const char* a =
+        "r:2 A4:2 D5:2 E5:2 | F5:6 E5:2 | D5:3 C5:1 A4:4 | E5:3 D5:1 C#5:4 |"
+        "r:2 A4:2 D5:2 E5:2 | F5:3 G5:1 A5:4 | Bb5:4 A5:2 G5:2 | G5:3 F5:1 E5:2 C#5:2 |";
     // The line cliché below pulls the melody's long notes out of tune with the bass.
-    p.Line(clarinet, 9,
-           "A5:6 G5:1 F5:1 | E5:4 r:2 A4:2 | F5:4 E5:2 D5:2 | D5:2 F5:2 A5:4 |"
-           "A5:4 F5:2 D5:2 | Bb5:4 A5:2 G5:2 | E5:2 G5:2 Bb5:4 | A5:3 G5:1 E5:2 C#5:2 |",
-           66, 0.95);
-    p.Line(clarinet, 17,
-           "D5:2 Eb5:2 D5:4 | A4:2 F5:2 E5:2 D5:2 | Bb5:4 A5:2 G5:2 | G5:2 E5:2 C#5:4 |"
-           "D5:2 F5:2 A5:4 | G5:2 E5:2 D5:2 Bb4:2 | G5:4 Eb5:2 Bb4:2 | Bb4:3 A4:1 C#5:2 E5:2 |",
-           68, 0.95);
+    const char* a2 =
+        "A5:6 G5:1 F5:1 | E5:4 r:2 A4:2 | F5:4 E5:2 D5:2 | D5:2 F5:2 A5:4 |"
+        "A5:4 F5:2 D5:2 | Bb5:4 A5:2 G5:2 | E5:2 G5:2 Bb5:4 | A5:3 G5:1 E5:2 C#5:2 |";
+    const char* b =
+        "D5:2 Eb5:2 D5:4 | A4:2 F5:2 E5:2 D5:2 | Bb5:4 A5:2 G5:2 | G5:2 E5:2 C#5:4 |"
+        "D5:2 F5:2 A5:4 | G5:2 E5:2 D5:2 Bb4:2 | G5:4 Eb5:2 Bb4:2 | Bb4:3 A4:1 C#5:2 E5:2 |";
+    p.Line(clarinet, 1, a, 84, 0.95);
+    p.Line(clarinet, 9, a2, 86, 0.95);
+    p.Line(clarinet, 17, b, 88, 0.95);
+    p.Line(oboe, 25, a, 76, 0.95);
+    p.Line(oboe, 33, a2, 78, 0.95);
+    p.Line(clarinet, 41, b, 88, 0.95);
 
-    p.Pad(strings, 1, 24, 50, 67, 3, 38);
+    p.Pad(strings, 1, 48, 50, 67, 3, 50);
     // Off-beat vibraphone notes that never settle on the beat.
-    p.Arpeggio(vibes, 5, 24, "r 0 r 2 r 1 3 r", kEighth, 62, 3, 36);
-    p.Bass(bass, 1, 8, "1:8", 31, 50, 56, 0.98);
-    p.Bass(bass, 9, 16, "1:4 5:4", 31, 50, 56, 0.95);
-    p.Bass(bass, 17, 24, "1:6 a:2", 31, 50, 58, 0.95);
-    // One soft heartbeat a bar, from the second verse on.
-    for (int bar = 9; bar <= 24; ++bar) {
-        p.Line(drums, bar, "35:1 35:1 r:6", bar >= 17 ? 42 : 36, 0.5);
+    p.Arpeggio(vibes, 5, 48, "r 0 r 2 r 1 3 r", kEighth, 62, 3, 48);
+    p.Bass(bass, 1, 8, "1:8", 31, 50, 70, 0.98);
+    p.Bass(bass, 9, 16, "1:4 5:4", 31, 50, 70, 0.95);
+    p.Bass(bass, 17, 24, "1:6 a:2", 31, 50, 72, 0.95);
+    p.Bass(bass, 25, 40, "1:4 5:4", 31, 50, 70, 0.95);
+    p.Bass(bass, 41, 48, "1:6 a:2", 31, 50, 72, 0.95);
+    // One soft heartbeat a bar, from the second eight bars on.
+    for (int bar = 9; bar <= 48; ++bar) {
+        p.Line(drums, bar, "35:1 35:1 r:6", bar >= 17 ? 56 : 48, 0.5);
     }
     return p;
 }
@@ -795,61 +835,79 @@ Piece Night2() {
 // ---- Night 3: C minor; tense and sad, a violin over a restless piano ----
 
 Piece Night3() {
-    Piece p("RVMUS03.mid", "Velmora - Night 3", 66, {4, 4}, -3, true, 24);
-    p.SetProgression(
+    // Two verses: in the second a cello sings the first eight bars low before
+    // the violin takes the line back.
+    Piece p("RVMUS03.mid", "Velmora - Night 3", 66, {4, 4}, -3, true, 48);
+    const std::string verse =
         "Cm:8 | Gm/Bb:8 | Abmaj7:8 | Gsus4:4 G:4 | Fm:8 | Cm/Eb:8 | Dm7b5:8 | G7:8 |"
         "Cm:8 | Cm/Bb:8 | Abmaj7:8 | Fm7:8 | Db:8 | Cm/G:8 | G7:8 | Cm:8 |"
-        "Abmaj7:8 | Bb7:8 | Ebmaj7:8 | Cm:8 | Fm7:8 | Dm7b5:8 | Ab:8 | Gsus4:4 G7:4 |");
+        "Abmaj7:8 | Bb7:8 | Ebmaj7:8 | Cm:8 | Fm7:8 | Dm7b5:8 | Ab:8 | Gsus4:4 G7:4 |";
+    p.SetProgression(verse + verse);
     p.Mark(1, "A");
     p.Mark(9, "A2");
     p.Mark(17, "B");
+    p.Mark(25, "Second verse");
+    p.Mark(41, "B");
 
     Part& violin = p.AddPart("Violin", kViolin, 76, 60, 70);
     Part& piano = p.AddPart("Piano", kPiano, 104, 74, 50);
     Part& strings = p.AddPart("Strings", kStrings, 50, 64, 72);
     Part& cello = p.AddPart("Cello", kCello, 72, 52, 56);
     Part& timpani = p.AddPart("Timpani", kTimpani, 70, 64, 60);
+    Part& solo = p.AddPart("Cello solo", kCello, 90, 76, 66);
 
     // Sighs: leaning notes that fall a step onto the chord.
-    p.Line(violin, 1,
-           "G5:6 F5:1 Eb5:1 | D5:4 G5:2 F5:2 | Eb5:4 C5:4 | C5:4 B4:4 |"
-           "C5:2 F5:2 Ab5:3 G5:1 | G5:4 Eb5:2 C5:2 | Ab5:4 F5:2 D5:2 | Eb5:3 D5:1 B4:4 |",
-           66, 0.97);
-    p.Line(violin, 9,
-           "G5:6 Ab5:1 G5:1 | Eb5:4 F5:2 G5:2 | C6:4 Bb5:2 Ab5:2 | Ab5:3 G5:1 F5:4 |"
-           "F5:4 Ab5:2 Db6:2 | C6:4 G5:2 Eb5:2 | F5:4 D5:2 B4:2 | C5:6 r:2 |",
-           68, 0.97);
+    const char* a =
+        "G5:6 F5:1 Eb5:1 | D5:4 G5:2 F5:2 | Eb5:4 C5:4 | C5:4 B4:4 |"
+        "C5:2 F5:2 Ab5:3 G5:1 | G5:4 Eb5:2 C5:2 | Ab5:4 F5:2 D5:2 | Eb5:3 D5:1 B4:4 |";
+    const char* a2 =
+        "G5:6 Ab5:1 G5:1 | Eb5:4 F5:2 G5:2 | C6:4 Bb5:2 Ab5:2 | Ab5:3 G5:1 F5:4 |"
+        "F5:4 Ab5:2 Db6:2 | C6:4 G5:2 Eb5:2 | F5:4 D5:2 B4:2 | C5:6 r:2 |";
     // The climax arrives early, tied over the bar line.
-    p.Line(violin, 17,
-           "Eb5:2 G5:2 C6:4 | D6:3 C6:1 Bb5:2 Ab5:2 | G5:4 Bb5:2 Eb6:2 | _:5 D6:1 C6:2 |"
-           "C6:4 Ab5:2 F5:2 | Ab5:4 F5:2 D5:2 | C5:2 Eb5:2 Ab5:3 G5:1 | G5:2 C5:2 B4:2 D5:2 |",
-           72, 0.97);
+    const char* b =
+        "Eb5:2 G5:2 C6:4 | D6:3 C6:1 Bb5:2 Ab5:2 | G5:4 Bb5:2 Eb6:2 | _:5 D6:1 C6:2 |"
+        "C6:4 Ab5:2 F5:2 | Ab5:4 F5:2 D5:2 | C5:2 Eb5:2 Ab5:3 G5:1 | G5:2 C5:2 B4:2 D5:2 |";
+    p.Line(violin, 1, a, 86, 0.97);
+    p.Line(violin, 9, a2, 88, 0.97);
+    p.Line(violin, 17, b, 90, 0.97);
+    p.Line(solo, 25, a, 84, 0.97, -12);
+    p.Line(violin, 33, a2, 88, 0.97);
+    p.Line(violin, 41, b, 90, 0.97);
 
-    p.Arpeggio(piano, 1, 24, "0 1 2 1 0 1 2 1", kEighth, 48, 3, 50);
-    p.Pad(strings, 5, 24, 55, 70, 4, 34);
-    p.Bass(cello, 1, 16, "1:8", 36, 55, 56, 0.98);
-    p.Bass(cello, 17, 24, "1:4 5:4", 36, 55, 60, 0.95);
+    p.Arpeggio(piano, 1, 24, "0 1 2 1 0 1 2 1", kEighth, 48, 3, 62);
+    p.Arpeggio(piano, 25, 48, "0 2 1 2 0 2 1 2", kEighth, 48, 3, 60);
+    p.Pad(strings, 5, 48, 55, 70, 4, 46);
+    p.Bass(cello, 1, 16, "1:8", 36, 55, 70, 0.98);
+    p.Bass(cello, 17, 24, "1:4 5:4", 36, 55, 74, 0.95);
+    p.Bass(cello, 25, 40, "1:4 5:4", 36, 55, 70, 0.95);
+    p.Bass(cello, 41, 48, "1:4 5:4", 36, 55, 74, 0.95);
     // Soft strokes on the dominant where each verse hangs before turning home.
-    p.Line(timpani, 8, "r:4 G2:2 G2:2", 44, 0.9);
-    p.Line(timpani, 16, "C2:4 r:4", 40, 0.9);
-    p.Line(timpani, 20, "C2:2 r:2 C2:2 r:2", 46, 0.9);
-    p.Line(timpani, 24, "r:4 G2:2 G2:1 G2:1", 48, 0.9);
+    for (int verse_start : {0, 24}) {
+        p.Line(timpani, verse_start + 8, "r:4 G2:2 G2:2", 56, 0.9);
+        p.Line(timpani, verse_start + 16, "C2:4 r:4", 52, 0.9);
+        p.Line(timpani, verse_start + 20, "C2:2 r:2 C2:2 r:2", 58, 0.9);
+        p.Line(timpani, verse_start + 24, "r:4 G2:2 G2:1 G2:1", 60, 0.9);
+    }
     return p;
 }
 
 // ---- Night 4: E flat major; from the pensive relative minor into warm dawn ----
 
 Piece Night4() {
-    Piece p("RVMUS04.mid", "Velmora - Night 4", 72, {4, 4}, -3, false, 24);
     // The last bar's dominant falls to C minor, not E flat: the loop sets off
-    // again from the dark before the dawn.
-    p.SetProgression(
+    // again from the dark before the dawn. Two verses: the horn sings the
+    // first eight bars of the second, an octave below the piano.
+    Piece p("RVMUS04.mid", "Velmora - Night 4", 72, {4, 4}, -3, false, 48);
+    const std::string verse =
         "Cm7:8 | Abmaj7:8 | Bbsus4:4 Bb:4 | Eb:8 | Cm7:8 | Ab:8 | Fm7:8 | Bb7sus4:4 Bb7:4 |"
         "Eb:8 | Bb/D:8 | Cm7:8 | Gm/Bb:8 | Abmaj7:8 | Eb/G:8 | Fm7:8 | Bbsus4:4 Bb:4 |"
-        "Ab:8 | Bb:8 | Gm7:8 | Cm7:8 | Abmaj7:8 | Bb:8 | Eb:8 | Ab/Bb:8 |");
+        "Ab:8 | Bb:8 | Gm7:8 | Cm7:8 | Abmaj7:8 | Bb:8 | Eb:8 | Ab/Bb:8 |";
+    p.SetProgression(verse + verse);
     p.Mark(1, "A");
     p.Mark(9, "A2");
     p.Mark(17, "B");
+    p.Mark(25, "Second verse");
+    p.Mark(41, "B");
 
     Part& piano = p.AddPart("Piano", kPiano, 104, 60, 60);
     Part& harp = p.AddPart("Harp", kHarp, 80, 80, 66);
@@ -857,28 +915,35 @@ Piece Night4() {
     Part& cello = p.AddPart("Cello", kCello, 70, 50, 56);
     Part& horn = p.AddPart("Horn", kFrenchHorn, 72, 44, 70);
 
-    p.Line(piano, 1,
-           "G5:3 F5:1 Eb5:2 C5:2 | C5:3 Bb4:1 C5:2 Eb5:2 | F5:2 Eb5:2 D5:4 | Eb5:4 G5:2 Bb5:2 |"
-           "C6:3 Bb5:1 G5:2 Eb5:2 | F5:3 Eb5:1 C5:4 | Ab4:2 C5:2 F5:2 Eb5:2 | Eb5:4 D5:4 |",
-           66);
-    p.Line(piano, 9,
-           "Bb4:2 Eb5:2 G5:3 Ab5:1 | Bb5:4 F5:2 D5:2 | Eb5:3 F5:1 G5:2 Bb5:2 | D6:4 Bb5:2 G5:2 |"
-           "C6:3 Bb5:1 Ab5:2 G5:2 | G5:4 Eb5:2 Bb4:2 | C5:2 F5:2 Ab5:2 G5:2 | F5:4 D5:4 |",
-           78);
-    p.Line(piano, 17,
-           "Eb5:2 Ab5:2 C6:4 | D6:3 C6:1 Bb5:4 | D6:4 Bb5:2 G5:2 | Eb6:3 D6:1 C6:2 G5:2 |"
-           "Ab5:3 Bb5:1 C6:4 | Bb5:3 C6:1 D6:4 | Eb6:6 D6:1 Bb5:1 | C6:3 Bb5:1 Ab5:2 F5:2 |",
-           82);
+    const char* a =
+        "G5:3 F5:1 Eb5:2 C5:2 | C5:3 Bb4:1 C5:2 Eb5:2 | F5:2 Eb5:2 D5:4 | Eb5:4 G5:2 Bb5:2 |"
+        "C6:3 Bb5:1 G5:2 Eb5:2 | F5:3 Eb5:1 C5:4 | Ab4:2 C5:2 F5:2 Eb5:2 | Eb5:4 D5:4 |";
+    const char* a2 =
+        "Bb4:2 Eb5:2 G5:3 Ab5:1 | Bb5:4 F5:2 D5:2 | Eb5:3 F5:1 G5:2 Bb5:2 | D6:4 Bb5:2 G5:2 |"
+        "C6:3 Bb5:1 Ab5:2 G5:2 | G5:4 Eb5:2 Bb4:2 | C5:2 F5:2 Ab5:2 G5:2 | F5:4 D5:4 |";
+    const char* b =
+        "Eb5:2 Ab5:2 C6:4 | D6:3 C6:1 Bb5:4 | D6:4 Bb5:2 G5:2 | Eb6:3 D6:1 C6:2 G5:2 |"
+        "Ab5:3 Bb5:1 C6:4 | Bb5:3 C6:1 D6:4 | Eb6:6 D6:1 Bb5:1 | C6:3 Bb5:1 Ab5:2 F5:2 |";
     // The horn enters with the sunrise and holds the middle voices warm.
-    p.Line(horn, 17,
-           "C5:4 Eb5:4 | D5:8 | Bb4:4 D5:4 | C5:8 |"
-           "C5:4 Eb5:4 | F5:4 D5:4 | Eb5:8 | Eb5:4 C5:4 |",
-           50, 0.97);
+    const char* counter =
+        "C5:4 Eb5:4 | D5:8 | Bb4:4 D5:4 | C5:8 |"
+        "C5:4 Eb5:4 | F5:4 D5:4 | Eb5:8 | Eb5:4 C5:4 |";
+    p.Line(piano, 1, a, 82);
+    p.Line(piano, 9, a2, 90);
+    p.Line(piano, 17, b, 90);
+    p.Line(horn, 17, counter, 66, 0.97);
+    p.Line(horn, 25, a, 70, 0.97, -12);
+    p.Line(piano, 33, a2, 90);
+    p.Line(piano, 41, b, 90);
+    p.Line(horn, 41, counter, 66, 0.97);
 
-    p.Arpeggio(harp, 1, 24, "0 1 2 3 4 3 2 1", kEighth, 51, 3, 42);
-    p.Pad(strings, 1, 24, 53, 70, 4, 32);
-    p.Bass(cello, 1, 16, "1:4 5:4", 36, 55, 54, 0.95);
-    p.Bass(cello, 17, 24, "1:8", 36, 55, 58, 0.98);
+    p.Arpeggio(harp, 1, 24, "0 1 2 3 4 3 2 1", kEighth, 51, 3, 54);
+    p.Arpeggio(harp, 25, 48, "0 2 4 2 1 3 5 3", kEighth, 51, 3, 52);
+    p.Pad(strings, 1, 48, 53, 70, 4, 44);
+    p.Bass(cello, 1, 16, "1:4 5:4", 36, 55, 66, 0.95);
+    p.Bass(cello, 17, 24, "1:8", 36, 55, 70, 0.98);
+    p.Bass(cello, 25, 40, "1:2 5:2 3:2 5:2", 36, 55, 66, 0.9);
+    p.Bass(cello, 41, 48, "1:8", 36, 55, 70, 0.98);
     return p;
 }
 

@@ -116,7 +116,7 @@ chapter 1
 -> chase_name
 
 * chase_name
-[river mio]
+[river mio_smile]
 「裏の名前、見た？」
 うなずくと、彼女は少しだけ笑った。
 「弟の字よ。子どもの頃の」
@@ -302,16 +302,16 @@ chapter 1
 -> aoi_road
 
 * aoi_road
-[arcade aoi]
-暗い川沿いの道を、いつも一人で帰る。
-マフラーに顔をうずめて、葵が手を振る。
+[arcade aoi_side]
+葵はいつも、暗い川沿いの道を一人で帰る。
+マフラーに顔をうずめて、手を振った。
 「じゃ、また明日ね」
 -> choice 8: walk_aoi / square
 
 # --- Walking Aoi home along the river.
 
 * walk_aoi
-[river aoi]
+[river aoi_smile]
 「送っていくよ」
 そう言うと、葵は目を丸くして、
 それから「珍しい」と笑った。
@@ -589,4 +589,10 @@ chapter 1
 眠りに落ちる直前、誰かの声がした。
 「――まだ、来ないの？」
 それは、ずいぶん幼い声だった。
+-> fin
+
+# The chapter ends in the step that draws its last scene, under the save
+# question; the last words stand on the scene before it.
+* fin
+[room]
 -> end

@@ -137,7 +137,7 @@ chapter 2
 -> decide
 
 * decide
-[cafe aoi]
+[cafe aoi_side]
 「……ねえ、どうする？」
 葵が、不安そうに僕の顔をのぞきこんだ。
 時雨堂は、まだ灯りがついている時間だ。
@@ -505,7 +505,7 @@ chapter 2
 [river]
 欄干に手をかけて、川をのぞきこむ。
 その瞬間、耳の奥で雨の音がした。
-叩きつけるような、夏の終わりの嵐。
+叩きつけるような、秋祭りの夜の嵐。
 -> shout
 
 * shout
@@ -597,15 +597,15 @@ chapter 2
 * who_are_you
 [shrine boy]
 「君は……誰なんだ」
-やっとのことで、それだけ言った。
+「ゆうべも、ちゃんと見てたよ。駅のとこ」
 男の子は、きょとんと首をかしげる。
 -> forgot
 
 * forgot
-[shrine boy]
+[shrine boy_smile]
 「忘れちゃったの？」
-男の子は笑った。写真の中のように、
-空を指さす癖のある、あの笑顔で。
+男の子は笑って、空を指さした。
+その仕草を、僕はどこかで知っていた。
 -> cold_feet
 
 * cold_feet
@@ -684,7 +684,7 @@ chapter 2
 [station]
 駅へ向かうと、ホームに灯りが見えた。
 手提げのランタンの、橙色の灯り。
-無人駅のはずのホームに、誰かがいる。
+ゆうべと同じ場所で、同じように揺れている。
 -> attendant
 
 * attendant
@@ -696,8 +696,8 @@ chapter 2
 
 * attendant_hello
 [station attendant]
-「こんばんは。冷えるね」
-「こんな時間に、何をしているんですか」
+「ゆうべも、この灯りを見上げていた子だね」
+「……こんな時間に、何をしてるんですか」
 「灯りの番さ。長年の癖でね」
 -> attendant_bench
 
@@ -717,8 +717,8 @@ chapter 2
 
 * attendant_boy
 [station attendant]
-「嵐の来る前に、浴衣の男の子が一人、
-このホームの脇を走っていった。
+「降りしきる雨の中を、浴衣の男の子が
+一人、このホームの脇を走っていった。
 狐のお面を、頭につけてね」
 -> attendant_path
 
@@ -733,7 +733,7 @@ chapter 2
 [station attendant]
 「約束があるんだ、とあの子は言った。
 一人でも行く、と。
-嵐が来るから帰れと、何度も言った」
+嵐がひどくなるから帰れと、何度も言った」
 -> attendant_lantern
 
 * attendant_lantern
@@ -888,7 +888,7 @@ chapter 2
 * my_chest
 [square]
 心臓が、大きく跳ねた。
-ポケットの中で、あの絵を握りしめる。
+思わず、上着の胸元を握りしめる。
 九時に、時計台の下で。
 -> mio_looks
 
@@ -932,4 +932,9 @@ chapter 2
 ひとり残された広場で、時計を見上げる。
 九時四十分。
 あの針は、十年前から僕を待っていた。
+-> fin
+
+# The last words stand on the scene before the save question.
+* fin
+[square]
 -> end

@@ -74,7 +74,7 @@ chapter 3
 -> cafe_two
 
 * cafe_two
-[cafe mio]
+[cafe mio_smile]
 「こんばんは。お邪魔してるわ」
 澪さんが、カップを持ち上げて笑った。
 昨日より、少しだけ柔らかい顔だった。
@@ -179,7 +179,7 @@ chapter 3
 -> aoi_face
 
 * aoi_face
-[cafe aoi]
+[cafe aoi_tears]
 そう言う葵の顔は、ひどく青かった。
 カップを持つ指が、かすかに震えている。
 葵は、何を確かめたいのだろう。
@@ -349,7 +349,7 @@ chapter 3
 -> mio_shakes
 
 * mio_shakes
-[bookshop mio]
+[bookshop mio_tears]
 澪さんの肩が、小さく震えていた。
 「十年も……」
 握りしめた手が、白くなっている。
@@ -384,7 +384,7 @@ chapter 3
 -> owner_tears
 
 * owner_tears
-[bookshop owner]
+[bookshop owner_tears]
 主人の眼鏡の奥で、何かが光った。
 「礼を言われることじゃないよ」
 そう言って、主人は眼鏡を外した。
@@ -477,7 +477,7 @@ chapter 3
 -> mio_ten_years
 
 * mio_ten_years
-[river mio]
+[river mio_tears]
 「それが、最後に交わした言葉。
 十年間、毎晩思い出したわ。
 一人で残れば、なんて言わなければって」
@@ -505,7 +505,7 @@ chapter 3
 -> hesitate
 
 * hesitate
-[river mio]
+[river mio_side]
 喉が、からからに渇いていた。
 本当のことを言えば、この人はきっと
 僕を許さないだろう。それでも――
@@ -575,7 +575,7 @@ chapter 3
 -> mio_smile
 
 * mio_smile
-[river mio]
+[river mio_tears]
 澪さんは、泣きそうな顔で笑った。
 「話してくれて、ありがとう。
 十年分の答えを、一つもらった気がする」
@@ -586,7 +586,93 @@ chapter 3
 欄干の菊が、夜風に揺れる。
 胸の痛みは、消えたわけじゃない。
 でも、少しだけ息がしやすくなった。
--> to_station
+-> station_told
+
+# --- After the truth: at the station, Mio says it for him.
+
+* station_told
+[river mio]
+川から離れて、線路沿いの道を歩く。
+澪さんは、さっきより近くを歩いていた。
+「駅にも寄りたいの。あの子が通った道よ」
+-> platform_told
+
+* platform_told
+[station aoi_tears]
+ホームのベンチに、葵が座っていた。
+隣には、ランタンを提げた木島さん。
+葵の目は、泣いたあとのように赤かった。
+-> aoi_faces
+
+* aoi_faces
+[station aoi]
+「……来たんだ」
+葵は、僕と澪さんの顔を見比べた。
+「二人とも、さっきと顔が違うね」
+-> mio_says_it
+
+* mio_says_it
+[station mio]
+「この子が、話してくれたの」
+澪さんが、僕の背中にそっと手を当てた。
+「あの夜、遥と約束していたのは、この子」
+-> aoi_knew_it
+
+* aoi_knew_it
+[station aoi]
+葵は、驚かなかった。
+「……知ってた。遥くんから聞いてたの」
+そう言って、唇をかんだ。
+-> kijima_turns
+
+* kijima_turns
+[station attendant]
+木島さんが、ゆっくり僕のほうを向いた。
+「そうか。君が、あの子の友だちか」
+ランタンの火が、小さく揺れた。
+-> kijima_defends
+
+* kijima_defends
+[station attendant]
+「あの子は、君を悪く言わなかったよ。
+来られないんだ、あいつんち厳しいから。
+そう言って、笑っていた」
+-> kijima_climbed
+
+* kijima_climbed
+[station attendant]
+「ランタンを持たせると、あの子は
+丘への道を、一人で登っていった。
+わしは、止められなかった」
+-> told_tears
+
+* told_tears
+[station]
+涙が、勝手にこぼれた。
+澪さんも、葵も、何も言わなかった。
+木島さんの灯りだけが、僕たちを照らす。
+-> mio_climb
+
+* mio_climb
+[station mio]
+「あの子が最後に見た景色を、見たいの。
+今から、丘へ登ってみたい。
+夜明けまで、とても待てそうにない」
+-> aoi_with_us
+
+* aoi_with_us
+[station aoi]
+「私も行く」
+葵が立ち上がって、僕を見た。
+「あんたも、来るよね」
+-> kijima_leads
+
+* kijima_leads
+[station attendant]
+「夜の丘道は危ない。わしが先に立とう」
+木島さんが、ランタンを高く掲げる。
+三人の顔が、橙色に照らされた。
+-> pull_tower
 
 * silent_mio
 [river mio]
@@ -710,8 +796,8 @@ chapter 3
 * kijima_lantern
 [station attendant]
 「約束があるから、と言ってね。
-せめてもと思って、ランタンを持たせた。
-それが、わしにできたすべてだ」
+せめてもと思って、ランタンを持たせた」
+何度も人に話してきた、迷いのない声だった。
 -> kijima_search
 
 * kijima_search
@@ -736,7 +822,7 @@ chapter 3
 -> kijima_yes
 
 * kijima_yes
-[station attendant]
+[station attendant_smile]
 「ああ。きっと、たどり着いたよ。
 あの子は、約束を守る子だった」
 老人は、ランタンを少し高く掲げた。
@@ -757,7 +843,7 @@ chapter 3
 -> aoi_whisper
 
 * aoi_whisper
-[station aoi]
+[station aoi_tears]
 「……あとで、話したいことがあるの」
 葵が、僕にだけ聞こえる声で言った。
 今にも泣きだしそうな声だった。
@@ -857,10 +943,10 @@ chapter 3
 -> kijima_grown
 
 * kijima_grown
-[station attendant]
+[station attendant_smile]
 「大きくなったね。飴をせがんだ子が」
-老人は目を細めて、ランタンを下ろした。
-「そっちの君は、川向こうの子だね」
+老人は目を細めて、僕のほうを向いた。
+「君は、おとといも灯りを見上げていたね」
 -> aoi_asks_kijima
 
 * aoi_asks_kijima
@@ -872,22 +958,22 @@ chapter 3
 
 * kijima_sits
 [station attendant]
-老人は、しばらく黙っていた。
-それから、古いベンチに腰を下ろす。
-「……座りなさい。長い話じゃないが」
+老人は、古いベンチに腰を下ろした。
+「警察にも、町の者にも、何度も話した。
+だが、まだ誰にも話していないこともある」
 -> kijima_that_night
 
 * kijima_that_night
 [station attendant]
-「あの夜、わしはここで夜勤だった。
-九時半ごろだったか。風が出てきてね。
-浴衣の男の子が、ホームの脇に来た」
+「九時半ごろだったか。雨が強くなって、
+浴衣の男の子が、ホームの脇に来た。
+狐のお面を、頭の横につけてね」
 -> kijima_fox
 
 * kijima_fox
 [station attendant]
-「狐のお面を、頭の横につけていた。
-手には、大事そうにお菓子の缶を抱えて。
+「手には、大事そうにお菓子の缶を抱えて。
+雨に濡れないように、袋にくるんでいた。
 丘へ行く道に、入ろうとしていた」
 -> kijima_tin
 
@@ -900,9 +986,9 @@ chapter 3
 
 * kijima_stop
 [station attendant]
-「どこへ行くんだと聞いたら、
-丘の上に、宝物を埋めに行くと言う。
-友だちと約束したんだ、とね」
+「丘の上に、宝物を埋めに行くと言う。
+友だちと約束したんだ、と。
+……この先は、誰にも話していない」
 -> aoi_alone_q
 
 * aoi_alone_q
@@ -921,48 +1007,48 @@ chapter 3
 
 * kijima_lantern_y
 [station attendant]
-「帰れと言っても、聞かなくてね。
-一人でも行く、約束だから、と。
-せめてと思って、ランタンを持たせた」
+「それでも、あの子は笑っていたよ。
+来られないんだよ、あいつんち厳しいから。
+そう言って、友だちをかばっていた」
 -> kijima_search_y
 
 * kijima_search_y
 [station attendant]
-「十時ごろ、嵐がひどくなって、
-わしも丘へ登った。だが誰もいない。
-展望台にも、道の途中にも」
+「ランタンを持たせて、見送った。
+小さな灯りが、丘道を登っていくのを、
+わしはここから、ずっと見ていた」
 -> kijima_other_path
 
 * kijima_other_path
 [station attendant]
-「丘の向こうに、川へ下りる道がある。
-あの子は、そっちから帰ろうとしたんだ。
-月待橋を渡れば、家はすぐだからね」
+「九時四十分。時計台に雷が落ちた。
+まぶしさに目を閉じて、開けたとき、
+丘の灯りは、もう見えなかった」
 -> kijima_river
 
 * kijima_river
 [station attendant]
-「橋で下駄が見つかったと聞いたとき、
-わしは、ここで膝をついた。
-あのとき、力ずくでも止めていればと」
+「それが、わしの見た最後だ。
+見えなくなっただけだと、言い聞かせた。
+……十年、ずっと言い聞かせてきた」
 -> kijima_quit
 
 * kijima_quit
 [station attendant]
-「その冬に、わしは駅をやめた。
-この駅も、それきり無人駅になった。
-けれど夜になると、足がここへ向くんだ」
+「あのランタンは、戻ってこなかった。
+これは、その片割れでね。
+二つで一組の、古い駅のランタンだ」
 -> kijima_light_y
 
 * kijima_light_y
 [station attendant]
-「だから今も、ここで灯りをともしてる。
-あの子が下りてくるとき、迷わんように。
-……馬鹿な年寄りだと、笑ってくれ」
+老人は、ランタンを膝に載せた。
+「片方が帰り道を照らしているなら、
+もう片方は、ここで灯っていないとな」
 -> aoi_cries
 
 * aoi_cries
-[station aoi]
+[station aoi_tears]
 葵は、両手で顔を覆っていた。
 肩が、小刻みに震えている。
 「ごめんなさい」と、小さな声がした。
@@ -983,7 +1069,7 @@ chapter 3
 -> leave_station
 
 * leave_station
-[station aoi]
+[station aoi_tears]
 駅を出ても、葵は泣きやまなかった。
 僕は、その背中に手を当てた。
 小さな背中だった。昔と同じように。
@@ -1020,7 +1106,7 @@ chapter 3
 -> aoi_said
 
 * aoi_said
-[shrine aoi]
+[shrine aoi_tears]
 「勝手にすれば、って言っちゃった。
 遥くん、ちょっと困った顔で笑って、
 そのまま走っていった」
@@ -1041,7 +1127,7 @@ chapter 3
 -> aoi_why_not
 
 * aoi_why_not
-[shrine aoi]
+[shrine aoi_tears]
 「言ったら、叱られると思った。
 止めなかったこと、知ってたこと。
 七歳の私は、それが怖かったの」
@@ -1055,14 +1141,14 @@ chapter 3
 -> aoi_look
 
 * aoi_look
-[shrine aoi]
+[shrine aoi_tears]
 葵は、涙でぐしゃぐしゃの顔を上げた。
 「ねえ。あんたは、覚えてるの？
 遥くんとの、九時の約束」
 -> aoi_wait
 
 * aoi_wait
-[shrine aoi]
+[shrine aoi_side]
 石灯籠の火が、ぱちりとはぜる。
 葵は、僕の答えを待っていた。
 十年分の勇気を、振りしぼった顔で。
@@ -1132,7 +1218,7 @@ chapter 3
 -> aoi_thanks
 
 * aoi_thanks
-[shrine aoi]
+[shrine aoi_smile]
 「話してくれて、ありがと」
 葵は、鼻をすすって笑った。
 「あんたが忘れてて、ずっと寂しかった」
@@ -1143,7 +1229,100 @@ chapter 3
 「行こう。澪さんのところへ。
 澪さんにも、話さなきゃ」
 葵が差し出した手を、僕はつかんだ。
--> to_bookshop
+-> hands
+
+# --- After the truth: at the bookshop he says it to Mio himself.
+
+* hands
+[arcade aoi]
+手をつないだまま、商店街へ戻る。
+「……いつまでつないでるの」
+「葵が離さないからだろ」
+-> shop_told
+
+* shop_told
+[bookshop mio]
+時雨堂の帳場の前に、澪さんがいた。
+主人は、星の図鑑を抱えてうつむいている。
+「ちょうどよかった。今、全部聞いたの」
+-> mio_relays
+
+* mio_relays
+[bookshop mio]
+「この封筒を十年預かっていたのは、
+時雨堂さんだった。あの子の、
+十年後の手紙だったのよ」
+-> owner_kept_told
+
+* owner_kept_told
+[bookshop owner]
+「祭りの日の昼に、あの子から預かった。
+十年たったら、ポストに入れてくれと。
+……すぐに渡せなくて、すまなかった」
+-> owner_door_told
+
+* owner_door_told
+[bookshop owner]
+「渡せば、あの子はもう帰らないと
+認めることになる。そう思うと、
+十年、あの家の戸を叩けなかった」
+-> owner_friend_told
+
+* owner_friend_told
+[bookshop owner]
+「あの日、あの子は言っていた。
+今夜、いちばんの友だちと、
+丘に宝物を埋めに行くんだと」
+-> aoi_nudges
+
+* aoi_nudges
+[bookshop aoi]
+葵が、僕の袖を引いた。
+言いなよ、と目が言っている。
+僕は、一歩前に出た。
+-> confess_shop
+
+* confess_shop
+[bookshop]
+「その友だちは、僕です」
+声は、思ったより落ち着いていた。
+「九時に、時計台の下で。行けなかった」
+-> mio_still
+
+* mio_still
+[bookshop mio]
+澪さんは、しばらく僕を見つめていた。
+それから、長く息を吐く。
+「……そう。君だったのね」
+-> mio_no_blame_shop
+
+* mio_no_blame_shop
+[bookshop mio]
+「七歳の子に、嵐の夜は越えられないわ。
+あの子も、きっとわかってた。
+話してくれて、ありがとう」
+-> owner_wipes
+
+* owner_wipes
+[bookshop owner_tears]
+主人が、眼鏡を外して目をぬぐった。
+「十年分の答えが、一晩でそろったね」
+柱時計が、こちこちと鳴っている。
+-> mio_to_hill
+
+* mio_to_hill
+[bookshop mio]
+「私、今から丘へ行きたい。
+駅の木島さんに、灯りを借りて。
+あの子の箱を、この手で確かめたいの」
+-> pull_told
+
+* pull_told
+[bookshop]
+けれど、僕の胸の中で声がした。
+九時に、時計台の下で。
+十年前の約束の場所は、あそこだ。
+-> decide_y
 
 * silent_aoi
 [shrine aoi]
@@ -1188,7 +1367,7 @@ chapter 3
 -> aoi_smile
 
 * aoi_smile
-[shrine aoi]
+[shrine aoi_smile]
 「あの笑い方、あんたに似てた。
 二人とも、怒られるとああやって笑うの。
 ……ずるいよね、男の子って」
@@ -1316,14 +1495,14 @@ chapter 3
 -> mio_face_y
 
 * mio_face_y
-[bookshop mio]
+[bookshop mio_tears]
 澪さんは、唇をかんで聞いていた。
 目のふちが、赤くなっている。
 けれど、その声は静かだった。
 -> mio_thanks_y
 
 * mio_thanks_y
-[bookshop mio]
+[bookshop mio_tears]
 「怒っていいのか、泣いていいのか、
 わからないの。でも、一つだけ。
 約束を守ってくれて、ありがとう」
@@ -1537,18 +1716,18 @@ chapter 3
 [square boy]
 「――やっと、来たね」
 すぐ後ろで、声がした。
-振り向くと、浴衣の男の子が立っていた。
+振り向くと、浴衣の男の子――遥が、いた。
 -> boy_is_haruka
 
 * boy_is_haruka
 [square boy]
 狐のお面を、頭の横にかけて。
 素足に下駄。裾の濡れた紺の浴衣。
-少し背の高い、あの頃の遥。
+一つ年上の、あの頃のままの遥。
 -> boy_late
 
 * boy_late
-[square boy]
+[square boy_smile]
 「遅いよ。十年も待たせてさ」
 遥は、口をとがらせて笑った。
 あの頃と、少しも変わらない笑顔で。
@@ -1611,7 +1790,7 @@ chapter 3
 -> say_it
 
 * say_it
-[square boy]
+[square boy_smile]
 「自分で言えよ」
 泣きながら言うと、遥は笑った。
 「言えないから、頼んでるんだろ」
@@ -1625,7 +1804,7 @@ chapter 3
 -> boy_dawn
 
 * boy_dawn
-[square boy]
+[square boy_smile]
 「待って、遥！」
 「夜明けに、丘で。今度こそ、約束な」
 遥は、空を指さして笑った。
@@ -1667,7 +1846,7 @@ chapter 3
 -> mio_like_him
 
 * mio_like_him
-[square mio]
+[square mio_smile]
 「遥らしいわ。人の心配ばかりして」
 澪さんは、目元をぬぐって笑った。
 「約束なら、守らないとね」
@@ -1683,14 +1862,14 @@ chapter 3
 # --- Up the hill in the dark.
 
 * hill
-[station attendant]
+[path attendant]
 駅の裏手から、丘への細い道を登る。
 先頭は、ランタンを提げた木島さんだ。
 「道案内くらいは、年寄りにもできる」
 -> hill_line
 
 * hill_line
-[station]
+[path]
 後ろに澪さん、葵、最後に僕。
 足元の石が、露に濡れて光っている。
 誰も、ほとんど口をきかなかった。
@@ -1837,7 +2016,7 @@ chapter 3
 -> aoi_surprise
 
 * aoi_surprise
-[hill aoi]
+[hill aoi_tears]
 「私を、驚かせるつもりだったんだ」
 葵が、泣き笑いの顔で言った。
 「遥くんの、ばか」
@@ -1851,35 +2030,35 @@ chapter 3
 -> rain
 
 * rain
-[hill]
+[hill_rain]
 ぽつり、と冷たいしずくが頬に落ちた。
 見る間に、雨粒が落ち葉を叩きはじめる。
 ランタンの火が、大きく揺れた。
 -> kijima_down
 
 * kijima_down
-[hill attendant]
+[hill_rain attendant]
 「今夜はここまでだ。下りよう。
 雨の丘道は、誰にとっても危ない。
 ……もう、誰も失いたくない」
 -> mio_post
 
 * mio_post
-[hill mio]
+[hill_rain mio]
 澪さんは、石の柱に手を当てた。
 「ごめんね、遥。もう少し待ってて」
 その声は、雨の音にまぎれた。
 -> wind_voice
 
 * wind_voice
-[hill]
+[hill_rain]
 坂を下りかけたとき、風の中で声がした。
 「――夜が明けたら、また来て」
 振り向いても、暗い展望台があるだけ。
 -> aoi_heard
 
 * aoi_heard
-[hill aoi]
+[hill_rain aoi]
 「……今、何か言った？」
 葵が、不思議そうに僕を見た。
 僕は、首を横に振った。
@@ -1900,7 +2079,7 @@ chapter 3
 -> aoi_four
 
 * aoi_four
-[station aoi]
+[station aoi_smile]
 「四時に、時計台の広場に集合ね」
 葵が、ずぶ濡れのまま笑った。
 「シャベル、お店から持ってくる」
@@ -1983,4 +2162,9 @@ chapter 3
 窓の外で、星がひとつ流れた。
 東の空は、まだ真っ暗だった。
 夜明けまで、あと少し。
+-> fin
+
+# The last words stand on the scene before the save question.
+* fin
+[room]
 -> end

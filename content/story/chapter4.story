@@ -31,7 +31,7 @@ chapter 4
 -> aoi_slept
 
 * aoi_slept
-[square aoi]
+[square aoi_smile]
 「全然、眠れなかった。あんたも？」
 「ああ。一睡も」
 「だよね」と、葵は小さく笑った。
@@ -59,7 +59,7 @@ chapter 4
 -> lantern_comes
 
 * lantern_comes
-[square attendant]
+[square attendant_smile]
 広場の入り口に、橙色の灯りが現れた。
 ランタンを提げた、木島さんだ。
 「待たせたね。年寄りは支度が遅くて」
@@ -108,42 +108,42 @@ chapter 4
 -> climb
 
 * climb
-[station]
+[path]
 細い丘道を、一列になって登る。
 杉の葉の匂いと、湿った土の匂い。
 夜露が、靴をしっとりと濡らした。
 -> aoi_tells
 
 * aoi_tells
-[station aoi]
+[path aoi]
 途中で、葵が澪さんの隣に並んだ。
 「澪さん。私ね、あの夜……」
 葵は、ゆっくりと話しはじめた。
 -> aoi_confession
 
 * aoi_confession
-[station aoi]
+[path aoi]
 神社で、遥に会ったこと。
 一緒に来る？　と誘われたこと。
 勝手にすれば、と言ってしまったこと。
 -> mio_answers
 
 * mio_answers
-[station mio]
+[path mio]
 澪さんは、黙って最後まで聞いていた。
 それから、葵の手をそっと握った。
 「私も同じことを言ったの。あの夜に」
 -> mio_sisters
 
 * mio_sisters
-[station mio]
+[path mio_smile]
 「遥は、ひどい姉と、ひどい友だちに
 囲まれてたのね」
 澪さんが笑うと、葵も泣きながら笑った。
 -> owner_walk
 
 * owner_walk
-[station owner]
+[path owner]
 時雨堂の主人が、杖をついて息をつく。
 「いやはや、この坂は年寄りにこたえる」
 木島さんが、黙って肩を貸した。
@@ -213,7 +213,7 @@ chapter 4
 -> wrapped
 
 * wrapped
-[hill mio]
+[hill mio_tears]
 「雨に濡れないように、包んだのね」
 澪さんの声が、震えていた。
 「あの嵐の中で、一人で」
@@ -306,10 +306,10 @@ chapter 4
 -> give_tears
 
 * give_tears
-[hill mio]
+[hill mio_tears]
 澪さんの目から、涙がこぼれ落ちた。
 「……遥の、匂いがする」
-缶の中は、十年前の夏のままだった。
+缶の中は、十年前の秋祭りのままだった。
 -> inside
 
 * together
@@ -341,7 +341,7 @@ chapter 4
 -> together_laugh
 
 * together_laugh
-[hill aoi]
+[hill aoi_smile]
 勢いあまって、葵がしりもちをついた。
 こんなときなのに、みんなで笑った。
 笑いながら、誰もが少し泣いていた。
@@ -392,7 +392,7 @@ chapter 4
 -> mio_cries
 
 * mio_cries
-[hill mio]
+[hill mio_tears]
 澪さんは、便せんを胸に当てて泣いた。
 声を上げて、子どもみたいに。
 十年分の涙が、朝の風に散っていく。
@@ -413,7 +413,7 @@ chapter 4
 -> aoi_clip
 
 * aoi_clip
-[hill aoi]
+[hill aoi_tears]
 「ばか。似合うに決まってるじゃない」
 葵は、泣きながら髪留めをつけた。
 小さな星が、髪の上で光った。
@@ -455,7 +455,7 @@ chapter 4
 -> kijima_light
 
 * kijima_light
-[hill attendant]
+[hill attendant_smile]
 「……いい字だ」
 木島さんが、ランタンを下ろした。
 「あの子は、ちゃんとここへ来たんだね」
@@ -469,7 +469,7 @@ chapter 4
 -> owner_cries
 
 * owner_cries
-[hill owner]
+[hill owner_tears]
 「いつの間に、こんなものを」
 主人は、眼鏡を外して目をぬぐった。
 「十年、気づかなかったよ」
@@ -504,7 +504,7 @@ chapter 4
 -> haruka_dawn
 
 * haruka_dawn
-[dawn boy]
+[dawn boy_smile]
 手すりのそばに、小さな影が立っていた。
 狐のお面に、紺の浴衣。
 朝日を背にして、遥が笑っている。
@@ -532,7 +532,7 @@ chapter 4
 -> kijima_blows
 
 * kijima_blows
-[dawn attendant]
+[dawn attendant_smile]
 木島さんが、ランタンのふたを開けた。
 「もう、灯りはいらないね」
 ふっと息を吹くと、火が静かに消えた。
@@ -546,7 +546,7 @@ chapter 4
 -> mio_future
 
 * mio_future
-[dawn mio]
+[dawn mio_smile]
 「来年の秋祭りには、また来るわ。
 父と母も、連れてくる」
 澪さんは、晴れやかな顔で笑った。
@@ -557,20 +557,13 @@ chapter 4
 「プラネタリウムで、遥の好きだった星を
 解説してあげる。いつか、見に来てね。
 三人分の席を、取っておくから」
--> aoi_hand
+-> parting
 
-* aoi_hand
-[dawn aoi]
-「ねえ」
-葵が、星の髪留めに触れながら言った。
-「来年のお祭り、一緒に行こうね。約束」
--> promise
-
-* promise
-[dawn aoi]
-「ああ。約束だ」
-今度は、必ず守る。
-遥の分まで、ずっと。
+* parting
+[dawn mio]
+「私は、宿で少し眠るわ」
+澪さんが、封筒を胸に抱いて言った。
+「お昼に、こもれびでまた会いましょう」
 -> down
 
 * down
@@ -578,10 +571,75 @@ chapter 4
 五人で、朝の丘を下りていく。
 眼下の町で、時計台の針が動いている。
 六時十分。ちゃんと、今を指していた。
+-> foot
+
+* foot
+[path_dawn attendant]
+丘道のふもとで、木島さんが足を止めた。
+「わしらは、ここで。いい朝だ」
+主人と並んで、駅のほうへ帰っていく。
+-> morning_choice
+
+* morning_choice
+[path_dawn aoi_side]
+葵が、眠そうに目をこすっている。
+時計台の鐘の余韻が、まだ耳に残る。
+丘を下りたら、それぞれの朝だ。
+-> choice 8: aoi_home / tower_alone
+
+# --- The first dawn: Aoi home across the bridge.
+
+* aoi_home
+[river_dawn aoi]
+「送っていくよ」
+そう言うと、葵は少し黙ってから、
+「……うん」と小さくうなずいた。
+-> morning_river
+
+* morning_river
+[river_dawn aoi]
+朝の川沿いの道を、ふたりで歩く。
+川面が朝日をはね返して、まぶしい。
+十年前、遥が帰るはずだった道だ。
+-> morning_flowers
+
+* morning_flowers
+[river_dawn]
+月待橋の欄干で、白い菊が揺れている。
+葵はその前で立ち止まって、
+そっと手を合わせた。僕も、隣で。
+-> aoi_hand
+
+* aoi_hand
+[river_dawn aoi]
+「ねえ」
+葵が、星の髪留めに触れながら言った。
+「来年のお祭り、一緒に行こうね。約束」
+-> promise
+
+* promise
+[river_dawn aoi]
+「ああ。約束だ」
+今度は、必ず守る。
+遥の分まで、ずっと。
+-> aoi_seats
+
+* aoi_seats
+[river_dawn aoi_smile]
+「澪さん、三人分の席って言ってたね」
+葵が、橋の上で振り返って笑った。
+「遥くんの分も、ちゃんと数えてるんだ」
+-> aoi_bye
+
+* aoi_bye
+[river_dawn aoi_smile]
+「送ってくれて、ありがと。おやすみ」
+「朝なのに？」「朝なのに」
+葵は笑って、橋の向こうへ走っていった。
 -> last
 
 * last
-[dawn]
+[river_dawn]
 止まっていた町の時間が、動きだした。
 僕たちの時間も、きっと。
 ――四つの夜の、その先へ。
@@ -590,5 +648,61 @@ chapter 4
 # The game returns to the title in the same step that draws the last scene,
 # so the story's last words stand on the scene before it.
 * fin
-[dawn]
+[river_dawn]
+-> end
+
+# --- The second dawn: alone under the clock that moves again.
+
+* tower_alone
+[square_dawn]
+「少し、時計台を見てから帰るよ」
+みんなと別れて、一人で広場へ向かう。
+商店街に、シャッターの開く音がする。
+-> tower_hands
+
+* tower_hands
+[square_dawn]
+時計台の下に立って、文字盤を見上げた。
+長い針が、かちり、と一つ進む。
+六時二十分。十年ぶりの、今の時刻。
+-> tower_shadow
+
+* tower_shadow
+[square_dawn]
+十年前の夜、遥はここで待っていた。
+今朝は、僕がここに立っている。
+石畳に、朝日が長い影を落とした。
+-> tower_voice
+
+* tower_voice
+[square_dawn boy_smile]
+「――遅いよ。でも、来たね」
+振り向くと、時計台の陰で、遥が笑った。
+朝の光に、輪郭が溶けかけている。
+-> tower_sky
+
+* tower_sky
+[square_dawn boy]
+遥は、何も言わずに空を指さした。
+朝の空に、星はもう見えない。
+それでも、そこにあることを僕は知っている。
+-> tower_gone
+
+* tower_gone
+[square_dawn]
+「またな、遥」
+手を振ると、陰にはもう誰もいなかった。
+鳩が一羽、時計台の屋根から飛び立った。
+-> tower_last
+
+* tower_last
+[square_dawn]
+止まっていた時計が、今を刻んでいる。
+十年遅れの約束は、ちゃんと果たされた。
+――四つの夜の、その先へ。
+-> tower_fin
+
+# As above: the last words stand on the scene before.
+* tower_fin
+[square_dawn]
 -> end

@@ -41,11 +41,15 @@ constexpr int kMessageLines = 3;
 
 // The pictures the art program draws, by the names a story uses for them.
 const std::map<std::string, int> kBackgrounds = {
-    {"arcade", 1},   {"room", 2}, {"station", 3}, {"shrine", 4}, {"river", 5},
-    {"bookshop", 6}, {"cafe", 7}, {"square", 8},  {"hill", 9},   {"dawn", 10},
+    {"arcade", 1},   {"room", 2},       {"station", 3},     {"shrine", 4},       {"river", 5},
+    {"bookshop", 6}, {"cafe", 7},       {"square", 8},      {"hill", 9},         {"dawn", 10},
+    {"path", 11},    {"path_dawn", 12}, {"river_dawn", 13}, {"square_dawn", 14}, {"hill_rain", 15},
 };
 const std::map<std::string, int> kCharacters = {
-    {"aoi", 1}, {"mio", 2}, {"owner", 3}, {"boy", 4}, {"attendant", 5},
+    {"aoi", 1},       {"mio", 2},          {"owner", 3},      {"boy", 4},
+    {"attendant", 5}, {"aoi_tears", 6},    {"aoi_smile", 7},  {"mio_tears", 8},
+    {"mio_smile", 9}, {"owner_tears", 10}, {"boy_smile", 11}, {"attendant_smile", 12},
+    {"aoi_side", 13}, {"mio_side", 14},
 };
 
 struct Where {

@@ -1,6 +1,8 @@
 // The Qt backend: one QWidget per form that shows the form's finished picture and
 // turns Qt's input into InputEvents; text rasterising; the event pump.
 
+#include <QtGui/qguiapplication_platform.h>
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,34 +13,53 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/automation.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
+#include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_text.h"
 #include "platform/text.h"
 
 // Under the sanitizers: fontconfig keeps its caches for the life of the
 // process, which the leak checker would report at exit in every program that
-// draws text; our own leaks are still reported.
+// draws text; our own leaks are still reported. (Graphviz's layout, which
+// keeps tables of its own too, is exempted where velmora-tool graph calls it.)
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
+}
+
+// ... and says nothing about the suppression at exit, so a tool's output under
+// the sanitizers is the same as without them.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
 }
 
 namespace {
@@ -55,6 +76,31 @@ MouseButton ToButton(Qt::MouseButton b) {
             return MouseButton::Left;
     }
 }
+
+// The screen's scale, device pixels per Qt unit.
+double ScreenScale() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+// Device pixels per game pixel: on a scaled screen every game pixel is a
+// square of whole device pixels, the largest that the scale holds; below a
+// scale of two the game keeps one device pixel per pixel.
+int WholeScale(double scale) {
+    return scale >= 2.0 ? static_cast<int>(std::floor(scale + 1e-9)) : 1;
+}
+
+// Qt units per game pixel.
+double GameUnit() {
+    const double scale = ScreenScale();
+    return WholeScale(scale) / scale;
+}
+
+// A window with a single border draws its own caption bar and frame, in the
+// classic look of the game's first platform, so that it has exactly the
+// border icons its layout gives it (none) whatever the window manager adds.
+constexpr int kFrameWidth = 3;
+constexpr int kCaptionHeight = 18;
 
 class FormWindow : public QWidget {
 public:
@@ -78,14 +124,53 @@ public:
                         picture.ScanLine(y) + part.left(),
                         static_cast<std::size_t>(part.width()) * 4);
         }
-        update(part);
+        if (drawn_caption_ || devicePixelRatioF() != 1.0) {
+            // Framed or scaled, window pixels are not game pixels.
+            update();
+        } else {
+            update(part);
+        }
+    }
+    void SetFrame(bool drawn_caption, const QString& caption) {
+        drawn_caption_ = drawn_caption;
+        caption_ = caption;
+        update();
+    }
+    // Where the client area starts inside the window, in game pixels.
+    QPoint ClientOrigin() const {
+        return drawn_caption_ ? QPoint(kFrameWidth, kFrameWidth + kCaptionHeight) : QPoint(0, 0);
+    }
+    QSize NonClientSize() const {
+        return drawn_caption_ ? QSize(2 * kFrameWidth, 2 * kFrameWidth + kCaptionHeight)
+                              : QSize(0, 0);
+    }
+    // A point of the client area, in game pixels, as a Qt position in the window.
+    QPointF ToLocal(int x, int y) const {
+        const double unit = UnitHere();
+        const QPoint o = ClientOrigin();
+        return {(x + o.x() + 0.5) * unit, (y + o.y() + 0.5) * unit};
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        const QRect r = e->rect();
-        p.drawImage(r.topLeft(), image_, r);
+        const double scale = devicePixelRatioF();
+        const int whole = WholeScale(scale);
+        if (!drawn_caption_ && whole == 1 && scale == 1.0) {
+            // Game pixels are window pixels: only the part asked for.
+            const QRect r = e->rect();
+            p.drawImage(r.topLeft(), image_, r);
+            return;
+        }
+        QImage picture = drawn_caption_ ? WithFrame() : image_;
+        if (whole > 1) {
+            // Nearest pixel: each game pixel a square of whole device pixels.
+            picture = picture.scaled(picture.size() * whole, Qt::IgnoreAspectRatio,
+                                     Qt::FastTransformation);
+        }
+        picture.setDevicePixelRatio(scale);
+        p.fillRect(rect(), Qt::black);
+        p.drawImage(0, 0, picture);
     }
 
     bool event(QEvent* e) override {
@@ -126,9 +211,13 @@ protected:
                 return true;
             }
             case QEvent::WindowActivate:
+                active_ = true;
+                update();
                 Send({InputEvent::Kind::Activated, form_});
                 return true;
             case QEvent::WindowDeactivate:
+                active_ = false;
+                update();
                 Send({InputEvent::Kind::Deactivated, form_});
                 return true;
             default:
@@ -158,16 +247,67 @@ private:
         }
     }
     void SendMouse(InputEvent::Kind kind, QMouseEvent* e) {
+        // Device pixels back to game pixels, so hit-testing is the unscaled one.
+        const double unit = UnitHere();
+        const QPoint o = ClientOrigin();
         InputEvent ev;
         ev.kind = kind;
-        ev.x = static_cast<int>(e->position().x());
-        ev.y = static_cast<int>(e->position().y());
+        ev.x = static_cast<int>(std::floor(e->position().x() / unit)) - o.x();
+        ev.y = static_cast<int>(std::floor(e->position().y() / unit)) - o.y();
         ev.button = ToButton(e->button());
+        if (drawn_caption_ && ev.y < 0) {
+            // The caption bar moves the window; the frame does nothing.
+            if (kind == InputEvent::Kind::MouseDown && e->button() == Qt::LeftButton &&
+                ev.y >= -kCaptionHeight && windowHandle() != nullptr) {
+                windowHandle()->startSystemMove();
+            }
+            if (kind != InputEvent::Kind::MouseMove) {
+                return;
+            }
+        }
         Send(ev);
+    }
+    double UnitHere() const {
+        const double scale = devicePixelRatioF();
+        return WholeScale(scale) / scale;
+    }
+    // The client picture inside a caption bar and a raised frame.
+    QImage WithFrame() const {
+        const QSize extra = NonClientSize();
+        QImage whole(image_.size() + extra, QImage::Format_RGB32);
+        whole.fill(QColor(0xF0, 0xF0, 0xF0));
+        QPainter p(&whole);
+        const int w = whole.width();
+        const int h = whole.height();
+        p.setPen(QColor(0xE3, 0xE3, 0xE3));
+        p.drawLine(0, 0, w - 2, 0);
+        p.drawLine(0, 0, 0, h - 2);
+        p.setPen(QColor(0x69, 0x69, 0x69));
+        p.drawLine(0, h - 1, w - 1, h - 1);
+        p.drawLine(w - 1, 0, w - 1, h - 1);
+        p.setPen(Qt::white);
+        p.drawLine(1, 1, w - 3, 1);
+        p.drawLine(1, 1, 1, h - 3);
+        p.setPen(QColor(0xA0, 0xA0, 0xA0));
+        p.drawLine(1, h - 2, w - 2, h - 2);
+        p.drawLine(w - 2, 1, w - 2, h - 2);
+        const QRect bar(kFrameWidth, kFrameWidth, w - 2 * kFrameWidth, kCaptionHeight - 1);
+        p.fillRect(bar, active_ ? QColor(0x00, 0x00, 0x80) : QColor(0x80, 0x80, 0x80));
+        QFont f("IPAPGothic");
+        f.setPixelSize(12);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(active_ ? Qt::white : QColor(0xC0, 0xC0, 0xC0));
+        p.drawText(bar.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+        p.drawImage(ClientOrigin(), image_);
+        return whole;
     }
 
     TForm* form_;
     QImage image_;
+    bool drawn_caption_ = false;
+    bool active_ = false;
+    QString caption_;
 };
 
 std::map<TForm*, FormWindow*>& Windows() {
@@ -180,42 +320,133 @@ bool CanRaise() {
     return QGuiApplication::platformName() != "offscreen";
 }
 
+// Window-manager states that Qt has no words for (it says only "above" and,
+// for its own modality, "modal"). Set on the withdrawn window just before it
+// is mapped; Qt keeps states it finds there when it adds its own.
+void SetExtraWindowStates(QWidget* window, bool skip_taskbar, bool modal, bool above) {
+    if (QGuiApplication::platformName() != "xcb") {
+        return;
+    }
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return;
+    }
+    xcb_connection_t* c = x11->connection();
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    };
+    std::vector<xcb_atom_t> states;
+    if (skip_taskbar) {
+        states.push_back(atom("_NET_WM_STATE_SKIP_TASKBAR"));
+        states.push_back(atom("_NET_WM_STATE_SKIP_PAGER"));
+    }
+    if (modal) {
+        states.push_back(atom("_NET_WM_STATE_MODAL"));
+    }
+    if (above) {
+        // Qt asks for it only for some kinds of window.
+        states.push_back(atom("_NET_WM_STATE_ABOVE"));
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(states.size()), states.data());
+    xcb_flush(c);
+}
+
+// Makes the window transient for owner (WM_TRANSIENT_FOR), so the window
+// manager keeps it in front of it; before the window is shown.
+void SetOwnerWindow(QWidget* window, QWidget* owner) {
+    window->winId();
+    if (owner != nullptr) {
+        owner->winId();
+    }
+    if (QWindow* handle = window->windowHandle()) {
+        handle->setTransientParent(owner != nullptr ? owner->windowHandle() : nullptr);
+    }
+}
+
+// What the window system is asked for one window, as the tests read it back.
+struct RequestedWindowStates {
+    bool skip_taskbar = false;
+    bool modal = false;
+    bool above = false;
+};
+std::map<const QWidget*, RequestedWindowStates>& RequestedStates() {
+    static std::map<const QWidget*, RequestedWindowStates> states;
+    return states;
+}
+
+// Shows a top-level window with its owner and states in place.
+void ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal, bool above) {
+    SetOwnerWindow(window, owner);
+    RequestedStates()[window] = {skip_taskbar, modal, above};
+    SetExtraWindowStates(window, skip_taskbar, modal, above);
+}
+
 class QtWindowPeer : public WindowPeer {
 public:
     explicit QtWindowPeer(TForm* form) : form_(form), window_(new FormWindow(form)) {
         Windows()[form] = window_;
+        qt_accessibility::Attach(window_, form);
     }
     ~QtWindowPeer() override {
+        qt_accessibility::Detach(window_);
         Windows().erase(form_);
+        RequestedStates().erase(window_);
         delete window_;
     }
 
+    QWidget* Widget() const { return window_; }
+
     void SetGeometry(int left, int top, int width, int height) override {
-        window_->setGeometry(left, top, width, height);
-        window_->setFixedSize(width, height);
+        client_ = {left, top, width, height};
+        PlaceWindow();
     }
     void SetStyle(const WindowStyle& s) override {
-        Qt::WindowFlags flags = Qt::Window;
-        if (s.border == WindowStyle::Border::None) {
-            flags |= Qt::FramelessWindowHint;
-        } else {
-            // A caption bar and a thin frame, with no border buttons.
-            flags |=
-                Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+        style_ = s;
+        Qt::WindowFlags flags;
+        switch (s.role) {
+            case WindowStyle::Role::Main:
+                flags = Qt::Window;
+                break;
+            case WindowStyle::Role::Secondary:
+                // A tool window: transient for its owner, left out of
+                // taskbars, and given no minimise button even by window
+                // managers that read no other hint.
+                flags = Qt::Tool;
+                break;
+            case WindowStyle::Role::Menu:
+                // Qt's own kind for menus: not managed, never activated, and
+                // holding pointer and keyboard while it shows.
+                flags = Qt::Popup;
+                break;
         }
+        // A single border is drawn by the window itself; the window manager
+        // is asked for none.
+        flags |= Qt::FramelessWindowHint;
         if (s.stay_on_top) {
             flags |= Qt::WindowStaysOnTopHint;
         }
+        window_->setAttribute(Qt::WA_ShowWithoutActivating, s.role == WindowStyle::Role::Menu);
+        const bool was_visible = window_->isVisible();
         if (flags != window_->windowFlags()) {
-            const bool was_visible = window_->isVisible();
             window_->setWindowFlags(flags);
-            if (was_visible) {
-                window_->show();
-            }
         }
-        window_->setWindowTitle(QString::fromUtf8(s.caption_utf8));
+        window_->SetFrame(s.border == WindowStyle::Border::Single, QString::fromUtf8(s.title_utf8));
+        window_->setWindowTitle(QString::fromUtf8(s.title_utf8));
+        PlaceWindow();
+        if (was_visible && !window_->isVisible()) {
+            Show();
+        }
     }
     void Show() override {
+        auto* owner = static_cast<QtWindowPeer*>(style_.owner);
+        ShowWindow(window_, owner != nullptr ? owner->Widget() : nullptr,
+                   style_.role != WindowStyle::Role::Main, style_.modal, style_.stay_on_top);
         window_->show();
         if (CanRaise()) {
             window_->raise();
@@ -223,18 +454,43 @@ public:
     }
     void Hide() override { window_->hide(); }
     void RequestActivate() override {
+        if (style_.role == WindowStyle::Role::Menu) {
+            return;
+        }
         if (CanRaise()) {
             window_->raise();
         }
         window_->activateWindow();
     }
-    void Present(const TBitmap& picture, const TRect& changed) override {
+    void Present(const TBitmap& picture) override {
+        window_->SetImage(picture, {0, 0, picture.Width(), picture.Height()});
+    }
+    void PresentChanged(const TBitmap& picture, const TRect& changed) override {
         window_->SetImage(picture, changed);
+    }
+    void ControlChanged(const TControl& control, AccessibleChange change) override {
+        qt_accessibility::ControlChanged(window_, control, change);
     }
 
 private:
+    // The client rectangle in game pixels, with the window's own frame
+    // around it, in Qt units.
+    void PlaceWindow() {
+        const double unit = GameUnit();
+        const QPoint o = window_->ClientOrigin();
+        const QSize extra = window_->NonClientSize();
+        const int left = static_cast<int>(std::lround((client_.x() - o.x()) * unit));
+        const int top = static_cast<int>(std::lround((client_.y() - o.y()) * unit));
+        const QSize size(static_cast<int>(std::ceil((client_.width() + extra.width()) * unit)),
+                         static_cast<int>(std::ceil((client_.height() + extra.height()) * unit)));
+        window_->setGeometry(QRect(QPoint(left, top), size));
+        window_->setFixedSize(size);
+    }
+
     TForm* form_;
     FormWindow* window_;
+    WindowStyle style_;
+    QRect client_;
 };
 
 // The layouts name the fonts of the game's first platform; fontconfig does not
@@ -295,20 +551,46 @@ private:
     }
 };
 
+// Qt's own words (the buttons of message boxes, the file dialog's labels) in
+// the player's language, from Qt's translations for the desktop's locale.
+void LoadTranslations() {
+    static QTranslator translator;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator.load(QLocale(), "qtbase", "_", folder)) {
+        QCoreApplication::installTranslator(&translator);
+    }
+}
+
 class QtBackend : public Backend {
 public:
     explicit QtBackend(bool offscreen) {
         if (offscreen) {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
-        // The game draws at 1:1, whatever the screen's scale.
-        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-        unsetenv("QT_SCALE_FACTOR");
+        // Qt follows the desktop's scale, so dialogs and boxes are drawn at
+        // the player's size; the game's own windows draw each of their
+        // pixels as a whole square of device pixels.
         if (getenv("XDG_RUNTIME_DIR") == nullptr) {
             // Qt wants a private runtime folder; headless runs may have none.
             static std::string dir = "/tmp/velmora-runtime-" + std::to_string(getuid());
             mkdir(dir.c_str(), 0700);
             setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        }
+        if (offscreen) {
+            // The offscreen platform stacks and grabs nothing, and says so at
+            // every raise and every menu; nothing is missing for our use.
+            static QtMessageHandler previous = nullptr;
+            previous = qInstallMessageHandler(
+                [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                    if (message.startsWith("This plugin does not support")) {
+                        return;
+                    }
+                    if (previous != nullptr) {
+                        previous(type, context, message);
+                    } else {
+                        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+                    }
+                });
         }
         if (QApplication::instance() == nullptr) {
             static int argc = 1;
@@ -316,7 +598,9 @@ public:
             static char* argv[] = {name, nullptr};
             app_ = new QApplication(argc, argv);
             QApplication::setQuitOnLastWindowClosed(false);
+            LoadTranslations();
         }
+        qt_accessibility::Install();
     }
     ~QtBackend() override { g_sink = nullptr; }
 
@@ -330,8 +614,11 @@ public:
         if (s == nullptr) {
             return {0, 0, 1024, 768};
         }
-        QRect g = s->geometry();
-        return {g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+        // In game pixels, as the windows' geometry is.
+        const QRect g = s->geometry();
+        const double unit = GameUnit();
+        auto game = [unit](int v) { return static_cast<int>(std::lround(v / unit)); };
+        return {game(g.left()), game(g.top()), game(g.right() + 1), game(g.bottom() + 1)};
     }
     void Pump(bool wait, int timeout_ms) override {
         if (!wait) {
@@ -398,7 +685,7 @@ void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, in
     const Qt::MouseButton b = button == MouseButton::Right    ? Qt::RightButton
                               : button == MouseButton::Middle ? Qt::MiddleButton
                                                               : Qt::LeftButton;
-    const QPointF local(x, y);
+    const QPointF local = w->ToLocal(x, y);
     const QPointF global = w->mapToGlobal(local);
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButtons buttons = Qt::NoButton;
@@ -470,6 +757,130 @@ void SendCloseRequest(TForm* form) {
     }
 }
 
+WindowFacts DescribeWindow(TForm* form) {
+    WindowFacts facts;
+    FormWindow* w = WindowOf(form);
+    if (w == nullptr) {
+        return facts;
+    }
+    const Qt::WindowFlags flags = w->windowFlags();
+    facts.title = w->windowTitle().toStdString();
+    if (QWindow* handle = w->windowHandle(); handle != nullptr && handle->transientParent()) {
+        for (const auto& [f, window] : Windows()) {
+            if (window->windowHandle() == handle->transientParent()) {
+                facts.owner = f;
+            }
+        }
+    }
+    facts.menu = (flags & Qt::WindowType_Mask) == Qt::Popup;
+    facts.manager_frame = !(flags & Qt::FramelessWindowHint) && !facts.menu;
+    facts.drawn_caption = w->NonClientSize().height() > 0;
+    const bool customized = flags & Qt::CustomizeWindowHint;
+    facts.minimize_button =
+        facts.manager_frame && (!customized || flags & Qt::WindowMinimizeButtonHint);
+    facts.maximize_button =
+        facts.manager_frame && (!customized || flags & Qt::WindowMaximizeButtonHint);
+    facts.close_button = facts.manager_frame && (!customized || flags & Qt::WindowCloseButtonHint);
+    facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
+    const auto requested = RequestedStates().find(w);
+    if (requested != RequestedStates().end()) {
+        facts.skip_taskbar = requested->second.skip_taskbar;
+        facts.modal = requested->second.modal;
+        facts.stays_on_top = facts.stays_on_top || requested->second.above;
+    }
+    const double scale = w->devicePixelRatioF();
+    facts.device_width = static_cast<int>(std::lround(w->width() * scale));
+    facts.device_height = static_cast<int>(std::lround(w->height() * scale));
+    return facts;
+}
+
+namespace {
+
+QDialog* ShowingDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) {
+            return d;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DialogFacts DescribeDialog() {
+    DialogFacts facts;
+    QDialog* d = ShowingDialog();
+    if (d == nullptr) {
+        return facts;
+    }
+    facts.showing = true;
+    facts.title = d->windowTitle().toStdString();
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QPushButton*>(b) != nullptr && b->isVisible()) {
+            facts.buttons.push_back(b->text().toStdString());
+        }
+    }
+    if (QWindow* handle = d->windowHandle(); handle != nullptr && handle->transientParent()) {
+        for (const auto& [f, window] : Windows()) {
+            if (window->windowHandle() == handle->transientParent()) {
+                facts.owner = f;
+            }
+        }
+    }
+    const Qt::WindowFlags flags = d->windowFlags();
+    const bool customized = flags & Qt::CustomizeWindowHint;
+    facts.minimize_button = !customized || flags & Qt::WindowMinimizeButtonHint;
+    facts.maximize_button = !customized || flags & Qt::WindowMaximizeButtonHint;
+    facts.close_button = !customized || flags & Qt::WindowCloseButtonHint;
+    facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
+    if (const auto it = RequestedStates().find(d); it != RequestedStates().end()) {
+        facts.skip_taskbar = it->second.skip_taskbar;
+        facts.stays_on_top = facts.stays_on_top || it->second.above;
+    }
+    return facts;
+}
+
+bool PressDialogButton(const std::string& text_utf8) {
+    QDialog* d = ShowingDialog();
+    if (d == nullptr) {
+        return false;
+    }
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->text().toStdString() == text_utf8) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+TForm* SystemActiveForm() {
+    QWidget* active = QApplication::activeWindow();
+    for (const auto& [form, window] : Windows()) {
+        if (window == active) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+TBitmap GrabWindow(TForm* form) {
+    FormWindow* w = WindowOf(form);
+    if (w == nullptr) {
+        return {};
+    }
+    const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TBitmap out(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(shot.constScanLine(y));
+        std::uint32_t* dst = out.ScanLine(y);
+        for (int x = 0; x < shot.width(); ++x) {
+            dst[x] = src[x] & 0x00FFFFFF;
+        }
+    }
+    return out;
+}
+
 }  // namespace automation
 
 namespace {
@@ -477,7 +888,14 @@ namespace {
 // Shows a dialog in our own modal loop, so posted messages, ticks and music go
 // on. The dialog is a window of its own: our forms lose activation while it
 // shows and the one active before gets it back afterwards.
-void RunModally(QDialog& dialog) {
+void RunModally(QDialog& dialog, bool owned = true, bool above = false) {
+    // In front of the main window, and no taskbar entry of its own; a box
+    // with no owner stands alone, as its own entry.
+    QWidget* owner = nullptr;
+    if (TForm* main = Application->MainForm(); owned && main != nullptr && main->Visible()) {
+        owner = Windows().count(main) != 0 ? Windows()[main] : nullptr;
+    }
+    ShowWindow(&dialog, owner, owner != nullptr, false, above);
     TForm* previous = Application->ActiveForm();
     Application->DeactivateAll();
     bool done = false;
@@ -504,11 +922,20 @@ public:
         } else {
             box.setStandardButtons(QMessageBox::Ok);
         }
-        if (r.system_modal) {
-            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        // A caption and no minimise or maximise button; only a box with the
+        // one answer OK can be closed from its frame.
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (r.buttons == TMsgDlgButtons::OK) {
+            flags |= Qt::WindowCloseButtonHint;
         }
+        if (r.system_modal) {
+            // Above every window, with no owner.
+            flags |= Qt::WindowStaysOnTopHint;
+        }
+        // The modality first: a message box sets its flags anew with it.
         box.setWindowModality(Qt::ApplicationModal);
-        RunModally(box);
+        box.setWindowFlags(flags);
+        RunModally(box, !r.system_modal, r.system_modal);
         QAbstractButton* clicked = box.clickedButton();
         if (r.buttons == TMsgDlgButtons::YesNo) {
             return clicked == box.button(QMessageBox::Yes) ? TModalResult::Yes : TModalResult::No;
@@ -526,7 +953,11 @@ namespace {
 
 std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
     QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The desktop's own chooser where its platform theme offers one, Qt's
+    // otherwise. The open dialog stays Qt's own: the desktops' choosers
+    // refuse the name of a file that does not exist, which the load must be
+    // able to be given (and then says so).
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !r.save);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog accepts names of files that do not exist; the load says so.
@@ -540,6 +971,10 @@ std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
     } else if (access(".", W_OK) != 0) {
         // An installed game's folder is read-only: start where a save can go.
         dialog.setDirectory(QDir::homePath());
+    } else {
+        // The game's folder, said outright: a desktop's chooser would start
+        // among its recent files.
+        dialog.setDirectory(QDir::currentPath());
     }
     RunModally(dialog);
     if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

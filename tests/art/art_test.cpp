@@ -330,9 +330,36 @@ TEST(ArtCheckers, EnclosedBlackFindsHolesOnly) {
 
 const char* const kJpegs[] = {"RVTitle.jpg", "RVBg001.jpg", "RVBg002.jpg", "RVBg003.jpg",
                               "RVBg004.jpg", "RVBg005.jpg", "RVBg006.jpg", "RVBg007.jpg",
-                              "RVBg008.jpg", "RVBg009.jpg", "RVBg010.jpg"};
+                              "RVBg008.jpg", "RVBg009.jpg", "RVBg010.jpg", "RVBg011.jpg",
+                              "RVBg012.jpg", "RVBg013.jpg", "RVBg014.jpg", "RVBg015.jpg"};
+// The five figures as they stand, then in other moods, then two standing
+// aside for the scenes that open the choice window.
 const char* const kCharacters[] = {"RVSTD01.bmp", "RVSTD02.bmp", "RVSTD03.bmp", "RVSTD04.bmp",
-                                   "RVSTD05.bmp"};
+                                   "RVSTD05.bmp", "RVSTD06.bmp", "RVSTD07.bmp", "RVSTD08.bmp",
+                                   "RVSTD09.bmp", "RVSTD10.bmp", "RVSTD11.bmp", "RVSTD12.bmp",
+                                   "RVSTD13.bmp", "RVSTD14.bmp"};
+// Each mood beside the figure it is a mood of.
+const std::pair<const char*, const char*> kMoods[] = {
+    {"RVSTD01.bmp", "RVSTD06.bmp"}, {"RVSTD01.bmp", "RVSTD07.bmp"}, {"RVSTD02.bmp", "RVSTD08.bmp"},
+    {"RVSTD02.bmp", "RVSTD09.bmp"}, {"RVSTD03.bmp", "RVSTD10.bmp"}, {"RVSTD04.bmp", "RVSTD11.bmp"},
+    {"RVSTD05.bmp", "RVSTD12.bmp"}};
+bool IsChild(const std::string& name) {
+    return name == "RVSTD04.bmp" || name == "RVSTD11.bmp";
+}
+bool StandsAside(const std::string& name) {
+    return name == "RVSTD13.bmp" || name == "RVSTD14.bmp";
+}
+
+// The first row that holds a pixel of the figure.
+int TopRow(const Bmp& b) {
+    for (int y = 0; y < b.Rows(); ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            if (b.At(x, y) != 0)
+                return y;
+        }
+    }
+    return -1;
+}
 
 std::string NameOf(const testing::TestParamInfo<const char*>& info) {
     std::string s = info.param;
@@ -412,12 +439,17 @@ TEST_P(MadeCharacter, FigureStandsFromTheBottomToAboutAThirdFromTheTop) {
     const double share = figure / (800.0 * 600.0);
     EXPECT_GT(share, 0.05) << "too little of a figure";
     EXPECT_LT(share, 0.30) << "the scene would hardly show";
-    EXPECT_GE(top, 120) << "the head is too near the top";
-    EXPECT_LE(top, 280) << "the figure is too short";
+    // The boy is eight: his head comes lower than the grown-ups'.
+    EXPECT_GE(top, IsChild(GetParam()) ? 300 : 120) << "the head is too near the top";
+    EXPECT_LE(top, IsChild(GetParam()) ? 380 : 280) << "the figure is too short";
     EXPECT_GT(bottomRow, 60) << "the figure does not stand on the bottom edge";
     const double centre = static_cast<double>(sumX) / figure;
-    EXPECT_GT(centre, 250);
-    EXPECT_LT(centre, 550);
+    if (StandsAside(GetParam())) {
+        EXPECT_LT(centre, 250) << "a figure standing aside keeps to the left";
+    } else {
+        EXPECT_GT(centre, 250);
+        EXPECT_LT(centre, 550);
+    }
 }
 
 TEST_P(MadeCharacter, TopCornersShowTheScene) {
@@ -456,5 +488,41 @@ TEST_P(MadeCharacter, EdgeHasNoNearBlackFringe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, MadeCharacter, testing::ValuesIn(kCharacters), NameOf);
+
+// A mood is the same figure with another face: it differs from the figure as
+// it stands, and only within the head.
+TEST(MadeCharacters, AMoodChangesOnlyTheFace) {
+    for (const auto& [calm, mood] : kMoods) {
+        SCOPED_TRACE(std::string(mood) + " against " + calm);
+        const Bmp a = ReadBmp24(ReadFile(kGameDir + "/" + calm));
+        const Bmp b = ReadBmp24(ReadFile(kGameDir + "/" + mood));
+        ASSERT_EQ(a.error, "");
+        ASSERT_EQ(b.error, "");
+        const int top = TopRow(a);
+        ASSERT_GE(top, 0);
+        int changed = 0, elsewhere = 0;
+        for (int y = 0; y < a.Rows(); ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                if (a.At(x, y) == b.At(x, y))
+                    continue;
+                ++changed;
+                elsewhere += y > top + 130 || x < 300 || x > 520;
+            }
+        }
+        EXPECT_GT(changed, 60) << "the face looks the same";
+        EXPECT_EQ(elsewhere, 0) << "more than the face changed";
+    }
+}
+
+// The boy stands at most four fifths of the shortest grown-up's height.
+TEST(MadeCharacters, TheBoyIsSmallerThanTheGrownUps) {
+    auto height = [](const char* name) {
+        return 600 - TopRow(ReadBmp24(ReadFile(kGameDir + "/" + name)));
+    };
+    const int boy = height("RVSTD04.bmp");
+    for (const char* grown : {"RVSTD01.bmp", "RVSTD02.bmp", "RVSTD03.bmp", "RVSTD05.bmp"}) {
+        EXPECT_LE(boy * 5, height(grown) * 4) << grown;
+    }
+}
 
 }  // namespace

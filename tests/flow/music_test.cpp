@@ -94,15 +94,15 @@ TEST(Music, AMissingTrackIsReportedOnceAndTheGameGoesOnInSilence) {
     MusicFolder f(false);
     test::Session s;
     s.Check([](driver::Driver& d) {
-        EXPECT_EQ(d.Windows().Main().JPEGImage1->Shows(), "empty")
-            << "start-up stopped at the music";
+        EXPECT_EQ(d.Windows().Main().JPEGImage1->Shows(), "RVTitle.jpg")
+            << "the title picture does not depend on the music";
     });
     s.Do("click Select3").Do("click Button1");  // the title menu asks for track 0 again: no message
     s.Do("click Select1");                      // track 1 is missing too: one message
     const std::string out = s.Play(f.dir.Path());
     EXPECT_EQ(out,
-              "error-box velmora | 指定されたﾌｧｲﾙが見つかりません.\n"
-              "error-box velmora | 指定されたﾌｧｲﾙが見つかりません.\n")
+              "error-box velmora | 指定されたﾌｧｲﾙが見つかりません (RVMus00.mid).\n"
+              "error-box velmora | 指定されたﾌｧｲﾙが見つかりません (RVMUS01.mid).\n")
         << out;
 }
 
@@ -131,8 +131,18 @@ TEST(Music, WithoutSoundOutputTheFailureIsToldOnceAndTheGamePlaysInSilence) {
     MusicFolder f;
     std::ostringstream out;
     driver::Driver d(f.dir.Path(), out, "none");
-    d.RunScript({"click Select3", "click CheckBox1", "click CheckBox1", "click Button1",
-                 "click Select1", "tick", "answer no", "click BitBtn1"});
+    const std::vector<std::string> script = {"click Select3", "click CheckBox1", "click CheckBox1",
+                                             "click Button1", "click Select1",   "tick",
+                                             "answer no",     "click BitBtn1"};
+    size_t i = 0;
+    d.Run([&]() -> std::optional<std::string> {
+        if (i == 0) {
+            EXPECT_TRUE(Main(d).JPEGImage1->Visible());
+            EXPECT_EQ(Main(d).JPEGImage1->Shows(), "RVTitle.jpg") << "the title is not left empty";
+            EXPECT_TRUE(d.Windows().Choice().Modal()) << "the title menu stands on the picture";
+        }
+        return i < script.size() ? std::optional<std::string>(script[i++]) : std::nullopt;
+    });
     EXPECT_EQ(Main(d).Chapter, 2) << "the game went on";
     const std::string text = out.str();
     const size_t first =

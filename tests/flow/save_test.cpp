@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <vector>
 
 #include "game/GameWindows.h"
+#include "game/SaveFile.h"
+#include "platform/exceptions.h"
 #include "platform/text.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
@@ -120,9 +128,9 @@ TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
         {SaveBytes(2, 200, '\x7F'), 2, nullptr},  // only the first 160 bytes count
         {SaveBytes(4, 160, '\x55'), 4, nullptr},  // reserved bytes may hold anything
         {SaveBytes(3, 100), 0, "ﾌｧｲﾙの末尾以降を読み込みました."},
-        {"", 0, "ﾌｧｲﾙが見つかりません."},
+        {"", 0, "ﾌｧｲﾙ @/game.vls が見つかりません."},  // @: the game folder
         {SaveBytes(9), 0, "このセーブデータの章番号 9 は読み込めません."},
-        {SaveBytes(5), 0, "ﾌｧｲﾙが見つかりません."},  // a titled chapter without its file
+        {SaveBytes(5), 0, "ﾌｧｲﾙ RVScn05.txt が見つかりません."},  // titled, without its file
     };
     for (const Case& c : cases) {
         SaveFolder f;
@@ -143,8 +151,11 @@ TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
         });
         const std::string out = s.Play(f.dir.Path());
         if (c.error != nullptr) {
-            EXPECT_NE(out.find(std::string("error-box velmora | ") + c.error), std::string::npos)
-                << out;
+            std::string error = c.error;
+            if (const size_t at = error.find('@'); at != std::string::npos) {
+                error.replace(at, 1, f.dir.Path());
+            }
+            EXPECT_NE(out.find("error-box velmora | " + error), std::string::npos) << out;
         } else {
             EXPECT_EQ(out.find("error-box"), std::string::npos) << out;
         }
@@ -218,6 +229,104 @@ TEST(Save, AReadOnlySaveIsRefusedAndKeptWhole) {
     const std::string out = s.Play(f.dir.Path());
     EXPECT_NE(out.find("ﾌｧｲﾙへのｱｸｾｽが拒否されました."), std::string::npos) << out;
     EXPECT_EQ(ReadAll(f.Path("old.vls")), SaveBytes(3));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every name the file system accepts can be saved, the longest included.
+TEST(SaveFile, NamesUpToTheSystemsLimitAreSaved) {
+    test::TempDir dir;
+    for (size_t length : {size_t{5}, size_t{200}, size_t{242}, size_t{255}}) {
+        const std::string name = std::string(length - 4, 'n') + ".vls";
+        WriteSaveFile(dir.Path() + "/" + name, 2);
+        EXPECT_EQ(ReadAll(dir.Path() + "/" + name), SaveBytes(2)) << length;
+    }
+    EXPECT_EQ(Names(dir.Path()).size(), 4u) << "nothing else is left";
+}
+
+// A link is followed to the file it names, wherever that is; the link stays.
+// A second hard link to a save keeps the old contents: the save gets a file of
+// its own.
+TEST(SaveFile, LinksAreFollowedAndKept) {
+    test::TempDir dir, elsewhere;
+    const std::string target = elsewhere.Write("real.vls", SaveBytes(2));
+    ASSERT_EQ(symlink(target.c_str(), (dir.Path() + "/abs.vls").c_str()), 0);
+    ASSERT_EQ(symlink("rel.vls", (dir.Path() + "/chain.vls").c_str()), 0);
+    ASSERT_EQ(
+        symlink(("../" + std::filesystem::path(elsewhere.Path()).filename().string() + "/real.vls")
+                    .c_str(),
+                (dir.Path() + "/rel.vls").c_str()),
+        0);
+    WriteSaveFile(dir.Path() + "/abs.vls", 3);
+    EXPECT_EQ(ReadAll(target), SaveBytes(3));
+    WriteSaveFile(dir.Path() + "/chain.vls", 4);
+    EXPECT_EQ(ReadAll(target), SaveBytes(4));
+    for (const char* link : {"abs.vls", "chain.vls", "rel.vls"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/" + link)) << link;
+    }
+    EXPECT_EQ(Names(elsewhere.Path()), std::vector<std::string>{"real.vls"});
+
+    ASSERT_EQ(link(target.c_str(), (elsewhere.Path() + "/copy.vls").c_str()), 0);
+    WriteSaveFile(target, 2);
+    EXPECT_EQ(ReadAll(target), SaveBytes(2));
+    EXPECT_EQ(ReadAll(elsewhere.Path() + "/copy.vls"), SaveBytes(4));
+
+    ASSERT_EQ(symlink("loop.vls", (dir.Path() + "/loop.vls").c_str()), 0);
+    EXPECT_THROW(WriteSaveFile(dir.Path() + "/loop.vls", 2), EInOutError);
+}
+
+// A scratch file an interrupted save left is removed by the next save to that
+// folder; one that a save in progress holds (locked) is left be.
+TEST(SaveFile, TheNextSaveRemovesWhatAnInterruptedOneLeft) {
+    test::TempDir dir;
+    dir.Write(".velmora-save-Ab12Cd", "partial");
+    const std::string held = dir.Write(".velmora-save-Held00", "in progress");
+    dir.Write(".velmora-save-other-file", "not ours");
+    const int fd = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    WriteSaveFile(dir.Path() + "/game.vls", 2);
+    close(fd);
+    EXPECT_EQ(
+        Names(dir.Path()),
+        (std::vector<std::string>{".velmora-save-Held00", ".velmora-save-other-file", "game.vls"}));
+}
+
+// Saves killed at random moments: the save is always the old or the new one,
+// whole, and once a save has finished nothing else is left in the folder.
+TEST(SaveFile, KilledMidSaveTheOldOrNewFileIsWholeAndTheNextSaveLeavesNothingElse) {
+    test::TempDir dir;
+    const std::string path = dir.Path() + "/game.vls";
+    WriteSaveFile(path, 2);
+    std::mt19937 random(17);
+    for (int kill_no = 0; kill_no < 200; ++kill_no) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (std::int32_t chapter = 3;; chapter = chapter == 3 ? 4 : 3) {
+                WriteSaveFile(path, chapter);
+            }
+        }
+        ASSERT_GT(pid, 0);
+        usleep(static_cast<useconds_t>(random() % 3000));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::string bytes = ReadAll(path);
+        ASSERT_TRUE(bytes == SaveBytes(2) || bytes == SaveBytes(3) || bytes == SaveBytes(4))
+            << "after kill " << kill_no << ": " << bytes.size() << " bytes";
+    }
+    WriteSaveFile(path, 2);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"game.vls"});
 }
 
 }  // namespace

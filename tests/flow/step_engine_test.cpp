@@ -130,9 +130,11 @@ TEST(StepEngine, AFailedStepIsReportedAndTheNextClickTriesAgain) {
         EXPECT_EQ(Main(d).MainView->Shows(), "RVBg001.jpg") << "the view keeps its picture";
     });
     s.Check([&](driver::Driver&) { test::WriteJpeg(f.Path("RVBg002.jpg"), 0x40A020); });
-    s.Do("answer no").Do("tick").Do("click BitBtn1").Check([](driver::Driver& d) {
+    // The retried step draws the scene, then the chapter ends with the question.
+    s.Do("tick").Do("click BitBtn1").Check([](driver::Driver& d) {
         EXPECT_EQ(Main(d).CurBack, 2);
     });
+    s.Do("answer no");
     const std::string out = s.Play(f.dir.Path());
     EXPECT_NE(out.find("error-box velmora | ﾌｧｲﾙ RVBg002.jpg は開けません.\n"), std::string::npos)
         << out;

@@ -1,21 +1,26 @@
 // The game's five music tracks, read back with a reader of our own: they must be
 // well-formed standard MIDI files that loop cleanly (whole bars, End of Track
-// exactly at the loop length, nothing left sounding), last 40 to 120 seconds,
-// carry a melody, harmony and a bass on their own instruments, and stay quiet
-// enough to read under.
+// exactly at the loop length, nothing left sounding), last two to five minutes,
+// carry a melody, harmony and a bass on their own instruments, stay gentle
+// enough to read under and loud enough to be heard.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/mediaplayer.h"
 
 namespace {
 
@@ -334,6 +339,10 @@ Bytes File(std::uint16_t tracks, std::uint16_t division, const std::vector<Bytes
 
 Bytes ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "cannot open " << path.string();
+        return {};
+    }
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -588,8 +597,10 @@ TEST_P(GameTrack, LoopsOnAWholeBarWithinLength) {
     EXPECT_GT(t_.end, 0u);
     EXPECT_EQ(t_.end % t_.bar, 0u) << "the loop must end on a bar line";
     const double seconds = SecondsAt(t_.song, t_.end);
-    EXPECT_GE(seconds, 40.0);
-    EXPECT_LE(seconds, 120.0);
+    // Long enough that a night of reading does not hear it go round every
+    // minute, short enough to stay one piece.
+    EXPECT_GE(seconds, 120.0);
+    EXPECT_LE(seconds, 300.0);
 }
 
 TEST_P(GameTrack, LeavesNoGapAtTheSeam) {
@@ -670,6 +681,37 @@ TEST_P(GameTrack, StaysQuietEnoughToReadUnder) {
             }
         }
     }
+}
+
+// The game's own synthesiser, at the game's gain, renders the whole loop: it
+// must be heard over a room's noise without ever reaching full scale.
+TEST_P(GameTrack, IsLoudEnoughToHearAndNeverClips) {
+    std::unique_ptr<RenderingDevice> synth =
+        CreateFluidSynthRenderer("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    ASSERT_EQ(synth->Open((kGameFolder / GetParam()).string()), 0);
+    const std::int64_t length = synth->Length();
+    ASSERT_EQ(synth->Play(false), 0);
+    int peak = 0;
+    double energy = 0;
+    std::size_t count = 0;
+    for (std::int64_t ms = 0; ms < length; ms += 1000) {
+        for (std::int16_t v : synth->Render(1000)) {
+            peak = std::max(peak, std::abs(int{v}));
+            energy += static_cast<double>(v) * v;
+            ++count;
+        }
+    }
+    synth->Close();
+    const double peak_db = 20 * std::log10(peak / 32768.0);
+    const double rms_db =
+        10 * std::log10(energy / static_cast<double>(count) / (32768.0 * 32768.0));
+    RecordProperty("peak_dbfs", std::to_string(peak_db));
+    RecordProperty("rms_dbfs", std::to_string(rms_db));
+    std::printf("%s: peak %.1f dBFS, rms %.1f dBFS\n", GetParam(), peak_db, rms_db);
+    EXPECT_LT(peak, 32767) << "the output clips";
+    EXPECT_GE(peak_db, -9.0);
+    EXPECT_LE(peak_db, -3.0);
+    EXPECT_GE(rms_db, -28.0) << "too quiet on average to hear under reading";
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GameTrack, testing::ValuesIn(kTracks),

@@ -259,8 +259,9 @@ TEST(MediaPlayer, FailuresRaiseTheDeviceErrorText) {
         const char* text;
     };
     for (const Case& c : {
-             Case{"missing", "RVMUS09.mid", "指定されたﾌｧｲﾙが見つかりません"},
-             Case{"not a MIDI file", "RVMUS02.mid", "指定されたﾌｧｲﾙは MIDI ﾌｧｲﾙではありません"},
+             Case{"missing", "RVMUS09.mid", "指定されたﾌｧｲﾙが見つかりません (RVMUS09.mid)"},
+             Case{"not a MIDI file", "RVMUS02.mid",
+                  "指定されたﾌｧｲﾙは MIDI ﾌｧｲﾙではありません (RVMUS02.mid)"},
          }) {
         Fixture f;
         f.Start("RVMUS00.mid");
@@ -285,7 +286,7 @@ TEST(MediaPlayer, ADeviceWithoutTextForItsErrorGivesTheUnknownErrorText) {
     Mute mute(f.log);
     f.player->SetDevice(&mute);
     f.player->FileName = "RVMUS09.mid";
-    EXPECT_EQ(f.ErrorOf([&] { f.player->Open(); }), "原因不明のｴﾗｰ");
+    EXPECT_EQ(f.ErrorOf([&] { f.player->Open(); }), "原因不明のｴﾗｰ (RVMUS09.mid)");
 }
 
 TEST(MediaPlayer, AHandlerThatFailsShowsTheErrorAndTheLoopGoesOn) {
@@ -301,7 +302,8 @@ TEST(MediaPlayer, AHandlerThatFailsShowsTheErrorAndTheLoopGoesOn) {
     f.t.app.PostMessage(&f.form, kMsg);
     f.t.Settle();
     ASSERT_EQ(f.t.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(Utf8FromCp932(f.t.dialogs.boxes[0].text), "指定されたﾌｧｲﾙが見つかりません.");
+    EXPECT_EQ(Utf8FromCp932(f.t.dialogs.boxes[0].text),
+              "指定されたﾌｧｲﾙが見つかりません (RVMUS09.mid).");
     // Closing the title track for the failed switch reported its abort.
     EXPECT_EQ(f.events, (std::vector<std::string>{"notify aborted"}));
 }
@@ -334,7 +336,8 @@ TEST(RecordingDevice, OpensOnlyExistingFilesThatStartLikeMidi) {
     };
     for (const Case& c :
          {Case{dir.Path() + "/good.mid", 0}, Case{dir.Path() + "/none.mid", mci::kFileNotFound},
-          Case{dir.Path() + "/none/x.mid", mci::kFileNotFound}, Case{dir.Path(), mci::kFileRead},
+          Case{dir.Path() + "/none/x.mid", mci::kFileNotFound},
+          Case{dir.Path(), mci::kNotRegularFile},
           Case{dir.Path() + "/short.mid", mci::kNotMidiFile},
           Case{dir.Path() + "/empty.mid", mci::kNotMidiFile}}) {
         EXPECT_EQ(device.Open(c.path), c.code) << c.path;

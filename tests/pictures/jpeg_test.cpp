@@ -9,6 +9,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/jpeg.h"
+#include "platform/text.h"
 #include "tests/pictures/pictures_support.h"
 
 namespace {
@@ -224,6 +225,9 @@ TEST(DecodeJpeg, FailuresCarryTheLibrarysMessage) {
     const Bytes orig = ReferenceFile("testorig.jpg");
     const Bytes progressive = ReadFile(MakeJpeg(dir, "prog", 64, 48, false, "-progressive"));
     const Bytes grey = ReadFile(MakeJpeg(dir, "grey", 64, 48, true, "-grayscale"));
+    ASSERT_GT(orig.size(), 200u);
+    ASSERT_FALSE(progressive.empty());
+    ASSERT_FALSE(grey.empty());
     const std::size_t eoi = orig.size() - 2;
     ASSERT_EQ(orig[eoi + 1], 0xD9);
 
@@ -247,14 +251,15 @@ TEST(DecodeJpeg, FailuresCarryTheLibrarysMessage) {
          ReadFile(
              TestData("jpeg/crashers/8bit/testorig_rot180_cmyk_411_q50_opt_rst1B_test1icc.jpg")),
          "BMP output must be grayscale or RGB"},
+        // Pictures too large for the decoder are told in the game's words.
         {"header claiming 65535 x 65535", Claiming(orig, 0xC0, 65535, 65535),
-         "Maximum supported image dimension is 65500 pixels"},
+         Cp932("画像が大きすぎて読み込めません (65535 x 65535)")},
         {"colour header claiming 65500 x 65500", Claiming(orig, 0xC0, 65500, 65500),
-         "Backing store not supported"},
+         Cp932("画像が大きすぎて読み込めません (65500 x 65500)")},
         {"grey header claiming 65500 x 65500", Claiming(grey, 0xC0, 65500, 65500),
-         "Backing store not supported"},
+         Cp932("画像が大きすぎて読み込めません (65500 x 65500)")},
         {"progressive header claiming 8000 x 8000", Claiming(progressive, 0xC2, 8000, 8000),
-         "Backing store not supported"},
+         Cp932("画像が大きすぎて読み込めません (8000 x 8000)")},
     };
     // Warnings fail the load as errors do: a stray marker in the scan, bad
     // Huffman codes, and garbage before the final marker.

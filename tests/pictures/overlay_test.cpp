@@ -155,7 +155,12 @@ TEST_F(Overlay, FailuresCarryTheGamesTexts) {
     };
     const Case cases[] = {
         {"missing", {}, false, false, "EFOpenError", cannot_open},
-        {"a folder, which cannot be opened as a file", {}, false, true, "EFOpenError", cannot_open},
+        {"a folder, which is not a file to open",
+         {},
+         false,
+         true,
+         "EFOpenError",
+         platform::NotRegularText("RVSTD03.bmp")},
         {"0 bytes", {}, true, false, "EInvalidGraphic", invalid},
         {"a JPEG file",
          {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0},

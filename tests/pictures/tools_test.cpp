@@ -160,4 +160,38 @@ TEST(ComposeTool, ReportsFailuresByClassAndMessage) {
     EXPECT_EQ(Tool({"compose", kOrig, chara}).status, 2);
 }
 
+// A disk that fills up while the output is written: the tool says so, and the
+// output is the old file or none, never an empty or partial one.
+TEST(PictureTools, OutputIsWrittenInOneStepOrNotAtAll) {
+    ScratchDir dir;
+    const std::string chara = dir / "RVSTD01.bmp";
+    WriteFile(chara, WriteBmp24(Character()));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"jpeg", kOrig}, {"compose", kOrig, chara}}) {
+        for (bool existing : {false, true}) {
+            SCOPED_TRACE(args[0] + (existing ? " over an earlier output" : ""));
+            const std::string out = dir / "out.bmp";
+            if (existing) {
+                WriteFile(out, {'o', 'l', 'd'});
+            }
+            std::string command = "trap '' XFSZ; ulimit -f 1; exec " + Quoted(kTool);
+            for (const std::string& a : args) {
+                command += " " + Quoted(a);
+            }
+            const auto result =
+                RunCommand("sh -c " + Quoted(command + " " + Quoted(out)) + " 2>/dev/null");
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.out, "error EInOutError ﾃﾞｨｽｸがいっぱいです\n");
+            if (existing) {
+                EXPECT_EQ(ReadFile(out), (Bytes{'o', 'l', 'd'}));
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(out));
+            }
+            std::filesystem::remove(out);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+                << "nothing but the character is left";
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -350,6 +351,109 @@ TEST(Title, ProgramFileNameRule) {
     for (const Case& c : {Case{"/usr/games/velmora", "velmora"}, Case{"./VELMORA.EXE", "Velmora"},
                           Case{"Game.Setup.exe", "Game"}, Case{"/a.b/xY", "xy"}}) {
         EXPECT_EQ(TApplication::TitleFromProgramPath(c.path), c.title) << c.path;
+    }
+}
+
+// A window manager activates the window the player clicked, also one that a
+// modal form disables: activation goes back to the modal form at once, in our
+// model and on the screen.
+TEST(Activation, AWindowDisabledByAModalOneHandsActivationBack) {
+    Fixture f;
+    f.main.Show();
+    TestForm dialog(f.t.app, "dialog");
+    dialog.Create();
+    f.t.Settle();
+    std::vector<std::string> seen;
+    int step = 0;
+    f.t.app.SetIdleHook([&] {
+        switch (step++) {
+            case 0:
+                f.log.clear();
+                f.main.BringToFront();  // as the window manager does on a click
+                break;
+            case 1:
+                seen.push_back(f.t.app.ActiveForm() == &dialog ? "model: dialog" : "model: other");
+                seen.push_back(automation::SystemActiveForm() == &dialog ? "screen: dialog"
+                                                                         : "screen: other");
+                // The press itself does nothing in the disabled window either.
+                f.Click(f.main, 20, 20);
+                break;
+            case 2:
+                seen.push_back(automation::SystemActiveForm() == &dialog ? "screen: dialog"
+                                                                         : "screen: other");
+                dialog.Close();
+                break;
+        }
+        return true;
+    });
+    dialog.ShowModal();
+    f.t.app.SetIdleHook(nullptr);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"model: dialog", "screen: dialog", "screen: dialog"}));
+    EXPECT_TRUE(f.log.empty()) << "the disabled window raised no enter and no click";
+}
+
+// The shortcut menu is a window of its own, but it never takes activation:
+// opening and closing it leaves the form it belongs to active, with nothing
+// focused anew (an enter there would be an advance request in the game).
+TEST(PopupMenu, OpeningAndClosingChangesNoActivation) {
+    Fixture f;
+    FlatControl picture(&f.main, "Picture");
+    picture.SetBounds(0, 50, 200, 50);
+    TPopupMenu menu(f.t.app);
+    int exits = 0;
+    menu.Add("Exit", "Exit")->OnClick = [&](TObject*) { ++exits; };
+    picture.PopupMenu = &menu;
+    f.main.Show();
+    f.t.Settle();
+    f.button.SetEnabled(false);
+    f.button.SetEnabled(true);  // as after a step: no control focused
+    f.log.clear();
+
+    struct Case {
+        const char* how;
+        std::function<void(TForm&)> close;
+        int exits;
+    };
+    const std::vector<Case> cases = {
+        // While the menu shows, the desktop hands it every press, also those
+        // outside it.
+        {"a press outside the menu, on its window",
+         [&](TForm& m) {
+             automation::SendMouse(&m, K::MouseDown, MouseButton::Left, m.ClientWidth() + 40, 5);
+         },
+         0},
+        {"a press on the form", [&](TForm&) { f.Click(f.main, 150, 80); }, 0},
+        {"Escape", [&](TForm& m) { automation::SendKey(&m, KeyCode::Escape, false); }, 0},
+        {"a pick", [&](TForm& m) { f.Click(m, 20, 10); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        exits = 0;
+        int step = 0;
+        std::vector<std::string> seen;
+        f.t.app.SetIdleHook([&] {
+            TPopupMenu* open = TPopupMenu::Current();
+            if (step++ > 0 || open == nullptr) {
+                seen.push_back("menu left open");
+                return false;
+            }
+            seen.push_back(automation::SystemActiveForm() == &f.main ? "main active"
+                                                                     : "main not active");
+            c.close(*open->OpenMenuForm());
+            return true;
+        });
+        automation::SendMouse(&f.main, K::MouseDown, MouseButton::Right, 50, 70);
+        automation::SendMouse(&f.main, K::MouseUp, MouseButton::Right, 50, 70);
+        f.t.Settle();
+        f.t.app.SetIdleHook(nullptr);
+        f.t.Settle();
+        EXPECT_EQ(seen, std::vector<std::string>{"main active"});
+        EXPECT_EQ(TPopupMenu::Current(), nullptr);
+        EXPECT_EQ(f.t.app.ActiveForm(), &f.main);
+        EXPECT_EQ(automation::SystemActiveForm(), &f.main);
+        EXPECT_TRUE(f.log.empty()) << "no enter, no click: " << (f.log.empty() ? "" : f.log[0]);
+        EXPECT_EQ(exits, c.exits);
     }
 }
 

@@ -352,6 +352,37 @@ TEST_P(ReadScenarioTest, FillsTableAsReaderRulesSay) {
     ExpectTable(*table, *expected);
 }
 
+// The places a tool rewrites lines at: over every file the reader accepts, each
+// span holds exactly the line read, a CR stands right after it when it says so,
+// and the spans follow one another through the file without overlapping.
+TEST_P(ReadScenarioTest, SpansHoldTheLinesRead) {
+    const ReadCase& c = GetParam();
+    if (c.error != 0) {
+        return;
+    }
+    SCOPED_TRACE("file \"" + Escaped(c.bytes) + "\"");
+    auto table = OldTable();
+    std::vector<SceneLineSpans> spans;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    ASSERT_EQ(ReadScenario(*table, data, c.bytes.size(), &spans), c.last);
+    ASSERT_EQ(spans.size(), c.last < 0 ? 0u : static_cast<std::size_t>(c.last) + 1);
+    std::size_t after_previous = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const TScene& s = (*table)[i];
+        const std::string* lines[] = {&s.Line1, &s.Line2, &s.Line3};
+        for (int k = 0; k < 3; ++k) {
+            const LineSpan& span = spans[i][static_cast<std::size_t>(k)];
+            SCOPED_TRACE("scene " + std::to_string(i) + " line " + std::to_string(k + 1));
+            ASSERT_LE(span.offset + span.size, c.bytes.size());
+            EXPECT_EQ(c.bytes.substr(span.offset, span.size), *lines[k]);
+            EXPECT_EQ(span.ended_by_cr, span.offset + span.size < c.bytes.size() &&
+                                            c.bytes[span.offset + span.size] == '\r');
+            EXPECT_GE(span.offset, after_previous);
+            after_previous = span.offset + span.size + (span.ended_by_cr ? 1 : 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Edges, ReadScenarioTest, testing::ValuesIn(ReadCases()), CaseName);
 
 TEST(ScenarioFileNameTest, PadsChapterToTwoDigits) {
@@ -390,12 +421,18 @@ protected:
         return path;
     }
 
-    // Loads a file that must fail and returns its code.
-    static int FailureCode(SceneTable& table, const std::string& path) {
+    // Loads a file that must fail and returns its code; the message is the code
+    // table's text unless the caller takes it.
+    static int FailureCode(SceneTable& table, const std::string& path,
+                           std::string* message = nullptr) {
         try {
             LoadScenarioFile(table, path);
         } catch (const EInOutError& e) {
-            EXPECT_EQ(e.Message(), EInOutError::MessageFor(e.ErrorCode()));
+            if (message != nullptr) {
+                *message = Utf8FromCp932(e.Message());
+            } else {
+                EXPECT_EQ(e.Message(), EInOutError::MessageFor(e.ErrorCode()));
+            }
             return e.ErrorCode();
         }
         ADD_FAILURE() << "loading " << path << " succeeded";
@@ -453,18 +490,22 @@ TEST_F(ScenarioFileTest, LaterFilesOverwriteOnlyWhatTheyRead) {
     ExpectTable(*table, *expected);
 }
 
-TEST_F(ScenarioFileTest, MissingFileIsCode2AndTouchesNothing) {
+TEST_F(ScenarioFileTest, MissingFileIsCode2NamingItAndTouchesNothing) {
     auto table = OldTable();
-    EXPECT_EQ(FailureCode(*table, dir_ + "/RVScn01.txt"), 2);
+    std::string message;
+    EXPECT_EQ(FailureCode(*table, dir_ + "/RVScn01.txt", &message), 2);
+    EXPECT_EQ(message, "ﾌｧｲﾙ " + dir_ + "/RVScn01.txt が見つかりません");
     ExpectTable(*table, *OldTable());
 }
 
-// A folder where the file should be cannot be opened for reading: access denied.
+// A folder where the file should be is not a file to read: access denied.
 TEST_F(ScenarioFileTest, FolderInPlaceOfFileIsCode5) {
     const std::string path = dir_ + "/RVScn01.txt";
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
     auto table = OldTable();
-    EXPECT_EQ(FailureCode(*table, path), 5);
+    std::string message;
+    EXPECT_EQ(FailureCode(*table, path, &message), 5);
+    EXPECT_EQ(message, "ﾌｧｲﾙ " + path + " は通常のﾌｧｲﾙではありません");
     ExpectTable(*table, *OldTable());
 }
 

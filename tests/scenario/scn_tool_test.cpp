@@ -97,7 +97,9 @@ TEST_F(ScnToolTest, PrintsTableThenOutcome) {
         {{"bad.txt"}, kBad + "error 106 入力値が数値ではありません\n", 1},
         // A failure in the first file ends the command before the second is read.
         {{"--over", "bad.txt", "main.txt"}, kBad + "error 106 入力値が数値ではありません\n", 1},
-        {{"--over", "main.txt", "missing.txt"}, kMain + "error 2 ﾌｧｲﾙが見つかりません\n", 1},
+        {{"--over", "main.txt", "missing.txt"},
+         kMain + "error 2 ﾌｧｲﾙ " + dir_ + "/missing.txt が見つかりません\n",
+         1},
         {{"big.txt"}, "error 106 場面が多すぎます (最後の場面番号 900 が 800 を超えています)\n", 1},
         {{}, "", 2},
         {{"--over"}, "", 2},

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -15,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/bmp.h"
 #include "platform/text.h"
 #include "scenario/ChoiceTable.h"
 #include "scenario/SceneTable.h"
@@ -23,9 +26,11 @@ namespace {
 
 constexpr int kChapters = 4;
 constexpr int kChapterEnd = 30000;
-constexpr int kBackgrounds = 10;
-constexpr int kCharacters = 5;
-constexpr int kDawn = 10;
+constexpr int kBackgrounds = 15;
+constexpr int kCharacters = 14;
+// The two mornings the last night can end on: by the river, at the clock.
+constexpr int kRiverAtDawn = 13;
+constexpr int kSquareAtDawn = 14;
 
 struct Chapter {
     std::string bytes;
@@ -141,11 +146,15 @@ TEST_F(StoryFiles, EveryScenePicturesAndTellsSomething) {
             EXPECT_LE(s.Back, kBackgrounds);
             EXPECT_GE(s.Chara, 0);
             EXPECT_LE(s.Chara, kCharacters);
-            // The game returns to the title in the step that draws the last
-            // chapter's end, so that scene alone stands without words.
-            const bool last_words = n == kChapters && s.Next >= 30000;
-            EXPECT_EQ(s.Line1.empty() && s.Line2.empty() && s.Line3.empty(), last_words);
-            EXPECT_TRUE(texts.emplace(s.Line1, s.Line2, s.Line3).second) << "text repeated";
+            // A chapter ends in the step that draws its last scene, under the
+            // save question or on the way back to the title, so its last words
+            // stand on the scene before: the end scenes alone have none.
+            const bool end = s.Next >= 30000;
+            const bool wordless = s.Line1.empty() && s.Line2.empty() && s.Line3.empty();
+            EXPECT_EQ(wordless, end);
+            if (!wordless) {
+                EXPECT_TRUE(texts.emplace(s.Line1, s.Line2, s.Line3).second) << "text repeated";
+            }
         }
     }
 }
@@ -267,7 +276,7 @@ std::set<int> EndBackgrounds(const Chapter& c) {
     return ends;
 }
 
-TEST_F(StoryFiles, ChaptersOpenOnANewPictureAndTheStoryEndsAtDawn) {
+TEST_F(StoryFiles, ChaptersOpenOnANewPictureAndTheStoryEndsOnEitherDawn) {
     std::set<int> previous_end;
     for (int n = 1; n <= kChapters; ++n) {
         SCOPED_TRACE("chapter " + std::to_string(n));
@@ -279,7 +288,57 @@ TEST_F(StoryFiles, ChaptersOpenOnANewPictureAndTheStoryEndsAtDawn) {
         previous_end = EndBackgrounds(c);
         EXPECT_FALSE(previous_end.empty());
     }
-    EXPECT_EQ(previous_end, std::set<int>{kDawn});
+    EXPECT_EQ(previous_end, (std::set<int>{kRiverAtDawn, kSquareAtDawn}));
+}
+
+// The choice window opens over the middle of the picture (both windows are
+// centred on the screen): a scene that opens it shows no face beneath it.
+TEST_F(StoryFiles, NoChoiceWindowHidesAFace) {
+    // The choice window's rectangle in the 800 x 600 picture, which the main
+    // view draws into 792 x 573.
+    const double sx = 800.0 / 792, sy = 600.0 / 573;
+    const int left = static_cast<int>((792 - 313) / 2 * sx),
+              right = static_cast<int>((792 + 313) / 2 * sx) + 1;
+    const int top = static_cast<int>((573 - 131) / 2 * sy),
+              bottom = static_cast<int>((573 + 131) / 2 * sy) + 1;
+    int checked = 0;
+    for (int n = 1; n <= kChapters; ++n) {
+        const Chapter& c = Get(n);
+        for (int i = 0; i <= c.last; ++i) {
+            const TScene& s = (*c.table)[static_cast<std::size_t>(i)];
+            if (s.Next != 0 || s.Chara == 0) {
+                continue;
+            }
+            SCOPED_TRACE("chapter " + std::to_string(n) + " scene " + std::to_string(i) +
+                         ", character " + std::to_string(s.Chara));
+            char name[32];
+            std::snprintf(name, sizeof name, "/game/RVSTD%.2d.bmp", static_cast<int>(s.Chara));
+            std::ifstream in(std::string(VELMORA_BINARY_DIR) + name, std::ios::binary);
+            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                                  std::istreambuf_iterator<char>());
+            const TBitmap figure = ReadBmp(bytes.data(), bytes.size());
+            // The head: the figure's top 110 rows.
+            int head = -1;
+            for (int y = 0; y < figure.Height() && head < 0; ++y) {
+                for (int x = 0; x < figure.Width(); ++x) {
+                    if ((figure.Pixel(x, y) & 0xFFFFFF) != 0) {
+                        head = y;
+                        break;
+                    }
+                }
+            }
+            ASSERT_GE(head, 0);
+            int hidden = 0;
+            for (int y = std::max(head, top); y < std::min(head + 110, bottom); ++y) {
+                for (int x = left; x < right; ++x) {
+                    hidden += (figure.Pixel(x, y) & 0xFFFFFF) != 0;
+                }
+            }
+            EXPECT_EQ(hidden, 0) << "the window covers the head from row " << head;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "no choice scene shows a character: the test proves nothing";
 }
 
 }  // namespace

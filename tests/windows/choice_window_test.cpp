@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "game/GameWindows.h"
 #include "platform/automation.h"
 #include "platform/text.h"
+#include "platform/textlayout.h"
+#include "scenario/ChoiceTable.h"
 #include "tests/support/TestApp.h"
 
 namespace {
@@ -126,6 +131,101 @@ TEST(ChoiceWindow, ShowsItsPictureOutlineAndCentredOptions) {
     }
     EXPECT_EQ(dark_left, 0);
     EXPECT_GT(dark_middle, 20);
+}
+
+// The pixels a caption adds to option n's label, against the window drawn
+// with every caption empty, and the pixels the same text has when drawn with
+// nothing to cut it, placed where the label starts it: centred when it fits,
+// else one pixel in, clear of the outline's left line.
+struct OptionInk {
+    std::set<std::pair<int, int>> drawn;
+    std::set<std::pair<int, int>> whole;
+};
+
+OptionInk InkOf(ChoiceFixture& f, int n, const std::string& caption_cp932) {
+    for (int k = 1; k <= 4; ++k) {
+        f.sel.Select(k)->SetCaption("");
+    }
+    f.sel.Repaint();
+    const TBitmap bare = f.sel.Surface();
+    f.sel.Select(n)->SetCaption(caption_cp932);
+    f.sel.Repaint();
+    const TBitmap& s = f.sel.Surface();
+    const int top = 8 + 24 * (n - 1);
+    OptionInk ink;
+    for (int y = top; y < top + 25; ++y) {
+        for (int x = 0; x < s.Width(); ++x) {
+            if (s.Pixel(x, y) != bare.Pixel(x, y)) {
+                ink.drawn.insert({x, y});
+            }
+        }
+    }
+    TextRenderer& text = f.t.app.GetBackend().Text();
+    const std::string shown = text_layout::ShownUtf8(caption_cp932);
+    const int w = text.TextWidth(OptionFont(), shown);
+    const int left = w <= kOptionLabelWidth ? 8 + (kOptionLabelWidth - w) / 2 : 9;
+    TBitmap free(500, 25);
+    text.DrawText(free, {0, 0, 500, 25}, 0, 0, OptionFont(), shown);
+    for (int y = 0; y < free.Height(); ++y) {
+        for (int x = 0; x < free.Width(); ++x) {
+            if (free.Pixel(x, y) != 0xFFFFFFu) {
+                ink.whole.insert({x + left, y + top});
+            }
+        }
+    }
+    return ink;
+}
+
+TEST(ChoiceWindow, EveryOptionOfTheStoryIsDrawnWholeInsideItsOutline) {
+    ChoiceFixture f;
+    f.ShowInStory();
+    for (int c = 1; c <= kChoiceCount; ++c) {
+        const TChoice& choice = ChoiceRecord(c);
+        for (int k = 1; k <= choice.OptionCount; ++k) {
+            const std::string& text = choice.OptionText[static_cast<size_t>(k - 1)];
+            SCOPED_TRACE("choice " + std::to_string(c) + " option " + std::to_string(k) + ": " +
+                         Utf8FromCp932(text));
+            // Another option carries the outline, so that every pixel the
+            // label draws can be seen; the bounds below keep this one's
+            // outline clear of the text when it is outlined.
+            f.Move(150, ChoiceFixture::Row(k == 1 ? 2 : 1));
+            const OptionInk ink = InkOf(f, k, text);
+            ASSERT_FALSE(ink.whole.empty());
+            EXPECT_EQ(ink.drawn, ink.whole) << "every pixel of the wording shows, and no other";
+            EXPECT_GT(ink.whole.begin()->first, 8) << "clear of the left line";
+            EXPECT_LT(ink.whole.rbegin()->first, 305) << "clear of the right line";
+        }
+    }
+}
+
+// The author's lint asks the same question of a wording as the label answers
+// by drawing it: it fits exactly when every pixel shows.
+TEST(ChoiceWindow, AWordingFitsExactlyWhenTheLabelDrawsItWhole) {
+    ChoiceFixture f;
+    f.ShowInStory();
+    TextRenderer& text = f.t.app.GetBackend().Text();
+    auto padded = [](std::string utf8, int characters) {
+        for (int i = characters; i < 15; ++i) {
+            utf8 += "\u3000";
+        }
+        return Cp932(utf8);
+    };
+    struct Case {
+        const char* what;
+        std::string cp932;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"the longest wording of the story", padded("家に帰って古い箱を開ける", 12), true},
+        {"fourteen full-width characters", padded("一二三四五六七八九十百千万億", 14), true},
+        {"fifteen, no padding", Cp932("一二三四五六七八九十百千万億兆"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(OptionWordingWidth(text, c.cp932) <= kOptionLabelWidth, c.fits);
+        const OptionInk ink = InkOf(f, 2, c.cp932);
+        EXPECT_EQ(ink.drawn == ink.whole && ink.whole.rbegin()->first < 305, c.fits);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // files as the game does and reports, one line each, whatever would break or
 // spoil the story in play: numbers no table holds, scenes no play reaches,
 // a chapter opening on a picture the card has emptied, missing pictures and
-// music, and message lines wider than the label that shows them.
+// music, and message lines or option wordings wider than the labels that show
+// them.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,20 +18,13 @@
 #include "game/GameMain.h"
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "platform/font.h"
-#include "platform/text.h"
-#include "platform/textlayout.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
+#include "tools/velmora-tool/drawn_text.h"
 #include "tools/velmora-tool/story_graph.h"
+#include "windows/SelWin.h"
 
 namespace {
-
-// The message labels of the main window: their font and width.
-constexpr int kMessageWidth = 417;
-TFont MessageFont() {
-    return TFont{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold};
-}
 
 std::string Numbered(const char* format, std::int32_t n) {
     char buf[40];
@@ -85,19 +79,20 @@ private:
 std::string MissingReason(const std::string& name) {
     const std::string path = platform::ResolveAssetPath(name);
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (stat(path.c_str(), &st) != 0) {
         return "is missing";
+    }
+    // The game reads regular files of a bounded size only.
+    if (!S_ISREG(st.st_mode)) {
+        return "is not a regular file";
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > platform::kMaxFileBytes) {
+        return "is larger than " + std::to_string(platform::kMaxFileBytes >> 20) + " MB";
     }
     if (access(path.c_str(), R_OK) != 0) {
         return "cannot be read";
     }
     return "";
-}
-
-// The width the label draws a line at: "&&" shows one "&", a lone "&" shows
-// nothing and underlines the next character.
-int DrawnWidth(TextRenderer& text, const std::string& cp932) {
-    return text.TextWidth(MessageFont(), text_layout::ShownUtf8(cp932));
 }
 
 // Next numbers and choice targets that lead outside the file.
@@ -203,21 +198,47 @@ void CheckScenes(Report& r, const story::Chapter& ch, TextRenderer& text) {
                     "the game ends as soon as this scene is drawn: its lines are never seen");
         }
         for (int n = 0; n < 3; ++n) {
-            const int w = DrawnWidth(text, *lines[n]);
-            if (w > kMessageWidth) {
+            const int w = drawn::Width(text, drawn::MessageFont(), *lines[n]);
+            if (w > drawn::kMessageWidth) {
                 r.Scene(ch.file, i,
                         "line " + std::to_string(n + 1) + " is " + std::to_string(w) +
                             " pixels wide; the message line holds " +
-                            std::to_string(kMessageWidth));
+                            std::to_string(drawn::kMessageWidth));
+            }
+        }
+    }
+}
+
+// The options' wordings are built into the game, but a story chooses which
+// choices it offers: each scene that opens a choice is told about a wording
+// its label would cut.
+void CheckOptions(Report& r, const story::Chapter& ch, const std::vector<bool>& reachable,
+                  TextRenderer& text) {
+    for (int i = 0; i <= ch.last; ++i) {
+        if (!reachable[static_cast<std::size_t>(i)] || !ch.IsChoice(i)) {
+            continue;
+        }
+        const TChoice& choice = ChoiceRecord(ch.Scene(i).ChoiceNo);
+        for (int k = 1; k <= ch.OptionCount(i); ++k) {
+            const int w =
+                OptionWordingWidth(text, choice.OptionText[static_cast<std::size_t>(k - 1)]);
+            if (w > kOptionRoom) {
+                r.Scene(ch.file, i,
+                        "option " + std::to_string(k) + " of choice " +
+                            std::to_string(ch.Scene(i).ChoiceNo) + " is " + std::to_string(w) +
+                            " pixels wide; the option label holds " + std::to_string(kOptionRoom));
             }
         }
     }
 }
 
 int RunCheck(const tool::Args& args) {
-    struct stat st {};
-    if (args.size() != 1 || stat(args[0].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (args.size() != 1) {
         std::fprintf(stderr, "usage: velmora-tool check GAMEDIR\n");
+        return 2;
+    }
+    if (const std::string why = tool::NotAFolder(args[0]); !why.empty()) {
+        std::fprintf(stderr, "velmora-tool check: %s\n", why.c_str());
         return 2;
     }
     platform::SetAssetDirectory(args[0]);
@@ -254,6 +275,7 @@ int RunCheck(const tool::Args& args) {
         }
         CheckEndings(r, ch, reachable);
         CheckScenes(r, ch, backend->Text());
+        CheckOptions(r, ch, reachable, backend->Text());
 
         previous = &ch;
         previous_ends = story::EndPictures(ch, entry_backs);

@@ -15,4 +15,11 @@ struct Command {
     Command(const char* name, const char* usage, CommandFunction run);
 };
 
+// Runs the command named by argv[1] with the rest as its arguments; the usage
+// lines and 2 when there is none.
+int Main(int argc, char** argv);
+
+// Why path cannot be used as a game folder ("/x: no such folder"), or empty.
+std::string NotAFolder(const std::string& path);
+
 }  // namespace tool

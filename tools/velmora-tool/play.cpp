@@ -4,7 +4,8 @@
 // answers "no" to the save question and picks, at every choice, an option no
 // run has taken yet, else the one that leads soonest to such an option, else
 // the one that leads soonest to the chapter's end. Runs go on while an option
-// is left untaken and the last run took a new one.
+// is left untaken and the last run took a new one. The endings are the last
+// chapter's end scenes the runs finished the story on.
 
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +121,7 @@ private:
     std::string dir_;
     story::Story story_;
     std::array<Coverage, story::kChapterCount> coverage_;
+    std::set<int> endings_;  // end scenes of the last chapter
     bool failed_ = false;
 };
 
@@ -210,7 +213,11 @@ std::string Replay::Where(driver::Driver& d, const RunState& rs) const {
         return "start-up";
     }
     if (m.Mode == gmTitle) {
-        return m.Chapter > story::kChapterCount ? "the end of the game" : "the title menu";
+        if (m.Chapter > story::kChapterCount) {
+            return "the end of the game";
+        }
+        // A chapter that cannot start leaves the game at the title menu.
+        return m.Chapter >= 1 ? ScenarioFileName(m.Chapter) : "the title menu";
     }
     const std::string file = ScenarioFileName(m.Chapter);
     if (m.Mode == gmChapterCard || !m.BitBtn1->Visible() || m.SceneIndex < 0 ||
@@ -307,6 +314,7 @@ std::optional<std::string> Replay::Next(driver::Driver& d, QuestionWatch& watch,
         }
         if (m.Chapter > story::kChapterCount) {
             rs.finished = true;
+            endings_.insert(rs.drawn_scene);
             return std::nullopt;
         }
         return Stuck(d, rs, "the title menu came back before the story's end");
@@ -438,6 +446,14 @@ int Replay::Run() {
             }
         }
     }
+    std::string endings = std::to_string(endings_.size()) +
+                          (endings_.size() == 1 ? " ending" : " endings") + " reached";
+    const char* separator = ": ";
+    for (int scene : endings_) {
+        endings += separator + ScenarioFileName(story::kChapterCount) + ":" + std::to_string(scene);
+        separator = ", ";
+    }
+    std::puts(endings.c_str());
     if (!failed_) {
         std::puts("ok");
     }
@@ -446,9 +462,12 @@ int Replay::Run() {
 }
 
 int RunPlay(const tool::Args& args) {
-    struct stat st {};
-    if (args.size() != 1 || stat(args[0].c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (args.size() != 1) {
         std::fprintf(stderr, "usage: velmora-tool play GAMEDIR\n");
+        return 2;
+    }
+    if (const std::string why = tool::NotAFolder(args[0]); !why.empty()) {
+        std::fprintf(stderr, "velmora-tool play: %s\n", why.c_str());
         return 2;
     }
     Replay replay(args[0]);

@@ -48,7 +48,7 @@ Story LoadStory() {
         ch.file = ScenarioFileName(c);
         ch.table = std::make_unique<SceneTable>();
         try {
-            ch.last = LoadScenarioFile(*ch.table, platform::ResolveAssetPath(ch.file));
+            ch.last = LoadScenarioFile(*ch.table, platform::ResolveAssetPath(ch.file), ch.file);
             ch.loaded = true;
         } catch (const EInOutError& e) {
             ch.error_code = e.ErrorCode();

@@ -30,7 +30,8 @@ struct Chapter {
     int last = -1;
     std::unique_ptr<SceneTable> table;
 
-    int SceneCount() const { return last + 1; }
+    // A negative last scene number (the reader takes any) holds no scenes.
+    int SceneCount() const { return last < 0 ? 0 : last + 1; }
     bool Holds(std::int32_t index) const { return index >= 0 && index <= last; }
     const TScene& Scene(int index) const { return (*table)[static_cast<std::size_t>(index)]; }
 

@@ -1,0 +1,105 @@
+// The real message boxes and file dialogs on a Japanese desktop: Qt's own words
+// in Japanese, and each box in front of the window it belongs to.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "platform/automation.h"
+#include "platform/controls.h"
+#include "platform/text.h"
+#include "tests/support/TestApp.h"
+
+void SetTestProgramEnvironment() {
+    setenv("LANGUAGE", "ja", 1);
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+}
+
+namespace {
+
+struct Desktop {
+    test::TestApp t;
+    std::unique_ptr<Dialogs> real = CreateQtDialogs();
+    TForm main{t.app};
+
+    Desktop() {
+        main.SetClientSize(200, 100);
+        main.Create();
+        main.Show();
+        t.app.SetDialogs(*real);
+        t.Settle();
+    }
+    ~Desktop() { t.app.SetIdleHook(nullptr); }
+
+    // Runs show() while the idle hook looks at the dialog and presses answer.
+    automation::DialogFacts WhileShowing(const std::function<void()>& show,
+                                         const std::string& answer) {
+        automation::DialogFacts seen;
+        t.app.SetIdleHook([&] {
+            if (!seen.showing) {
+                seen = automation::DescribeDialog();
+                EXPECT_TRUE(automation::PressDialogButton(answer)) << answer;
+            }
+            return true;
+        });
+        show();
+        t.app.SetIdleHook(nullptr);
+        return seen;
+    }
+};
+
+TEST(JapaneseDesktop, MessageBoxesSpeakJapaneseAndStayInFrontOfTheirWindow) {
+    Desktop d;
+    MessageBoxRequest question;
+    question.text = Cp932("セーブしますか？");
+    question.caption = "Orvenne";
+    question.buttons = TMsgDlgButtons::YesNo;
+    question.system_modal = true;
+    TModalResult answer = TModalResult::None;
+    const automation::DialogFacts q =
+        d.WhileShowing([&] { answer = d.t.app.GetDialogs().MessageBox(question); }, "はい(&Y)");
+    EXPECT_EQ(q.buttons, (std::vector<std::string>{"はい(&Y)", "いいえ(&N)"}));
+    EXPECT_EQ(answer, TModalResult::Yes);
+    EXPECT_EQ(q.title, "Orvenne");
+    // Above every window, with no owner, and a taskbar entry of its own.
+    EXPECT_TRUE(q.stays_on_top);
+    EXPECT_EQ(q.owner, nullptr);
+    EXPECT_FALSE(q.skip_taskbar);
+    EXPECT_FALSE(q.minimize_button || q.maximize_button || q.close_button);
+
+    MessageBoxRequest error;
+    error.text = Cp932("ﾌｧｲﾙが見つかりません.");
+    error.caption = "velmora";
+    error.icon = TMsgDlgIcon::Stop;
+    const automation::DialogFacts e =
+        d.WhileShowing([&] { d.t.app.GetDialogs().MessageBox(error); }, "OK");
+    ASSERT_TRUE(e.showing);
+    EXPECT_EQ(e.owner, &d.main);
+    EXPECT_TRUE(e.skip_taskbar);
+    EXPECT_FALSE(e.stays_on_top);
+    EXPECT_FALSE(e.minimize_button || e.maximize_button);
+    EXPECT_TRUE(e.close_button);
+}
+
+TEST(JapaneseDesktop, TheFileDialogsSpeakJapaneseAndBelongToTheMainWindow) {
+    Desktop d;
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        FileDialogRequest r;
+        r.save = save;
+        r.filter_description = Cp932("Velmoraセーブデータ");
+        r.filter_pattern = "*.VLS";
+        std::optional<std::string> chosen = "not asked";
+        const automation::DialogFacts f =
+            d.WhileShowing([&] { chosen = d.t.app.GetDialogs().FileDialog(r); }, "キャンセル");
+        ASSERT_TRUE(f.showing);
+        EXPECT_EQ(f.title, save ? "名前を付けて保存" : "開く");
+        EXPECT_EQ(f.owner, &d.main);
+        EXPECT_TRUE(f.skip_taskbar);
+        EXPECT_EQ(chosen, std::nullopt) << "cancelled";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// velmora-tool export: the words of a game folder's story for translators, as
+// a gettext PO file in UTF-8. Each message line is one entry whose context
+// names its file, scene and line ("RVScn01.txt:12:1"), so that translation
+// tools keep their place and import can put each text back where it stood.
+// The empty lines of a scene that has words are entries too: a translation
+// may need the room. The choices' option wordings follow, for reference: they
+// are built into the program, so import checks them but writes none.
+//
+// Every msgstr is left empty, as gettext expects of an entry not translated
+// yet; import keeps the game's line where msgstr is empty or equals msgid.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "scenario/ChoiceTable.h"
+#include "tools/velmora-tool/command.h"
+#include "tools/velmora-tool/po.h"
+#include "tools/velmora-tool/translation.h"
+
+namespace {
+
+std::vector<po::Entry> Entries(const std::vector<translation::ScenarioFile>& files) {
+    std::vector<po::Entry> out;
+    for (const translation::ScenarioFile& f : files) {
+        for (int i = 0; i <= f.last; ++i) {
+            const TScene& s = f.Scene(i);
+            if (s.Line1.empty() && s.Line2.empty() && s.Line3.empty()) {
+                continue;
+            }
+            for (int k = 1; k <= 3; ++k) {
+                if (!f.HoldsLine(i, k)) {
+                    continue;
+                }
+                po::Entry e;
+                e.comments.push_back("#: " + f.name + ":" + std::to_string(f.FileLine(i, k)));
+                if (f.Line(i, k).empty()) {
+                    e.comments.push_back("#. empty in the game: room for a longer translation");
+                }
+                e.has_context = true;
+                e.context = translation::LineContext(f.name, i, k);
+                e.id = Utf8FromCp932(f.Line(i, k));
+                out.push_back(std::move(e));
+            }
+        }
+    }
+    for (int c = 1; c <= kChoiceCount; ++c) {
+        for (int k = 1; k <= translation::OptionsShown(c); ++k) {
+            po::Entry e;
+            e.comments.push_back(
+                "#. an option of the choice window, built into the program: import checks a "
+                "translation here but writes none");
+            e.has_context = true;
+            e.context = translation::OptionContext(c, k);
+            e.id = Utf8FromCp932(translation::OptionWording(c, k));
+            out.push_back(std::move(e));
+        }
+    }
+    return out;
+}
+
+int RunExport(const tool::Args& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: velmora-tool export GAMEDIR OUT.po\n");
+        return 2;
+    }
+    platform::SetAssetDirectory(args[0]);
+    std::vector<translation::ScenarioFile> files;
+    std::string error;
+    if (!translation::LoadScenarioFiles(files, error)) {
+        std::fprintf(stderr, "velmora-tool export: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string text = po::Write(Entries(files));
+    try {
+        platform::ReplaceFileContents(args[1], reinterpret_cast<const std::uint8_t*>(text.data()),
+                                      text.size());
+    } catch (const EInOutError& e) {
+        std::fprintf(stderr, "velmora-tool export: cannot write %s (I/O error %d: %s)\n",
+                     args[1].c_str(), e.ErrorCode(), Utf8FromCp932(e.Message()).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+static const tool::Command export_command{"export", "GAMEDIR OUT.po", RunExport};
