@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "content/music/midi_writer.h"
+#include "scenario/ScenarioFormat.h"
 
 namespace {
 
@@ -659,7 +660,7 @@ enum Program {
 Piece Title() {
     // Two verses of 32 bars: the music box sings the first, a violin the second,
     // and the music box comes back for the last eight bars.
-    Piece p("RVMUS00.mid", "Velmora - Title", 88, {3, 4}, 2, false, 64);
+    Piece p(TrackFileName(0), "Velmora - Title", 88, {3, 4}, 2, false, 64);
     const std::string verse =
         "D:6 | A/C#:6 | Bm:6 | F#m/A:6 | G:6 | D/F#:6 | Em7:6 | A7:6 |"
         "D:6 | A/C#:6 | Bm:6 | F#m/A:6 | G:6 | A:6 | D:6 | D:3 D7/C:3 |"
@@ -719,7 +720,7 @@ Piece Title() {
 Piece Night1() {
     // Two verses: the flute leads the first, a clarinet an octave lower the
     // second, until the flute and celesta take the last return again.
-    Piece p("RVMUS01.mid", "Velmora - Night 1", 92, {4, 4}, 1, false, 64);
+    Piece p(TrackFileName(1), "Velmora - Night 1", 92, {4, 4}, 1, false, 64);
     const std::string verse =
         "Gmaj7:8 | A/G:8 | Gmaj7:8 | A/G:8 | Em7:8 | Cmaj7:8 | Am7:8 | D7sus4:4 D7:4 |"
         "Gmaj7:8 | A/G:8 | Bm7:8 | Em7:8 | Cmaj7:8 | Bm7:8 | Am7:4 D7:4 | Gmaj7:4 G7:4 |"
@@ -781,7 +782,7 @@ Piece Night1() {
 Piece Night2() {
     // Two verses: the clarinet's, then an oboe's, the clarinet taking the
     // middle section back.
-    Piece p("RVMUS02.mid", "Velmora - Night 2", 76, {4, 4}, -1, true, 48);
+    Piece p(TrackFileName(2), "Velmora - Night 2", 76, {4, 4}, -1, true, 48);
     const std::string verse =
         "Dm:8 | Dm/C:8 | Bbmaj7:8 | A7:8 | Dm:8 | Dm/C:8 | Gm/Bb:8 | A7:8 |"
         "Dm:8 | DmMaj7/C#:8 | Dm7/C:8 | Bm7b5:8 | Bbmaj7:8 | Gm7:8 | Em7b5:8 | A7:8 |"
@@ -837,7 +838,7 @@ Piece Night2() {
 Piece Night3() {
     // Two verses: in the second a cello sings the first eight bars low before
     // the violin takes the line back.
-    Piece p("RVMUS03.mid", "Velmora - Night 3", 66, {4, 4}, -3, true, 48);
+    Piece p(TrackFileName(3), "Velmora - Night 3", 66, {4, 4}, -3, true, 48);
     const std::string verse =
         "Cm:8 | Gm/Bb:8 | Abmaj7:8 | Gsus4:4 G:4 | Fm:8 | Cm/Eb:8 | Dm7b5:8 | G7:8 |"
         "Cm:8 | Cm/Bb:8 | Abmaj7:8 | Fm7:8 | Db:8 | Cm/G:8 | G7:8 | Cm:8 |"
@@ -897,7 +898,7 @@ Piece Night4() {
     // The last bar's dominant falls to C minor, not E flat: the loop sets off
     // again from the dark before the dawn. Two verses: the horn sings the
     // first eight bars of the second, an octave below the piano.
-    Piece p("RVMUS04.mid", "Velmora - Night 4", 72, {4, 4}, -3, false, 48);
+    Piece p(TrackFileName(4), "Velmora - Night 4", 72, {4, 4}, -3, false, 48);
     const std::string verse =
         "Cm7:8 | Abmaj7:8 | Bbsus4:4 Bb:4 | Eb:8 | Cm7:8 | Ab:8 | Fm7:8 | Bb7sus4:4 Bb7:4 |"
         "Eb:8 | Bb/D:8 | Cm7:8 | Gm/Bb:8 | Abmaj7:8 | Eb/G:8 | Fm7:8 | Bbsus4:4 Bb:4 |"
