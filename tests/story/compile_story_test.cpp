@@ -14,6 +14,7 @@
 
 #include "game/MessageLine.h"
 #include "platform/text.h"
+#include "platform/textlayout.h"
 #include "tests/support/TestApp.h"
 
 namespace {
@@ -224,6 +225,9 @@ TEST_F(CompileStory, LineWidthCheckAgreesWithTheGamesLayout) {
     TextRenderer& text = test::SharedBackend().Text();
     const std::string line = LineAtTheLimit(text);
     ASSERT_FALSE(line.empty()) << "no line of exactly " << kMessageLabelWidth << " pixels";
+    // The label draws it shaped, and the shaped line is as wide.
+    const std::string drawn = text_layout::ShownUtf8(Cp932(line));
+    ASSERT_EQ(text.Shape(MessageFont(), drawn, {drawn.size()})->Width(), kMessageLabelWidth);
     // Measured as written, the "&&" would count twice and the line seem too wide.
     ASSERT_GT(text.TextWidth(MessageFont(), line), kMessageLabelWidth);
 
