@@ -331,10 +331,14 @@ class Desktop:
         return not (transient and kind in ("_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG",
                                            "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU"))
 
+    def framed(self, wid):
+        """Whether the window manager draws a frame around the window."""
+        extents = self.prop(wid, "_NET_FRAME_EXTENTS").split("=", 1)[-1]
+        return not all(v.strip() == "0" for v in extents.split(","))
+
     def border_buttons(self, wid):
         """The buttons the window manager puts on a window's frame, if it gives it one."""
-        extents = self.prop(wid, "_NET_FRAME_EXTENTS").split("=", 1)[-1]
-        if all(v.strip() == "0" for v in extents.split(",")):
+        if not self.framed(wid):
             return []
         actions = self.prop(wid, "_NET_WM_ALLOWED_ACTIONS")
         return [name for name, action in (("minimise", "_NET_WM_ACTION_MINIMIZE"),
@@ -939,10 +943,11 @@ class Acceptance:
         check(self.d.above(box[0], self.game.main[0]), "the save question is not above the main window")
         self.soft("_NET_WM_STATE_ABOVE" in self.d.prop(box[0], "_NET_WM_STATE"),
                   "the save question is not kept above other windows")
-        asked = self.d.asked_buttons(box[0])
-        self.soft(not asked, f"the save question asks the window manager for {' and '.join(asked)} buttons")
-        shown = [b for b in self.d.border_buttons(box[0]) if b == "maximise"]
-        self.soft(not shown, "the save question has a maximise button")
+        if self.d.framed(box[0]):
+            asked = self.d.asked_buttons(box[0])
+            self.soft(not asked, f"the save question asks the window manager for {' and '.join(asked)} buttons")
+            shown = [b for b in self.d.border_buttons(box[0]) if b == "maximise"]
+            self.soft(not shown, "the save question has a maximise button")
         self.keep("save-question-after-click")
 
     def save_question_yes(self):
@@ -951,10 +956,11 @@ class Acceptance:
         wait_for("the question to close", lambda: box[0] not in self.game.others())
 
     def click_default(self, box):
-        """Clicks a box's default button (Yes, OK): the one the style frames in its highlight colour."""
+        """Clicks a box's default button (Yes, OK): the one the style frames in its
+        highlight colour, in the lower half of the box, below any caption bar."""
         shot = self.d.screen.grab(box[1])
         xs, ys = [], []
-        for y in range(shot.height):
+        for y in range(shot.height // 2, shot.height):
             for x, v in enumerate(shot.row(y)):
                 r, b = v >> 16, v & 0xFF
                 if b - r > 80:
