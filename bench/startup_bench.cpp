@@ -35,7 +35,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +43,7 @@
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/mediaplayer.h"
+#include "scenario/ScenarioFormat.h"
 
 extern char** environ;
 
@@ -152,7 +152,7 @@ double RunMs(std::vector<std::string> args, int* out_fd = nullptr, Start start =
 double TitleDecodeMs() {
     const auto t0 = Clock::now();
     const std::vector<std::uint8_t> bytes =
-        platform::ReadFileBytes(std::string(VELMORA_GAME_DIR) + "/RVTitle.jpg");
+        platform::ReadFileBytes(std::string(VELMORA_GAME_DIR) + "/" + kTitlePictureName);
     TBitmap picture = ToBitmap(DecodeJpeg(bytes.data(), bytes.size()));
     benchmark::DoNotOptimize(picture.ScanLine(0));
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -267,8 +267,8 @@ void BM_PeakMemoryLargeBackground(benchmark::State& state) {
     const std::string scenario = bench::ScenarioText(
         2, {{0, 1, 1, 0, "a", "b", "c"}, {1, 2, 2, 0, "d", "e", "f"}, {2, 1, 1, 0, "g", "h", "i"}});
     bench::Folder normal(scenario), large(scenario);
-    const std::string bg2 = bench::GameFile("RVBg002.jpg");
-    if (!WriteBackground(large.Path() + "/RVBg002.jpg", bg2, 3200, 2400)) {
+    const std::string bg2 = bench::GameFile(BackgroundFileName(2));
+    if (!WriteBackground(large.Path() + "/" + BackgroundFileName(2), bg2, 3200, 2400)) {
         state.SkipWithError("cjpeg could not write the large background");
         return;
     }
@@ -339,26 +339,20 @@ private:
     bool ready_ = false;
 };
 
-// User and system time of a whole process, all its threads, in seconds.
+// Processor time of a whole process, all its threads, in seconds, to the
+// nanosecond the scheduler counts (its threads all live while it waits).
 double ProcessCpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close_paren = text.rfind(')');
-    if (close_paren == std::string::npos) {
-        return -1;
-    }
-    std::istringstream fields(text.substr(close_paren + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    // Fields 3 to 15 of the stat line; utime and stime are the 14th and 15th.
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) {
-            utime = std::stod(field);
-        } else if (i == 15) {
-            stime = std::stod(field);
+    double ns = 0;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double on_cpu = 0;
+        if (in >> on_cpu) {
+            ns += on_cpu;
         }
     }
-    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return ns / 1e9;
 }
 
 void IdleCpu(benchmark::State& state, const char* mode) {

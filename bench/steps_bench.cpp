@@ -124,7 +124,7 @@ void TextStep(benchmark::State& state, bool shown, const std::string& line1_cp93
         for (auto _ : state) {
             Step(d, shown);
         }
-        Expect(state, m.MainView->Shows() == "RVBg001.jpg" && m.Mode == gmText,
+        Expect(state, m.MainView->Shows() == BackgroundFileName(1) && m.Mode == gmText,
                "the text step changed the picture");
     });
 }

@@ -1,7 +1,5 @@
 #include "content/pictures/pictures.h"
 
-#include <QColor>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>

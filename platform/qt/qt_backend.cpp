@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -186,15 +187,26 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
-    void SetImage(const TBitmap& picture) {
-        // The same buffer from one picture to the next, unless the size changes.
+    void SetImage(const TBitmap& picture, const TRect& changed) {
+        // The same buffer from one picture to the next, unless the size changes;
+        // only what changed is copied and painted again.
+        QRect part(changed.Left, changed.Top, changed.Width(), changed.Height());
         if (image_.width() != picture.Width() || image_.height() != picture.Height()) {
             image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+            part = image_.rect();
         }
-        for (int y = 0; y < picture.Height(); ++y) {
-            std::memcpy(image_.scanLine(y), picture.ScanLine(y), picture.Width() * 4);
+        part &= image_.rect();
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            std::memcpy(reinterpret_cast<std::uint32_t*>(image_.scanLine(y)) + part.left(),
+                        picture.ScanLine(y) + part.left(),
+                        static_cast<std::size_t>(part.width()) * 4);
         }
-        update();
+        if (drawn_caption_ || devicePixelRatioF() != 1.0) {
+            // Framed or scaled, window pixels are not game pixels.
+            update();
+        } else {
+            update(part);
+        }
     }
     void SetFrame(bool drawn_caption, const QString& caption) {
         drawn_caption_ = drawn_caption;
@@ -217,12 +229,14 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         const double scale = devicePixelRatioF();
         const int whole = WholeScale(scale);
         if (!drawn_caption_ && whole == 1 && scale == 1.0) {
-            p.drawImage(0, 0, image_);
+            // Game pixels are window pixels: only the part asked for.
+            const QRect r = e->rect();
+            p.drawImage(r.topLeft(), image_, r);
             return;
         }
         QImage picture = drawn_caption_ ? WithFrame() : image_;
@@ -503,7 +517,12 @@ public:
         }
         window_->activateWindow();
     }
-    void Present(const TBitmap& picture) override { window_->SetImage(picture); }
+    void Present(const TBitmap& picture) override {
+        window_->SetImage(picture, {0, 0, picture.Width(), picture.Height()});
+    }
+    void PresentChanged(const TBitmap& picture, const TRect& changed) override {
+        window_->SetImage(picture, changed);
+    }
     void ControlChanged(const TControl& control, AccessibleChange change) override {
         qt_accessibility::ControlChanged(window_, control, change);
     }
@@ -583,6 +602,10 @@ private:
         f.setPixelSize(std::max(font.Height, 1));
         f.setBold(font.Style == TFontStyle::Bold);
         f.setStyleStrategy(QFont::PreferAntialias);
+        // Debian's own hinting (slight), said outright: on a scaled screen Qt
+        // would drop hinting, and the game's text, drawn at its own size,
+        // would come out with other pixels and widths than unscaled.
+        f.setHintingPreference(QFont::PreferVerticalHinting);
         return f;
     }
 };
