@@ -436,10 +436,40 @@ std::map<const QWidget*, RequestedWindowStates>& RequestedStates() {
 }
 
 // Shows a top-level window with its owner and states in place.
-void ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal, bool above) {
+// A window that draws its own caption bar with no border icons tells the
+// window manager that moving is all it may do with it (Qt says nothing of the
+// functions of a frameless window, which reads as all of them).
+void SetMoveOnly(QWidget* window) {
+    if (QGuiApplication::platformName() != "xcb") {
+        return;
+    }
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return;
+    }
+    xcb_connection_t* c = x11->connection();
+    const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (reply == nullptr) {
+        return;
+    }
+    // Flags: functions and decorations given; functions: move; no decorations.
+    const std::uint32_t hints[5] = {3, 4, 0, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        reply->atom, reply->atom, 32, 5, hints);
+    std::free(reply);
+    xcb_flush(c);
+}
+
+void ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal, bool above,
+                bool move_only = false) {
     SetOwnerWindow(window, owner);
     RequestedStates()[window] = {skip_taskbar, modal, above};
     SetExtraWindowStates(window, skip_taskbar, modal, above);
+    if (move_only) {
+        SetMoveOnly(window);
+    }
 }
 
 class QtWindowPeer : public WindowPeer {
@@ -501,7 +531,8 @@ public:
     void Show() override {
         auto* owner = static_cast<QtWindowPeer*>(style_.owner);
         ShowWindow(window_, owner != nullptr ? owner->Widget() : nullptr,
-                   style_.role != WindowStyle::Role::Main, style_.modal, style_.stay_on_top);
+                   style_.role != WindowStyle::Role::Main, style_.modal, style_.stay_on_top,
+                   style_.border == WindowStyle::Border::Single);
         window_->show();
         if (CanRaise()) {
             window_->raise();
@@ -949,14 +980,14 @@ namespace {
 // Shows a dialog in our own modal loop, so posted messages, ticks and music go
 // on. The dialog is a window of its own: our forms lose activation while it
 // shows and the one active before gets it back afterwards.
-void RunModally(QDialog& dialog, bool owned = true, bool above = false) {
+void RunModally(QDialog& dialog, bool owned = true, bool above = false, bool move_only = false) {
     // In front of the main window, and no taskbar entry of its own; a box
     // with no owner stands alone, as its own entry.
     QWidget* owner = nullptr;
     if (TForm* main = Application->MainForm(); owned && main != nullptr && main->Visible()) {
         owner = Windows().count(main) != 0 ? Windows()[main] : nullptr;
     }
-    ShowWindow(&dialog, owner, owner != nullptr, false, above);
+    ShowWindow(&dialog, owner, owner != nullptr, false, above, move_only);
     TForm* previous = Application->ActiveForm();
     Application->DeactivateAll();
     bool done = false;
@@ -994,7 +1025,7 @@ public:
         // The modality first: a message box sets its flags anew with it.
         box.setWindowModality(Qt::ApplicationModal);
         box.setWindowFlags(flags);
-        RunModally(box, !r.system_modal, r.system_modal);
+        RunModally(box, !r.system_modal, r.system_modal, true);
         QAbstractButton* clicked = box.clickedButton();
         if (r.buttons == TMsgDlgButtons::YesNo) {
             return clicked == box.button(QMessageBox::Yes) ? TModalResult::Yes : TModalResult::No;
