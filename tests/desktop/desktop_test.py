@@ -1061,8 +1061,14 @@ class Acceptance:
         buttons = self.d.border_buttons(wid)
         self.soft(not buttons, f"the option window has border buttons: {', '.join(buttons)}")
 
+    def music_box(self):
+        """The MUSIC check box's square, ticked or not."""
+        return self.game.grab(16, 8, 20, 17, window=self.config)
+
     def music_off(self):
+        self.ticked = self.music_box()
         self.game.click(24, 16, window=self.config)
+        wait_for("the MUSIC box to show unticked", lambda: self.music_box().pixels != self.ticked.pixels)
         try:
             wait_for("silence at the sink", lambda: silent(self.recorder.last(1.0)))
         except StageFailed:
@@ -1070,11 +1076,12 @@ class Acceptance:
         mark = self.recorder.mark()
         time.sleep(2.0)  # how long we listen
         check(silent(self.recorder.since(mark)), "sound came back with MUSIC off")
-        return f"peak {peak(self.recorder.since(mark))} over 2 s"
         self.keep("music-off")
+        return f"peak {peak(self.recorder.since(mark))} over 2 s"
 
     def music_on(self):
         self.game.click(24, 16, window=self.config)
+        wait_for("the MUSIC box to show ticked again", lambda: self.music_box().pixels == self.ticked.pixels)
         wait_for("music at the sink", lambda: sounds(self.recorder.last(0.5)))
         self.keep("music-on")
         return f"peak {peak(self.recorder.last(1.0))}"
