@@ -43,6 +43,7 @@
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/mediaplayer.h"
+#include "scenario/ScenarioFormat.h"
 
 extern char** environ;
 
@@ -151,7 +152,7 @@ double RunMs(std::vector<std::string> args, int* out_fd = nullptr, Start start =
 double TitleDecodeMs() {
     const auto t0 = Clock::now();
     const std::vector<std::uint8_t> bytes =
-        platform::ReadFileBytes(std::string(VELMORA_GAME_DIR) + "/RVTitle.jpg");
+        platform::ReadFileBytes(std::string(VELMORA_GAME_DIR) + "/" + kTitlePictureName);
     TBitmap picture = ToBitmap(DecodeJpeg(bytes.data(), bytes.size()));
     benchmark::DoNotOptimize(picture.ScanLine(0));
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -266,8 +267,8 @@ void BM_PeakMemoryLargeBackground(benchmark::State& state) {
     const std::string scenario = bench::ScenarioText(
         2, {{0, 1, 1, 0, "a", "b", "c"}, {1, 2, 2, 0, "d", "e", "f"}, {2, 1, 1, 0, "g", "h", "i"}});
     bench::Folder normal(scenario), large(scenario);
-    const std::string bg2 = bench::GameFile("RVBg002.jpg");
-    if (!WriteBackground(large.Path() + "/RVBg002.jpg", bg2, 3200, 2400)) {
+    const std::string bg2 = bench::GameFile(BackgroundFileName(2));
+    if (!WriteBackground(large.Path() + "/" + BackgroundFileName(2), bg2, 3200, 2400)) {
         state.SkipWithError("cjpeg could not write the large background");
         return;
     }

@@ -124,7 +124,7 @@ void TextStep(benchmark::State& state, bool shown, const std::string& line1_cp93
         for (auto _ : state) {
             Step(d, shown);
         }
-        Expect(state, m.MainView->Shows() == "RVBg001.jpg" && m.Mode == gmText,
+        Expect(state, m.MainView->Shows() == BackgroundFileName(1) && m.Mode == gmText,
                "the text step changed the picture");
     });
 }
@@ -181,11 +181,10 @@ void PictureStep(benchmark::State& state, bool with_character, bool shown, bool 
                 break;
             }
         }
-        Expect(
-            state,
-            m.MainView->Shows() == (with_character ? std::string("composite")
-                                                   : "RVBg00" + std::to_string(m.CurBack) + ".jpg"),
-            "the step showed something else");
+        Expect(state,
+               m.MainView->Shows() ==
+                   (with_character ? std::string("composite") : BackgroundFileName(m.CurBack)),
+               "the step showed something else");
         const double n = static_cast<double>(state.iterations());
         state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
         state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / n;
@@ -228,7 +227,7 @@ BENCHMARK(BM_BackgroundCharacterStep_Ahead)->Unit(benchmark::kMillisecond);
 void BM_LoadScn801Scenes(benchmark::State& state) {
     std::vector<bench::Scene> scenes;
     for (int i = 0; i <= 800; ++i) {
-        scenes.push_back({i, i == 800 ? 30000 : i + 1, 0, 0, kLine1, kLine2, kLine3});
+        scenes.push_back({i, i == 800 ? kChapterEnd : i + 1, 0, 0, kLine1, kLine2, kLine3});
     }
     const std::string text = bench::ScenarioText(800, scenes);
     bench::Folder folder(text);
@@ -237,7 +236,7 @@ void BM_LoadScn801Scenes(benchmark::State& state) {
         for (auto _ : state) {
             m.LoadScn(1);
         }
-        Expect(state, m.Scenes[800].Next == 30000 && m.Scenes[799].Next == 800,
+        Expect(state, m.Scenes[800].Next == kChapterEnd && m.Scenes[799].Next == 800,
                "the table was not filled");
         state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
         state.counters["file_kB"] = static_cast<double>(text.size()) / 1024.0;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <stdexcept>
 
+#include "formats/bmp_writer.h"
 #include "platform/exceptions.h"
 #include "platform/text.h"
 
@@ -362,39 +362,6 @@ TBitmap Decoder::DecodeRle(const std::uint8_t* bits, std::size_t length) const {
     }
 }
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-// The file header and a 40-byte information header, uncompressed, no density.
-void PutHeaders(std::vector<std::uint8_t>& out, int width, int height, int bpp,
-                std::uint32_t palette_entries, std::uint32_t image_size) {
-    // The size field may be zero for uncompressed pixels, and the usual writers
-    // leave it so.
-    const std::uint32_t offset = 14 + 40 + 4 * palette_entries;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, offset + image_size);
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(width));
-    Put32(out, static_cast<std::uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(bpp));
-    Put32(out, kRgb);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, palette_entries);
-    Put32(out, 0);
-}
-
 }  // namespace
 
 TBitmap ReadBmp(const std::uint8_t* data, std::size_t size) {
@@ -404,48 +371,16 @@ TBitmap ReadBmp(const std::uint8_t* data, std::size_t size) {
     return Decoder(data, size).Run();
 }
 
+// The class library's writers leave the density and the image size unsaid.
 std::vector<std::uint8_t> WriteBmp24(const TBitmap& bitmap) {
-    const int w = bitmap.Width(), h = bitmap.Height();
-    const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
-    std::vector<std::uint8_t> out;
-    out.reserve(54 + stride * h);
-    PutHeaders(out, w, h, 24, 0, static_cast<std::uint32_t>(stride * h));
-    for (int y = h - 1; y >= 0; --y) {
-        const std::uint32_t* s = bitmap.ScanLine(y);
-        for (int x = 0; x < w; ++x) {
-            out.push_back(static_cast<std::uint8_t>(s[x]));
-            out.push_back(static_cast<std::uint8_t>(s[x] >> 8));
-            out.push_back(static_cast<std::uint8_t>(s[x] >> 16));
-        }
-        out.resize(out.size() + (stride - 3 * static_cast<std::size_t>(w)), 0);
-    }
-    return out;
+    return formats::WriteBmp24(bitmap.Width(), bitmap.Height(),
+                               bitmap.Empty() ? nullptr : bitmap.ScanLine(0),
+                               static_cast<std::size_t>(bitmap.Width()));
 }
 
 std::vector<std::uint8_t> WriteBmp8(int width, int height, const std::vector<std::uint8_t>& indices,
                                     const std::vector<std::uint32_t>& palette) {
-    if (width < 0 || height < 0 ||
-        indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
-        palette.size() > 256) {
-        throw std::invalid_argument("WriteBmp8: sizes do not agree");
-    }
-    const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-    std::vector<std::uint8_t> out;
-    out.reserve(14 + 40 + 1024 + stride * height);
-    PutHeaders(out, width, height, 8, 256, static_cast<std::uint32_t>(stride * height));
-    for (std::size_t i = 0; i < 256; ++i) {
-        const std::uint32_t c = i < palette.size() ? palette[i] : 0;
-        out.push_back(static_cast<std::uint8_t>(c));
-        out.push_back(static_cast<std::uint8_t>(c >> 8));
-        out.push_back(static_cast<std::uint8_t>(c >> 16));
-        out.push_back(0);
-    }
-    for (int y = height - 1; y >= 0; --y) {
-        const std::uint8_t* s = indices.data() + static_cast<std::size_t>(y) * width;
-        out.insert(out.end(), s, s + width);
-        out.resize(out.size() + (stride - static_cast<std::size_t>(width)), 0);
-    }
-    return out;
+    return formats::WriteBmpIndexed(width, height, 8, indices, palette, 256);
 }
 
 TBitmap AssetPicture(const char* name) {

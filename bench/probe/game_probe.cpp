@@ -33,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/mediaplayer.h"
+#include "scenario/ScenarioFormat.h"
 #include "tools/soak/Soak.h"
 
 namespace {
@@ -80,7 +81,7 @@ int Title() {
     TApplication& app = p.app;
     GameWindows& windows = *p.windows;
     app.SetIdleHook([&] {
-        if (windows.Choice().Visible() && windows.Main().JPEGImage1->Shows() == "RVTitle.jpg") {
+        if (windows.Choice().Visible() && windows.Main().JPEGImage1->Shows() == kTitlePictureName) {
             _exit(0);
         }
         return true;
@@ -95,7 +96,7 @@ int Soundfont() {
     const auto t0 = std::chrono::steady_clock::now();
     std::unique_ptr<MciDevice> music = CreateFluidSynthRenderer(DefaultSoundfontPath());
     // Opening a track waits for the soundfont.
-    if (music->Open("RVMUS00.mid") != 0) {
+    if (music->Open(TrackFileName(0)) != 0) {
         std::fprintf(stderr, "probe: the title track did not open\n");
         return 1;
     }
