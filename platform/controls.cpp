@@ -280,7 +280,6 @@ void TImage::SetIndexedPicture(TIndexedPicture picture) {
 }
 
 void TImage::PictureChanged() {
-    scaled_valid_ = false;
     expanded_valid_ = false;
     expanded_ = TBitmap();
     Invalidate();
@@ -297,15 +296,6 @@ const TBitmap& TImage::Picture() const {
     return expanded_;
 }
 
-void TImage::SetVisible(bool visible) {
-    TControl::SetVisible(visible);
-    if (!visible) {
-        // Made again if the image shows again.
-        scaled_ = TBitmap();
-        scaled_valid_ = false;
-    }
-}
-
 bool TImage::PaintsOpaque(const TRect& r) const {
     const TRect box = BoundsRect();
     return Visible() && Stretch && !PictureEmpty() && box.Left <= r.Left && box.Top <= r.Top &&
@@ -320,30 +310,14 @@ void TImage::Paint(TBitmap& surface) {
     const bool indexed = !indexed_.Empty();
     const int pw = indexed ? indexed_.Width : picture_.Width();
     const int ph = indexed ? indexed_.Height : picture_.Height();
-    if (Stretch && (pw != Width() || ph != Height())) {
-        // Scaling every repaint would cost more than the rest of the frame.
-        if (!scaled_valid_ || scaled_.Width() != Width() || scaled_.Height() != Height()) {
-            if (scaled_.Width() != Width() || scaled_.Height() != Height()) {
-                scaled_ = TBitmap(Width(), Height());
-            }
-            if (indexed) {
-                StretchDrawNearest(scaled_, {0, 0, Width(), Height()}, indexed_);
-            } else {
-                StretchDrawNearest(scaled_, {0, 0, Width(), Height()}, picture_);
-            }
-            scaled_valid_ = true;
-        }
-        DrawUnscaled(surface, box.Left, box.Top, scaled_);
-        return;
-    }
-    scaled_ = TBitmap();
-    scaled_valid_ = false;
     if (Stretch || (pw <= Width() && ph <= Height())) {
-        // Already the control's size, or inside it: drawn as it is.
+        // Scaled (or drawn as it is) straight onto the surface, only where the
+        // surface is being painted: no scaled copy is kept.
+        const TRect to = Stretch ? box : TRect{box.Left, box.Top, box.Left + pw, box.Top + ph};
         if (indexed) {
-            DrawUnscaled(surface, box.Left, box.Top, indexed_);
+            StretchDrawNearest(surface, to, indexed_);
         } else {
-            DrawUnscaled(surface, box.Left, box.Top, picture_);
+            StretchDrawNearest(surface, to, picture_);
         }
         return;
     }

@@ -177,7 +177,6 @@ public:
     const TIndexedPicture& IndexedPicture() const { return indexed_; }
     bool Stretch = false;
 
-    void SetVisible(bool visible) override;
     void Paint(TBitmap& surface) override;
     bool PaintsOpaque(const TRect& r) const override;
 
@@ -188,10 +187,6 @@ protected:
 
 private:
     void PictureChanged();
-    // The picture scaled to the control, made only when the sizes differ and
-    // kept until the picture or the size changes, or the image is hidden.
-    TBitmap scaled_;
-    bool scaled_valid_ = false;
     mutable TBitmap expanded_;
     mutable bool expanded_valid_ = false;
 };
