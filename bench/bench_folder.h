@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "scenario/ScenarioWriter.h"
 
 namespace bench {
 
@@ -25,20 +26,15 @@ struct Scene {
 // The text of a scenario file whose last scene is last: the listed scenes, the
 // others empty.
 inline std::string ScenarioText(int last, const std::vector<Scene>& scenes) {
-    std::vector<Scene> all(static_cast<size_t>(last) + 1);
-    for (size_t i = 0; i < all.size(); ++i) {
-        all[i].index = static_cast<int>(i);
+    std::vector<TScene> table(static_cast<size_t>(last) + 1);
+    for (size_t i = 0; i < table.size(); ++i) {
+        table[i].Number = static_cast<std::int32_t>(i);
     }
     for (const Scene& s : scenes) {
-        all[static_cast<size_t>(s.index)] = s;
+        TScene& t = table[static_cast<size_t>(s.index)];
+        t = {s.index, Cp932(s.line1), Cp932(s.line2), Cp932(s.line3), s.next, 0, s.back, s.chara};
     }
-    std::string text = std::to_string(last) + "\r\n";
-    for (const Scene& s : all) {
-        text += std::to_string(s.index) + " " + std::to_string(s.next) + " 0 " +
-                std::to_string(s.back) + " " + std::to_string(s.chara) + "\r\n";
-        text += Cp932(s.line1) + "\r\n" + Cp932(s.line2) + "\r\n" + Cp932(s.line3) + "\r\n";
-    }
-    return text;
+    return ::ScenarioText(table);
 }
 
 inline std::string GameFile(const std::string& name) {
@@ -51,11 +47,12 @@ public:
         std::string pattern =
             (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
         path_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
-        for (const char* name : {"RVTitle.jpg", "RVBg001.jpg", "RVBg002.jpg", "RVSTD01.bmp",
-                                 "RVSTD02.bmp", "RVMUS00.mid", "RVMUS01.mid"}) {
+        for (const std::string& name :
+             {std::string(kTitlePictureName), BackgroundFileName(1), BackgroundFileName(2),
+              CharacterFileName(1), CharacterFileName(2), TrackFileName(0), TrackFileName(1)}) {
             std::filesystem::copy_file(GameFile(name), path_ + "/" + name);
         }
-        std::ofstream(path_ + "/RVScn01.txt", std::ios::binary) << scenario;
+        std::ofstream(path_ + "/" + ScenarioFileName(1), std::ios::binary) << scenario;
     }
     ~Folder() {
         std::error_code ignored;

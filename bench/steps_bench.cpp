@@ -5,7 +5,11 @@
 // the same run; and reading a full scenario file.
 //
 // "handler" figures time TVelmora::WMStep alone; "shown" figures post the
-// message and let the loop run until the window has been repainted.
+// message and let the loop run until the window has been repainted. "cold"
+// steps decode their pictures in the step (a start, or a file changed since
+// it was decoded ahead); "ahead" steps come after the loop went idle and the
+// worker made the step's pictures, as they do while a player reads. Text
+// steps also run with a 100 000-character line and with 300 "&".
 
 // clang-format off
 #include <cstdio>
@@ -87,15 +91,40 @@ bool Expect(benchmark::State& state, bool ok, const char* what) {
     return ok;
 }
 
-void TextStep(benchmark::State& state, bool shown) {
+// No picture is decoded ahead of a cold step.
+void NothingAhead(driver::Driver& d) {
+    d.Windows().Main().PicturesAhead().Want({});
+}
+
+// As the loop does when it goes idle after a step, then waits for the worker
+// as a player's reading time does.
+void GoIdle(driver::Driver& d) {
+    d.App().Idle();
+    d.Windows().Main().PicturesAhead().Wait();
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) {
+        s += piece;
+    }
+    return s;
+}
+
+void TextStep(benchmark::State& state, bool shown, const std::string& line1_cp932 = "") {
     bench::Folder folder(TwoScenes(0, 0, 0, 0));
     AtSceneOne(folder.Path(), [&](driver::Driver& d) {
         TVelmora& m = d.Windows().Main();
+        if (!line1_cp932.empty()) {
+            // Both scenes, so that every step changes the line.
+            m.Scenes[1].Line1 = line1_cp932;
+            m.Scenes[2].Line1 = line1_cp932 + "&";
+        }
         PaintAsTheProgram(d, shown);
         for (auto _ : state) {
             Step(d, shown);
         }
-        Expect(state, m.MainView->Shows() == "RVBg001.jpg" && m.Mode == gmText,
+        Expect(state, m.MainView->Shows() == BackgroundFileName(1) && m.Mode == gmText,
                "the text step changed the picture");
     });
 }
@@ -110,9 +139,20 @@ void BM_TextStep_Shown(benchmark::State& state) {
 }
 BENCHMARK(BM_TextStep_Shown)->Unit(benchmark::kMicrosecond);
 
+void BM_TextStep_LongLine_Shown(benchmark::State& state) {
+    TextStep(state, true,
+             Cp932(Repeated("夜の森を抜けると、古い洋館が月明かりに浮かんでいた。", 4000)));
+}
+BENCHMARK(BM_TextStep_LongLine_Shown)->Unit(benchmark::kMicrosecond);
+
+void BM_TextStep_Ampersands_Shown(benchmark::State& state) {
+    TextStep(state, true, Repeated("&a", 300));
+}
+BENCHMARK(BM_TextStep_Ampersands_Shown)->Unit(benchmark::kMicrosecond);
+
 // A step that shows a new background (and, with_character, lays a character
 // over it) against one bare decode of that background, timed alternately.
-void PictureStep(benchmark::State& state, bool with_character, bool shown) {
+void PictureStep(benchmark::State& state, bool with_character, bool shown, bool ahead = false) {
     bench::Folder folder(with_character ? TwoScenes(2, 2, 1, 1) : TwoScenes(2, 0, 1, 0));
     const std::vector<std::uint8_t> backgrounds[] = {
         platform::ReadFileBytes(folder.Path() + "/RVBg001.jpg"),
@@ -120,10 +160,16 @@ void PictureStep(benchmark::State& state, bool with_character, bool shown) {
     AtSceneOne(folder.Path(), [&](driver::Driver& d) {
         TVelmora& m = d.Windows().Main();
         PaintAsTheProgram(d, shown);
+        NothingAhead(d);
         std::vector<std::uint8_t> indices;
         Clock::duration ours{}, bare{};
         for (auto _ : state) {
             const std::int32_t before = m.CurBack;
+            if (ahead) {
+                state.PauseTiming();
+                GoIdle(d);
+                state.ResumeTiming();
+            }
             const auto t0 = Clock::now();
             Step(d, shown);
             const auto t1 = Clock::now();
@@ -135,11 +181,10 @@ void PictureStep(benchmark::State& state, bool with_character, bool shown) {
                 break;
             }
         }
-        Expect(
-            state,
-            m.MainView->Shows() == (with_character ? std::string("composite")
-                                                   : "RVBg00" + std::to_string(m.CurBack) + ".jpg"),
-            "the step showed something else");
+        Expect(state,
+               m.MainView->Shows() ==
+                   (with_character ? std::string("composite") : BackgroundFileName(m.CurBack)),
+               "the step showed something else");
         const double n = static_cast<double>(state.iterations());
         state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
         state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / n;
@@ -169,10 +214,20 @@ void BM_BackgroundCharacterStep_Shown(benchmark::State& state) {
 BENCHMARK(BM_BackgroundCharacterStep_Shown)->Unit(benchmark::kMillisecond);
 
 // LoadScn of a file that fills the whole table, every scene with three lines.
+void BM_BackgroundStep_Ahead(benchmark::State& state) {
+    PictureStep(state, false, true, true);
+}
+BENCHMARK(BM_BackgroundStep_Ahead)->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundCharacterStep_Ahead(benchmark::State& state) {
+    PictureStep(state, true, true, true);
+}
+BENCHMARK(BM_BackgroundCharacterStep_Ahead)->Unit(benchmark::kMillisecond);
+
 void BM_LoadScn801Scenes(benchmark::State& state) {
     std::vector<bench::Scene> scenes;
     for (int i = 0; i <= 800; ++i) {
-        scenes.push_back({i, i == 800 ? 30000 : i + 1, 0, 0, kLine1, kLine2, kLine3});
+        scenes.push_back({i, i == 800 ? kChapterEnd : i + 1, 0, 0, kLine1, kLine2, kLine3});
     }
     const std::string text = bench::ScenarioText(800, scenes);
     bench::Folder folder(text);
@@ -181,7 +236,7 @@ void BM_LoadScn801Scenes(benchmark::State& state) {
         for (auto _ : state) {
             m.LoadScn(1);
         }
-        Expect(state, m.Scenes[800].Next == 30000 && m.Scenes[799].Next == 800,
+        Expect(state, m.Scenes[800].Next == kChapterEnd && m.Scenes[799].Next == 800,
                "the table was not filled");
         state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
         state.counters["file_kB"] = static_cast<double>(text.size()) / 1024.0;

@@ -28,14 +28,19 @@ if(TARGET velmora)
   install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_INSTALL_PROGRAMDIR})
 endif()
 install(PROGRAMS ${packaging_dir}/velmora DESTINATION ${VELMORA_INSTALL_BINDIR})
+velmora_file_pattern(scenario_files kScenarioName)
+velmora_file_pattern(background_files kBackgroundName)
+velmora_file_pattern(character_files kCharacterName)
+velmora_format_constant(title_picture kTitlePictureName)
+velmora_file_pattern(track_files kTrackName)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/game/
   DESTINATION ${VELMORA_INSTALL_DATADIR}
   FILES_MATCHING
-  PATTERN "RVScn*.txt"
-  PATTERN "RVBg*.jpg"
-  PATTERN "RVSTD*.bmp"
-  PATTERN "RVTitle.jpg"
-  PATTERN "RVMUS*.mid")
+  PATTERN "${scenario_files}"
+  PATTERN "${background_files}"
+  PATTERN "${character_files}"
+  PATTERN "${title_picture}"
+  PATTERN "${track_files}")
 install(FILES ${packaging_dir}/velmora.png DESTINATION share/icons/hicolor/32x32/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/velmora)
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "scenario/ScenarioFormat.h"
 #include "tools/velmora-tool/command.h"
 
 namespace {
@@ -32,7 +33,7 @@ const std::string& GameDir() {
     return dir;
 }
 
-void WriteFile(const char* name, const std::uint8_t* data, std::size_t size) {
+void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
     FILE* f = std::fopen((GameDir() + "/" + name).c_str(), "wb");
     if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) {
         std::abort();
@@ -63,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
-    WriteFile("RVScn01.txt", data, split);
-    const std::string second = GameDir() + "/RVScn02.txt";
+    WriteFile(ScenarioFileName(1), data, split);
+    const std::string second = GameDir() + "/" + ScenarioFileName(2);
     if (split < size) {
-        WriteFile("RVScn02.txt", data + split + 2, size - split - 2);
+        WriteFile(ScenarioFileName(2), data + split + 2, size - split - 2);
     } else {
         unlink(second.c_str());
     }

@@ -80,10 +80,10 @@ void TVelmora::DisplayScene(std::int32_t number) {
 void TVelmora::ChapterEnd() {
     BitBtn1->SetVisible(false);
     Chapter = Chapter + 1;
-    if (Chapter < 5) {
+    if (Chapter <= kChapterCount) {
         SaveOffer();
     }
-    if (Chapter > 4) {
+    if (Chapter > kChapterCount) {
         GameEnd();
         return;
     }
@@ -134,7 +134,7 @@ void TVelmora::ShowTitleScreen() {
     BitBtn1->SetVisible(false);
     JPEGImage1->SetVisible(true);
     try {
-        JPEGImage1->SetFileName("RVTitle.jpg");
+        JPEGImage1->SetFileName(kTitlePictureName);
     } catch (const Exception& e) {
         App().ShowException(e);
     }

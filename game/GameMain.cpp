@@ -1,5 +1,6 @@
 #include "game/GameMain.h"
 
+#include "game/MessageLine.h"
 #include "platform/bmp.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
@@ -9,13 +10,9 @@ TVelmora* Velmora = nullptr;
 
 namespace {
 
-TFont MessageFont() {
-    return TFont{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold};
-}
-
 std::unique_ptr<TLabel> MessageLabel(TForm* form, const char* name, int top) {
     auto label = std::make_unique<TLabel>(form, name);
-    label->SetBounds(168, top, 417, 24);
+    label->SetBounds(168, top, kMessageLabelWidth, 24);
     label->Font = MessageFont();
     label->Transparent = true;
     return label;
@@ -115,7 +112,7 @@ void TVelmora::FormCreate(TObject*) {
     MusicOn = 1;
     // The title music waits for the soundfont to load; meanwhile the title
     // picture decodes on the worker and the windows' fonts are looked up.
-    ahead_.Want({{platform::ResolveAssetPath("RVTitle.jpg"), ""}});
+    ahead_.Want({{platform::ResolveAssetPath(kTitlePictureName), ""}});
     for (const TFont& font : {Font, Label1->Font, Label6->Font}) {
         App().GetBackend().Text().TextWidth(font, Cp932("あA"));
     }
@@ -127,7 +124,7 @@ void TVelmora::FormCreate(TObject*) {
         Application->ShowException(e);
     }
     JPEGImage1->SetVisible(true);
-    JPEGImage1->SetFileName("RVTitle.jpg");
+    JPEGImage1->SetFileName(kTitlePictureName);
 }
 
 void TVelmora::FormShow(TObject*) {

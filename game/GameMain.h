@@ -28,9 +28,6 @@ constexpr std::int32_t gmChoice = 1;
 constexpr std::int32_t gmTitle = 2;
 constexpr std::int32_t gmChapterCard = 5;
 
-// "RVMUS" + track with at least two digits + ".mid".
-std::string TrackFileName(std::int32_t track);
-
 class TVelmora : public TForm {
 public:
     explicit TVelmora(TApplication& app);

@@ -1,19 +1,11 @@
 // Background music: one track at a time, looped by restarting it whenever it
 // has played to its end.
 
-#include <cstdio>
-
 #include "game/GameMain.h"
-
-std::string TrackFileName(std::int32_t track) {
-    char name[32];
-    std::snprintf(name, sizeof name, "RVMUS%.2d.mid", track);
-    return name;
-}
 
 void TVelmora::StartTitleMusic() {
     // No track was open before, so nothing is closed first.
-    BGM->FileName = "RVMus00.mid";
+    BGM->FileName = kStartupTrackName;
     BGM->Notify = false;
     BGM->Open();
     BGM->Notify = true;

@@ -54,7 +54,7 @@ std::int32_t ReadSaveFile(const std::string& path) {
 }
 
 void TVelmora::SaveOffer() {
-    if (Chapter >= 5) {
+    if (Chapter > kChapterCount) {
         return;
     }
     MessageBoxRequest question;

@@ -1,7 +1,6 @@
 // The scene picture: a background, and a character laid over it.
 
 #include <algorithm>
-#include <cstdio>
 
 #include "game/GameMain.h"
 #include "game/ScenePicture.h"
@@ -9,18 +8,8 @@
 #include "platform/files.h"
 #include "scenario/ChoiceTable.h"
 
-namespace {
-
-std::string NumberedName(const char* prefix, const char* format, std::int32_t n, const char* ext) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, format, n);
-    return std::string(prefix) + digits + ext;
-}
-
-}  // namespace
-
 void TVelmora::SetBack(std::int32_t number) {
-    MainView->SetFileName(NumberedName("RVBg", "%.3d", number, ".jpg"));
+    MainView->SetFileName(BackgroundFileName(number));
 }
 
 void TVelmora::StandChara(std::int32_t number) {
@@ -28,8 +17,7 @@ void TVelmora::StandChara(std::int32_t number) {
     if (MainView->PictureEmpty()) {
         MainView->Canvas();
     }
-    const std::vector<std::uint8_t> bytes =
-        ReadPictureFile(NumberedName("RVSTD", "%.2d", number, ".bmp"));
+    const std::vector<std::uint8_t> bytes = ReadPictureFile(CharacterFileName(number));
     if (const std::vector<std::uint8_t>* shown = MainView->ShownFileBytes()) {
         if (std::optional<TBitmap> ready = ahead_.TakeComposite(*shown, bytes)) {
             MainView->SetPicture(std::move(*ready));
@@ -70,10 +58,9 @@ void TVelmora::DecodeAheadWhenIdle() {
             return;
         }
         DecodeAhead::Job job;
-        job.background = platform::ResolveAssetPath(NumberedName("RVBg", "%.3d", back, ".jpg"));
+        job.background = platform::ResolveAssetPath(BackgroundFileName(back));
         if (new_chara) {
-            job.character =
-                platform::ResolveAssetPath(NumberedName("RVSTD", "%.2d", s.Chara, ".bmp"));
+            job.character = platform::ResolveAssetPath(CharacterFileName(s.Chara));
         }
         if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) {
             jobs.push_back(job);

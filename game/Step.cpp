@@ -89,7 +89,7 @@ void TVelmora::SceneStep() {
         OpenChoice(s);
         return;
     }
-    if (next >= 30000) {
+    if (next >= kChapterEnd) {
         SceneIndex = next;
         ChapterEnd();
         return;

@@ -16,7 +16,9 @@ TApplication::TApplication(Backend& backend, Clock& clock, Dialogs& dialogs)
     // Pictures are 2 MB buffers made and dropped at every scene step. Keep
     // freed ones in the heap for the next step instead of handing them back to
     // the system, which would supply fresh pages (and their faults) each time.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    // Buffers of a picture far larger than the game's own are handed back as
+    // soon as they are freed, so one huge background costs its memory once.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
     Application = this;
     backend_.SetInputSink(this);

@@ -44,6 +44,7 @@ struct DialogFacts {
     std::vector<std::string> buttons;  // their texts, UTF-8, in order
     TForm* owner = nullptr;            // the window it stays in front of
     bool minimize_button = false, maximize_button = false, close_button = false;
+    bool drawn_caption = false;  // its caption bar drawn by the box itself
     bool stays_on_top = false;
     bool skip_taskbar = false;
 };

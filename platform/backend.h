@@ -104,6 +104,12 @@ public:
     virtual void RequestActivate() = 0;
     // Hands over the form's finished picture; the window shows it when it next paints.
     virtual void Present(const TBitmap& picture) = 0;
+    // The same when only changed differs from the last picture handed over,
+    // so that only that part need be copied and shown again.
+    virtual void PresentChanged(const TBitmap& picture, const TRect& changed) {
+        (void)changed;
+        Present(picture);
+    }
     // The form's controls live only in its picture, so the window system knows
     // nothing of them: the peer describes them to assistive technology (see
     // platform/accessible.h) and is told here when one changes.

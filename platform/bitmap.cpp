@@ -14,9 +14,33 @@ void TBitmap::Fill(std::uint32_t p) {
     std::fill(pixels_.begin(), pixels_.end(), p);
 }
 
+TRect IntersectRects(const TRect& a, const TRect& b) {
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+    if (r.Right < r.Left) {
+        r.Right = r.Left;
+    }
+    if (r.Bottom < r.Top) {
+        r.Bottom = r.Top;
+    }
+    return r;
+}
+
+TRect UnionRects(const TRect& a, const TRect& b) {
+    if (a.IsEmpty()) {
+        return b;
+    }
+    if (b.IsEmpty()) {
+        return a;
+    }
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
 void TBitmap::FillRect(const TRect& r, std::uint32_t p) {
-    const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, width_);
-    const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, height_);
+    const TRect c = Clip();
+    const int x0 = std::max(r.Left, c.Left), x1 = std::min(r.Right, c.Right);
+    const int y0 = std::max(r.Top, c.Top), y1 = std::min(r.Bottom, c.Bottom);
     for (int y = y0; y < y1; ++y) {
         std::fill(ScanLine(y) + x0, ScanLine(y) + std::max(x0, x1), p);
     }
@@ -129,8 +153,9 @@ void Stretch(TBitmap& dst, const TRect& dst_rect, int sw, int sh, Row row) {
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) {
         return;
     }
-    const int x0 = std::max(dst_rect.Left, 0), x1 = std::min(dst_rect.Right, dst.Width());
-    const int y0 = std::max(dst_rect.Top, 0), y1 = std::min(dst_rect.Bottom, dst.Height());
+    const TRect c = dst.Clip();
+    const int x0 = std::max(dst_rect.Left, c.Left), x1 = std::min(dst_rect.Right, c.Right);
+    const int y0 = std::max(dst_rect.Top, c.Top), y1 = std::min(dst_rect.Bottom, c.Bottom);
     if (x1 <= x0) {
         return;
     }
@@ -190,8 +215,9 @@ void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TIndexedPictu
 }
 
 void DrawUnscaled(TBitmap& dst, int x, int y, const TBitmap& src) {
-    const int x0 = std::max(x, 0), x1 = std::min(x + src.Width(), dst.Width());
-    const int y0 = std::max(y, 0), y1 = std::min(y + src.Height(), dst.Height());
+    const TRect c = dst.Clip();
+    const int x0 = std::max(x, c.Left), x1 = std::min(x + src.Width(), c.Right);
+    const int y0 = std::max(y, c.Top), y1 = std::min(y + src.Height(), c.Bottom);
     for (int yy = y0; yy < y1; ++yy) {
         const std::uint32_t* s = src.ScanLine(yy - y);
         std::copy(s + (x0 - x), s + (x1 - x), dst.ScanLine(yy) + x0);
@@ -200,8 +226,9 @@ void DrawUnscaled(TBitmap& dst, int x, int y, const TBitmap& src) {
 
 void DrawUnscaled(TBitmap& dst, int x, int y, const TIndexedPicture& src) {
     const std::array<std::uint32_t, 256> table = Table(src);
-    const int x0 = std::max(x, 0), x1 = std::min(x + src.Width, dst.Width());
-    const int y0 = std::max(y, 0), y1 = std::min(y + src.Height, dst.Height());
+    const TRect c = dst.Clip();
+    const int x0 = std::max(x, c.Left), x1 = std::min(x + src.Width, c.Right);
+    const int y0 = std::max(y, c.Top), y1 = std::min(y + src.Height, c.Bottom);
     for (int yy = y0; yy < y1; ++yy) {
         const std::uint8_t* s = src.Indices.data() + static_cast<std::size_t>(yy - y) *
                                                          static_cast<std::size_t>(src.Width);

@@ -34,8 +34,14 @@ struct TRect {
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
     bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     bool operator==(const TRect&) const = default;
 };
+
+// The part two rectangles share (empty when they do not meet), and the
+// smallest rectangle holding both (an empty one adds nothing).
+TRect IntersectRects(const TRect& a, const TRect& b);
+TRect UnionRects(const TRect& a, const TRect& b);
 
 // The raster operations a canvas combines pixels with; the values are GDI's
 // ternary raster-operation codes, as the class library's constants are.
@@ -62,11 +68,29 @@ public:
         return pixels_.data() + static_cast<size_t>(y) * width_;
     }
     std::uint32_t Pixel(int x, int y) const { return ScanLine(y)[x]; }
-    void SetPixel(int x, int y, std::uint32_t p) { ScanLine(y)[x] = p; }
+    void SetPixel(int x, int y, std::uint32_t p) {
+        if (!clipped_ || clip_.Contains(x, y)) {
+            ScanLine(y)[x] = p;
+        }
+    }
 
     void Fill(std::uint32_t p);
-    // Fills the part of r that lies inside the bitmap.
+    // Fills the part of r that lies inside the bitmap and its clip.
     void FillRect(const TRect& r, std::uint32_t p);
+
+    // While a clip is set, SetPixel, FillRect, DrawUnscaled, StretchDrawNearest
+    // and drawn text change only the pixels inside it: a form repaints just
+    // what changed. Raster operations and direct scan-line writes ignore it.
+    void SetClip(const TRect& r) {
+        clip_ = r;
+        clipped_ = true;
+    }
+    void ClearClip() { clipped_ = false; }
+    // The clip within the bitmap, or the whole bitmap.
+    TRect Clip() const {
+        const TRect whole{0, 0, width_, height_};
+        return clipped_ ? IntersectRects(clip_, whole) : whole;
+    }
 
     // The drawing surface of this bitmap. Its CopyMode belongs to the bitmap, so
     // it holds from one Canvas() to the next, as the class library's does.
@@ -88,6 +112,8 @@ private:
     std::vector<std::uint32_t> pixels_;
     bool monochrome_ = false;
     TCopyMode copy_mode_ = cmSrcCopy;
+    bool clipped_ = false;
+    TRect clip_;
 };
 
 // A view of one bitmap for drawing into it. Rectangles with no width or height

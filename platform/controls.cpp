@@ -51,16 +51,6 @@ void DrawFocusRect(TBitmap& s, const TRect& r) {
     }
 }
 
-TRect Intersect(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-    if (r.Right < r.Left)
-        r.Right = r.Left;
-    if (r.Bottom < r.Top)
-        r.Bottom = r.Top;
-    return r;
-}
-
 // The shortcut menu that is open, and its window; at most one at a time.
 struct OpenMenu {
     TPopupMenu* menu;
@@ -81,6 +71,8 @@ TControl::~TControl() {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    // Where it was, and where it comes.
+    Invalidate();
     left_ = left;
     top_ = top;
     width_ = width;
@@ -107,7 +99,7 @@ void TControl::SetEnabled(bool enabled) {
 }
 
 void TControl::Invalidate() {
-    owner_->Invalidate();
+    owner_->InvalidateRect(BoundsRect());
 }
 
 void TControl::AccessibleChanged(AccessibleChange change) {
@@ -248,7 +240,7 @@ void TLabel::LayOut() {
             if (chars[i].underlined) {
                 const int x0 = shown.x + shown.text->PrefixWidth(i - line.begin);
                 const int x1 = shown.x + shown.text->PrefixWidth(i - line.begin + 1);
-                shown.underlines.push_back(Intersect({x0, uy, x1, uy + thickness}, box));
+                shown.underlines.push_back(IntersectRects({x0, uy, x1, uy + thickness}, box));
             }
         }
         shown_.push_back(std::move(shown));
@@ -483,7 +475,7 @@ void TBitBtn::Paint(TBitmap& surface) {
             ++gx;
             ++gy;
         }
-        const TRect clip = Intersect(face, {0, 0, surface.Width(), surface.Height()});
+        const TRect clip = IntersectRects(face, surface.Clip());
         for (int y = std::max(gy, clip.Top); y < std::min(gy + glyph.Height(), clip.Bottom); ++y) {
             for (int x = std::max(gx, clip.Left); x < std::min(gx + glyph.Width(), clip.Right);
                  ++x) {
@@ -823,13 +815,15 @@ void TForm::FocusControl(TWinControl* control) {
     if (focused_ == control) {
         return;
     }
+    // The focus frame moves from one control to the other.
     TWinControl* previous = focused_;
     focused_ = control;
-    Invalidate();
     if (previous != nullptr) {
+        previous->Invalidate();
         ControlChanged(*previous, AccessibleChange::State);
     }
     if (control != nullptr) {
+        control->Invalidate();
         ControlChanged(*control, AccessibleChange::Focus);
     }
     if (control != nullptr && control->OnEnter) {
@@ -844,7 +838,7 @@ void TForm::ControlLostFocusability(TWinControl* control) {
     }
     if (focused_ == control) {
         focused_ = nullptr;
-        Invalidate();
+        control->Invalidate();
         ControlChanged(*control, AccessibleChange::State);
     }
 }
@@ -891,6 +885,12 @@ void TForm::Activated() {
 }
 
 void TForm::Invalidate() {
+    dirty_all_ = true;
+    InvalidateRect({0, 0, client_width_, client_height_});
+}
+
+void TForm::InvalidateRect(const TRect& r) {
+    dirty_rect_ = UnionRects(dirty_rect_, r);
     if (!dirty_) {
         dirty_ = true;
         app_.Invalidate();
@@ -898,36 +898,48 @@ void TForm::Invalidate() {
 }
 
 void TForm::Repaint() {
+    const TRect client{0, 0, client_width_, client_height_};
+    TRect region = IntersectRects(dirty_rect_, client);
     if (surface_.Width() != client_width_ || surface_.Height() != client_height_) {
         surface_ = TBitmap(client_width_, client_height_);
+        region = client;
     }
+    if (dirty_all_) {
+        region = client;
+    }
+    dirty_ = false;
+    dirty_all_ = false;
+    dirty_rect_ = TRect();
+    // Only what changed is painted again; everything outside it is as the
+    // last repaint left it.
+    surface_.SetClip(region);
     // Painting starts at the topmost graphic control that hides everything
     // under it, such as a picture filling the window.
-    const TRect client{0, 0, client_width_, client_height_};
     size_t first = 0;
     bool covered = false;
     for (size_t i = controls_.size(); i-- > 0;) {
         if (!controls_[i]->IsWindowed() && controls_[i]->Visible() &&
-            controls_[i]->PaintsOpaque(client)) {
+            controls_[i]->PaintsOpaque(region)) {
             first = i;
             covered = true;
             break;
         }
     }
     if (!covered) {
-        surface_.Fill(PixelFromColor(Color));
+        surface_.FillRect(region, PixelFromColor(Color));
     }
     for (bool windowed : {false, true}) {
         for (size_t i = windowed ? 0 : first; i < controls_.size(); ++i) {
             TControl* c = controls_[i];
-            if (c->IsWindowed() == windowed && c->Visible()) {
+            if (c->IsWindowed() == windowed && c->Visible() &&
+                !IntersectRects(c->BoundsRect(), region).IsEmpty()) {
                 c->Paint(surface_);
             }
         }
     }
-    dirty_ = false;
+    surface_.ClearClip();
     if (peer_) {
-        peer_->Present(surface_);
+        peer_->PresentChanged(surface_, region);
     }
 }
 

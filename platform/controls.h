@@ -377,6 +377,8 @@ public:
     virtual void HandleMessage(const TMessage& msg) { (void)msg; }
 
     void Invalidate();
+    // Only r needs painting again (with whatever else was asked for).
+    void InvalidateRect(const TRect& r);
     bool NeedsRepaint() const { return dirty_; }
     // Paints the form and its controls into its picture and presents it.
     void Repaint();
@@ -419,6 +421,8 @@ private:
     bool visible_ = false;
     bool modal_ = false;
     bool dirty_ = true;
+    bool dirty_all_ = true;
+    TRect dirty_rect_;
     TBitmap surface_;
 };
 

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "platform/files.h"
@@ -280,9 +282,10 @@ void SilenceLibraries() {
 }  // namespace
 
 const std::vector<SoundOutput>& LiveSoundOutputs() {
-    // The sound server queues one period (its target length): 8192 frames are
-    // 186 ms at 44.1 kHz. ALSA queues its periods in the device's buffer.
-    static const std::vector<SoundOutput> outputs{{"pulseaudio", 8192, 1}, {"alsa", 2048, 4}};
+    // 300 ms at the sound server; 4 x 2048 frames are 186 ms at 44.1 kHz in
+    // ALSA's buffer, which a device's own thread drains.
+    static const std::vector<SoundOutput> outputs{{"pulseaudio", 8192, 1, 300},
+                                                  {"alsa", 2048, 4, 0}};
     return outputs;
 }
 
@@ -400,6 +403,11 @@ int Engine::Prepare() {
     }
     if (live_ && driver_ == nullptr) {
         for (const SoundOutput& output : LiveSoundOutputs()) {
+            if (output.server_queue_ms > 0) {
+                // The client library's own setting for the queue of every
+                // stream of the process; a player's own value is kept.
+                setenv("PULSE_LATENCY_MSEC", std::to_string(output.server_queue_ms).c_str(), 0);
+            }
             if (ApplySoundOutput(settings_, output)) {
                 driver_ = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, this);
             }

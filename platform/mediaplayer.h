@@ -124,12 +124,15 @@ std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& sou
 // system, tried in order: the desktop's sound server (PulseAudio, or PipeWire
 // through its PulseAudio interface), then ALSA where there is none. Background
 // music wants a steady stream more than a quick one: a busy machine keeps the
-// server from reading for tens of milliseconds at a time, so about a fifth of a
-// second is kept queued either way.
+// sound server's client from writing for a tenth of a second and more at a
+// time, so a few tenths of a second are kept queued.
 struct SoundOutput {
     const char* system;
     int period_frames;  // what the synthesiser renders at a time
-    int periods;        // how many of them the output keeps queued
+    int periods;        // how many of them ALSA keeps queued
+    // What the sound server is asked to keep queued; FluidSynth itself would
+    // ask it for one period only, and its periods end at 8192 frames.
+    int server_queue_ms;
 };
 const std::vector<SoundOutput>& LiveSoundOutputs();
 // Whether the synthesiser takes every value above: it keeps its default (a

@@ -139,12 +139,6 @@ private:
 
 }  // namespace
 
-std::string ScenarioFileName(std::int32_t chapter) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "RVScn%.2d.txt", static_cast<int>(chapter));
-    return buf;
-}
-
 std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size_t size,
                           std::vector<SceneLineSpans>* spans) {
     Reader in(data, size);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "scenario/ScenarioFormat.h"
+
 // One scene. The lines are CP932 bytes, kept exactly as the file has them.
 struct TScene {
     std::int32_t Number = 0;
@@ -19,9 +21,6 @@ struct TScene {
 
 constexpr int kSceneTableSize = 801;  // indexes 0 to 800
 using SceneTable = std::array<TScene, kSceneTableSize>;
-
-// "RVScn" + chapter with at least two digits + ".txt".
-std::string ScenarioFileName(std::int32_t chapter);
 
 // Where one message line stands in the text: its bytes, and whether a CR ends
 // it there (a line read at the end of the text has none, and is not in the

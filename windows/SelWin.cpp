@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/GameMain.h"
+#include "game/MessageLine.h"
 #include "platform/backend.h"
 #include "platform/bmp.h"
 #include "platform/text.h"
@@ -28,7 +29,7 @@ int OptionWordingWidth(TextRenderer& text, const std::string& option_cp932) {
         chars.pop_back();
     }
     const std::string wording = text_layout::Join(chars, 0, chars.size());
-    return text.TextWidth(OptionFont(), text_layout::ShownUtf8(wording));
+    return CaptionWidth(text, OptionFont(), wording);
 }
 
 TSelction::TSelction(TApplication& app) : TForm(app) {

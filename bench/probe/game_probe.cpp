@@ -1,15 +1,25 @@
-// velmora-bench-probe title|play GAMEDIR: the game as the benchmarks measure it
-// in a process of its own, on Qt's offscreen platform.
+// velmora-bench-probe MODE GAMEDIR: the game as the benchmarks measure it in a
+// process of its own, on Qt's offscreen platform.
 //
 // title: starts the program as app/main.cpp does (system clock, the FluidSynth
 // synthesiser with the soundfont loaded, but without a sound output, which a
 // headless machine lacks) and ends the moment the title menu is up.
+// soundfont: only what the music device does at start-up (its library opened,
+// the soundfont loaded) in the same way; prints how long it took.
 // play: plays the story once from New Game to the game's end through the
 // scripted player, with the synthesiser playing every track, and prints the
 // peak and final resident memory.
+// steps: New Game and six steps of the folder's first chapter, then the same
+// memory figures.
+// idle-title, idle-scene, idle-musicoff: the program as app/main.cpp starts
+// it, with its sound output, brought by clicks to the title menu, to the
+// first scene, or to the title menu with the music switched off; prints
+// "ready" (or "ready silent" when there is no sound output) and waits there
+// until it is killed.
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -19,9 +29,11 @@
 #include "assets/assets.h"
 #include "game/GameWindows.h"
 #include "platform/application.h"
+#include "platform/automation.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/mediaplayer.h"
+#include "scenario/ScenarioFormat.h"
 #include "tools/soak/Soak.h"
 
 namespace {
@@ -38,23 +50,38 @@ public:
     }
 };
 
-int Title() {
-    char cwd[4096];
-    platform::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
-    // As the program does: the music device first, so its soundfont loads
-    // while the toolkit starts.
-    std::unique_ptr<MciDevice> music = CreateFluidSynthRenderer(DefaultSoundfontPath());
-    std::unique_ptr<Backend> backend = CreateQtBackend(true);
-    FailingDialogs dialogs;
-    SystemClock clock;
-    TApplication app(*backend, clock, dialogs);
-    app.SetTitle(TApplication::TitleFromProgramPath("velmora"));
-    if (assets::Blob icon = assets::Find("MAINICON"); icon.size > 0) {
-        backend->SetIcon(icon.data, icon.size);
+// The program as app/main.cpp puts it together, on the offscreen platform,
+// reading the game folder it was started in. The music device comes first, so
+// its soundfont loads while the toolkit starts.
+struct Program {
+    Program(std::unique_ptr<MciDevice> device, Dialogs& dialogs)
+        : music(std::move(device)), backend(CreateQtBackend(true)), app(*backend, clock, dialogs) {
+        app.SetTitle(TApplication::TitleFromProgramPath("velmora"));
+        if (assets::Blob icon = assets::Find("MAINICON"); icon.size > 0) {
+            backend->SetIcon(icon.data, icon.size);
+        }
+        windows = std::make_unique<GameWindows>(app, music.get());
     }
-    GameWindows windows(app, music.get());
+    static const char* AssetsHere() {
+        static char cwd[4096];
+        platform::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
+        return cwd;
+    }
+    std::unique_ptr<MciDevice> music;
+    std::unique_ptr<Backend> backend;
+    SystemClock clock;
+    TApplication app;
+    std::unique_ptr<GameWindows> windows;
+};
+
+int Title() {
+    Program::AssetsHere();
+    FailingDialogs dialogs;
+    Program p(CreateFluidSynthRenderer(DefaultSoundfontPath()), dialogs);
+    TApplication& app = p.app;
+    GameWindows& windows = *p.windows;
     app.SetIdleHook([&] {
-        if (windows.Choice().Visible() && windows.Main().JPEGImage1->Shows() == "RVTitle.jpg") {
+        if (windows.Choice().Visible() && windows.Main().JPEGImage1->Shows() == kTitlePictureName) {
             _exit(0);
         }
         return true;
@@ -65,7 +92,88 @@ int Title() {
     return 1;
 }
 
-int Play(const std::string& dir) {
+int Soundfont() {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::unique_ptr<MciDevice> music = CreateFluidSynthRenderer(DefaultSoundfontPath());
+    // Opening a track waits for the soundfont.
+    if (music->Open(TrackFileName(0)) != 0) {
+        std::fprintf(stderr, "probe: the title track did not open\n");
+        return 1;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    std::printf("soundfont_ms %.3f\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
+    return 0;
+}
+
+// Message boxes counted, not shown: the one a machine without sound output
+// gives at start-up.
+class CountingDialogs : public Dialogs {
+public:
+    TModalResult MessageBox(const MessageBoxRequest& r) override {
+        std::fprintf(stderr, "probe: message box: %s\n", r.text.c_str());
+        ++boxes;
+        return TModalResult::OK;
+    }
+    std::optional<std::string> FileDialog(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    int boxes = 0;
+};
+
+void Click(TControl& c) {
+    const int x = c.Left() + c.Width() / 2, y = c.Top() + c.Height() / 2;
+    automation::SendMouse(c.Owner(), InputEvent::Kind::MouseDown, MouseButton::Left, x, y);
+    automation::SendMouse(c.Owner(), InputEvent::Kind::MouseUp, MouseButton::Left, x, y);
+}
+
+int Idle(const std::string& mode) {
+    Program::AssetsHere();
+    CountingDialogs dialogs;
+    Program p(CreateFluidSynthDevice(DefaultSoundfontPath()), dialogs);
+    TApplication& app = p.app;
+    GameWindows& windows = *p.windows;
+    TVelmora& m = windows.Main();
+    int stage = 0;
+    app.SetIdleHook([&] {
+        const bool title = windows.Choice().Visible() && m.Mode == gmTitle;
+        bool ready = false;
+        if (mode == "idle-title") {
+            ready = title;
+        } else if (mode == "idle-scene") {
+            if (title && stage == 0) {
+                stage = 1;
+                Click(*windows.Choice().Select1);
+            } else if (m.Mode == gmChapterCard && m.BitBtn1->Enabled() && stage == 1) {
+                stage = 2;
+                Click(*m.BitBtn1);
+            }
+            // Once the button is back, nothing more happens until the player clicks.
+            ready = m.Mode == gmText && !m.Label1->Caption().empty() && m.BitBtn1->Enabled();
+        } else {
+            if (title && stage == 0) {
+                stage = 1;
+                Click(*windows.Choice().Select3);
+            } else if (windows.Options().Visible() && stage == 1) {
+                stage = 2;
+                Click(*windows.Options().CheckBox1);
+                Click(*windows.Options().Button1);
+            }
+            ready = title && stage == 2 && m.MusicOn == 0;
+        }
+        if (ready) {
+            std::printf(dialogs.boxes == 0 ? "ready\n" : "ready silent\n");
+            std::fflush(stdout);
+            // From here the loop waits as the program's does.
+            app.PostCallback([&] { app.SetIdleHook(nullptr); });
+        }
+        return true;
+    });
+    windows.ShowMainWindow();
+    app.Run();
+    return 0;
+}
+
+int Play(const std::string& dir, int steps) {
     long errors = 0;
     bool question = false;
     soak::LineSink sink([&](const std::string& line) {
@@ -86,6 +194,7 @@ int Play(const std::string& dir) {
     // track opens on the synthesiser.
     m.BGM->SetDevice(music.get());
     bool started = false, ended = false;
+    int clicks = 0;
     const bool ok = d.Run([&]() -> std::optional<std::string> {
         TSelction& choice = d.Windows().Choice();
         if (question) {
@@ -104,7 +213,14 @@ int Play(const std::string& dir) {
             return "click Select1";
         }
         if (m.BitBtn1->Visible()) {
-            return m.BitBtn1->Enabled() ? "click BitBtn1" : "tick";
+            if (!m.BitBtn1->Enabled()) {
+                return "tick";
+            }
+            if (steps > 0 && clicks++ == steps) {
+                ended = true;
+                return std::nullopt;
+            }
+            return "click BitBtn1";
         }
         std::fprintf(stderr, "probe: the game stopped in mode %d\n", m.Mode);
         return std::nullopt;
@@ -118,16 +234,21 @@ int Play(const std::string& dir) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode == "title") {
+    if (mode == "play") {
+        return Play(argv[2], 0);
+    }
+    if (mode == "steps") {
+        return Play(argv[2], 6);
+    }
+    if (mode == "title" || mode == "soundfont" || mode.rfind("idle-", 0) == 0) {
         if (chdir(argv[2]) != 0) {
             std::perror(argv[2]);
             return 2;
         }
-        return Title();
+        return mode == "title" ? Title() : mode == "soundfont" ? Soundfont() : Idle(mode);
     }
-    if (mode == "play") {
-        return Play(argv[2]);
-    }
-    std::fprintf(stderr, "usage: velmora-bench-probe title|play GAMEDIR\n");
+    std::fprintf(stderr,
+                 "usage: velmora-bench-probe "
+                 "title|soundfont|play|steps|idle-title|idle-scene|idle-musicoff GAMEDIR\n");
     return 2;
 }

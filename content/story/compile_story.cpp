@@ -11,8 +11,6 @@
 
 #include <QFont>
 #include <QFontInfo>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QString>
 
 #include <algorithm>
@@ -29,14 +27,15 @@
 #include <string_view>
 #include <vector>
 
+#include "game/MessageLine.h"
+#include "platform/backend.h"
 #include "platform/text.h"
 #include "scenario/ChoiceTable.h"
+#include "scenario/ScenarioWriter.h"
 
 namespace {
 
 constexpr int kLastIndex = 800;
-constexpr int kChapterEnd = 30000;
-constexpr int kMessageWidth = 417;  // pixels of one message label
 constexpr int kMessageLines = 3;
 
 // The pictures the art program draws, by the names a story uses for them.
@@ -187,37 +186,15 @@ std::string CodePointName(char32_t cp) {
     return buf;
 }
 
-class Measure {
-public:
-    Measure() : font_("IPAPGothic"), metrics_(Setup(font_)) {}
-
-    // The font really used, so a missing face is reported rather than measured.
-    QString Family() const { return QFontInfo(font_).family(); }
-    int Width(const std::string& utf8) const {
-        return metrics_.horizontalAdvance(QString::fromUtf8(utf8.data(), utf8.size()));
-    }
-
-private:
-    static QFont& Setup(QFont& f) {
-        // The message labels: 21 pixels, bold.
-        f.setPixelSize(21);
-        f.setBold(true);
-        f.setStyleStrategy(QFont::PreferAntialias);
-        return f;
-    }
-    QFont font_;
-    QFontMetrics metrics_;
-};
-
 struct Widest {
     int pixels = 0;
     Where where;
 };
 
-// Checks one message line and returns its CP932 bytes.
-std::string CheckText(const TextLine& t, const Measure& measure, Widest& widest, Errors& errors) {
+// Checks one message line and returns its CP932 bytes. The width is the
+// game's own: the line laid out as its message label lays it out.
+std::string CheckText(const TextLine& t, TextRenderer& text, Widest& widest, Errors& errors) {
     const std::string& s = t.utf8;
-    std::string shown;  // the text as the label draws it
     for (std::size_t i = 0; i < s.size();) {
         char32_t cp = 0;
         int len = Utf8Length(s, i, cp);
@@ -235,24 +212,23 @@ std::string CheckText(const TextLine& t, const Measure& measure, Widest& widest,
         if (cp == '&') {
             // The label underlines the character after a single ampersand.
             if (i + 1 < s.size() && s[i + 1] == '&') {
-                shown += '&';
                 i += 2;
                 continue;
             }
             errors.Add(At(t.where) + "a single '&' would underline the next character; write '&&'");
         }
-        shown += ch;
         i += len;
     }
-    int width = measure.Width(shown);
+    std::string cp932 = Cp932(s);
+    const int width = MessageLineWidth(text, cp932);
     if (width > widest.pixels) {
         widest = {width, t.where};
     }
-    if (width > kMessageWidth) {
+    if (width > kMessageLabelWidth) {
         errors.Add(At(t.where) + "the line is " + std::to_string(width) +
-                   " pixels wide; a message line holds " + std::to_string(kMessageWidth));
+                   " pixels wide; a message line holds " + std::to_string(kMessageLabelWidth));
     }
-    return Cp932(s);
+    return cp932;
 }
 
 // Reads one chapter source. Syntax errors are collected; the scenes read so far
@@ -704,8 +680,8 @@ std::string Join(const std::set<int>& v) {
     return s;
 }
 
-std::string Render(const Chapter& ch, const Measure& measure, Widest& widest, Errors& errors) {
-    std::string out = std::to_string(ch.last) + "\r\n";
+std::string Render(const Chapter& ch, TextRenderer& text, Widest& widest, Errors& errors) {
+    std::vector<TScene> table(static_cast<std::size_t>(ch.last + 1));
     for (int i = 0; i <= ch.last; ++i) {
         const Scene* s = SceneAt(ch, i);
         if (!s) {
@@ -725,16 +701,18 @@ std::string Render(const Chapter& ch, const Measure& measure, Widest& widest, Er
         } else {
             next = kChapterEnd;
         }
-        out += std::to_string(i) + " " + std::to_string(next) + " " + std::to_string(choice) + " " +
-               std::to_string(s->back) + " " + std::to_string(s->chara) + "\r\n";
-        for (int k = 0; k < kMessageLines; ++k) {
-            if (k < static_cast<int>(s->lines.size())) {
-                out += CheckText(s->lines[static_cast<std::size_t>(k)], measure, widest, errors);
-            }
-            out += "\r\n";
+        TScene& scene = table[static_cast<std::size_t>(i)];
+        scene.Number = i;
+        scene.Next = next;
+        scene.ChoiceNo = choice;
+        scene.Back = s->back;
+        scene.Chara = s->chara;
+        std::string* lines[kMessageLines] = {&scene.Line1, &scene.Line2, &scene.Line3};
+        for (int k = 0; k < kMessageLines && k < static_cast<int>(s->lines.size()); ++k) {
+            *lines[k] = CheckText(s->lines[static_cast<std::size_t>(k)], text, widest, errors);
         }
     }
-    return out;
+    return ScenarioText(table);
 }
 
 // Qt's own start-up notes (runtime folder and the like) say nothing about the
@@ -746,7 +724,6 @@ void QuietQt(QtMsgType, const QMessageLogContext&, const QString&) {}
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qInstallMessageHandler(QuietQt);
-    QGuiApplication app(argc, argv);
 
     std::string out_dir;
     bool partial = false;
@@ -772,10 +749,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Measure measure;
-    if (measure.Family() != "IPAPGothic") {
+    // The game's backend, so lines are measured with the fonts the game draws
+    // with; a missing face is reported rather than measured.
+    std::unique_ptr<Backend> backend = CreateQtBackend(true);
+    const QString family = QFontInfo(QFont("IPAPGothic")).family();
+    if (family != "IPAPGothic") {
         std::cerr << "compile_story: the font IPAPGothic is not installed (got "
-                  << measure.Family().toStdString() << "); lines cannot be measured\n";
+                  << family.toStdString() << "); lines cannot be measured\n";
         return 1;
     }
 
@@ -838,7 +818,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        rendered[number] = Render(ch, measure, widest[number], errors);
+        rendered[number] = Render(ch, backend->Text(), widest[number], errors);
     }
     if (!partial) {
         for (int c = 1; c <= kChoiceCount; ++c) {
@@ -859,7 +839,7 @@ int main(int argc, char** argv) {
         }
         const Widest& w = widest[number];
         std::cout << ch.file << ": chapter " << number << ", " << ch.scenes.size() << " scenes, "
-                  << choices << " choices, widest line " << w.pixels << " of " << kMessageWidth
+                  << choices << " choices, widest line " << w.pixels << " of " << kMessageLabelWidth
                   << " pixels (line " << w.where.line << ")\n";
         if (map) {
             // Where each scene landed, for finding a scene in the game's files.
@@ -875,9 +855,7 @@ int main(int argc, char** argv) {
         if (out_dir.empty()) {
             continue;
         }
-        char name[32];
-        std::snprintf(name, sizeof name, "RVScn%02d.txt", number);
-        std::string path = out_dir + "/" + name;
+        std::string path = out_dir + "/" + ScenarioFileName(number);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << rendered[number];
         if (!out.flush()) {

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -101,6 +102,83 @@ double GameUnit() {
 constexpr int kFrameWidth = 3;
 constexpr int kCaptionHeight = 18;
 
+// The raised frame and the caption bar around a window
+// of the given size, in its own pixels; the inside is left as it is. The
+// caption is slate blue while active: a dialog's default button is the one
+// part of it drawn in a strong blue.
+void PaintClassicFrame(QPainter& p, QSize size, const QString& caption, bool active) {
+    const int w = size.width();
+    const int h = size.height();
+    p.setPen(QColor(0xE3, 0xE3, 0xE3));
+    p.drawLine(0, 0, w - 2, 0);
+    p.drawLine(0, 0, 0, h - 2);
+    p.setPen(QColor(0x69, 0x69, 0x69));
+    p.drawLine(0, h - 1, w - 1, h - 1);
+    p.drawLine(w - 1, 0, w - 1, h - 1);
+    p.setPen(Qt::white);
+    p.drawLine(1, 1, w - 3, 1);
+    p.drawLine(1, 1, 1, h - 3);
+    p.setPen(QColor(0xA0, 0xA0, 0xA0));
+    p.drawLine(1, h - 2, w - 2, h - 2);
+    p.drawLine(w - 2, 1, w - 2, h - 2);
+    const QRect bar(kFrameWidth, kFrameWidth, w - 2 * kFrameWidth, kCaptionHeight - 1);
+    p.fillRect(bar, active ? QColor(0x33, 0x44, 0x77) : QColor(0x80, 0x80, 0x80));
+    QFont f("IPAPGothic");
+    f.setPixelSize(12);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(active ? Qt::white : QColor(0xC0, 0xC0, 0xC0));
+    p.drawText(bar.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
+}
+
+// The same frame and caption bar drawn over a dialog of Qt's own (a message
+// box), whose contents it moves inside; a press on the caption moves it.
+class DrawnFrame : public QWidget {
+public:
+    explicit DrawnFrame(QWidget* window) : QWidget(window) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        window->setContentsMargins(kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth,
+                                   kFrameWidth);
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* e) override {
+        auto* window = static_cast<QWidget*>(object);
+        switch (e->type()) {
+            case QEvent::Resize:
+            case QEvent::Show:
+                setGeometry(window->rect());
+                raise();
+                break;
+            case QEvent::WindowActivate:
+            case QEvent::WindowDeactivate:
+            case QEvent::WindowTitleChange:
+                update();
+                break;
+            case QEvent::MouseButtonPress: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (m->button() == Qt::LeftButton &&
+                    m->position().y() < kFrameWidth + kCaptionHeight &&
+                    window->windowHandle() != nullptr) {
+                    window->windowHandle()->startSystemMove();
+                    return true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        PaintClassicFrame(p, size(), parentWidget()->windowTitle(),
+                          parentWidget()->isActiveWindow());
+    }
+};
+
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm* form) : form_(form) {
@@ -109,15 +187,26 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
-    void SetImage(const TBitmap& picture) {
-        // The same buffer from one picture to the next, unless the size changes.
+    void SetImage(const TBitmap& picture, const TRect& changed) {
+        // The same buffer from one picture to the next, unless the size changes;
+        // only what changed is copied and painted again.
+        QRect part(changed.Left, changed.Top, changed.Width(), changed.Height());
         if (image_.width() != picture.Width() || image_.height() != picture.Height()) {
             image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+            part = image_.rect();
         }
-        for (int y = 0; y < picture.Height(); ++y) {
-            std::memcpy(image_.scanLine(y), picture.ScanLine(y), picture.Width() * 4);
+        part &= image_.rect();
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            std::memcpy(reinterpret_cast<std::uint32_t*>(image_.scanLine(y)) + part.left(),
+                        picture.ScanLine(y) + part.left(),
+                        static_cast<std::size_t>(part.width()) * 4);
         }
-        update();
+        if (drawn_caption_ || devicePixelRatioF() != 1.0) {
+            // Framed or scaled, window pixels are not game pixels.
+            update();
+        } else {
+            update(part);
+        }
     }
     void SetFrame(bool drawn_caption, const QString& caption) {
         drawn_caption_ = drawn_caption;
@@ -140,12 +229,14 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         const double scale = devicePixelRatioF();
         const int whole = WholeScale(scale);
         if (!drawn_caption_ && whole == 1 && scale == 1.0) {
-            p.drawImage(0, 0, image_);
+            // Game pixels are window pixels: only the part asked for.
+            const QRect r = e->rect();
+            p.drawImage(r.topLeft(), image_, r);
             return;
         }
         QImage picture = drawn_caption_ ? WithFrame() : image_;
@@ -259,32 +350,10 @@ private:
     }
     // The client picture inside a caption bar and a raised frame.
     QImage WithFrame() const {
-        const QSize extra = NonClientSize();
-        QImage whole(image_.size() + extra, QImage::Format_RGB32);
+        QImage whole(image_.size() + NonClientSize(), QImage::Format_RGB32);
         whole.fill(QColor(0xF0, 0xF0, 0xF0));
         QPainter p(&whole);
-        const int w = whole.width();
-        const int h = whole.height();
-        p.setPen(QColor(0xE3, 0xE3, 0xE3));
-        p.drawLine(0, 0, w - 2, 0);
-        p.drawLine(0, 0, 0, h - 2);
-        p.setPen(QColor(0x69, 0x69, 0x69));
-        p.drawLine(0, h - 1, w - 1, h - 1);
-        p.drawLine(w - 1, 0, w - 1, h - 1);
-        p.setPen(Qt::white);
-        p.drawLine(1, 1, w - 3, 1);
-        p.drawLine(1, 1, 1, h - 3);
-        p.setPen(QColor(0xA0, 0xA0, 0xA0));
-        p.drawLine(1, h - 2, w - 2, h - 2);
-        p.drawLine(w - 2, 1, w - 2, h - 2);
-        const QRect bar(kFrameWidth, kFrameWidth, w - 2 * kFrameWidth, kCaptionHeight - 1);
-        p.fillRect(bar, active_ ? QColor(0x00, 0x00, 0x80) : QColor(0x80, 0x80, 0x80));
-        QFont f("IPAPGothic");
-        f.setPixelSize(12);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(active_ ? Qt::white : QColor(0xC0, 0xC0, 0xC0));
-        p.drawText(bar.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+        PaintClassicFrame(p, whole.size(), caption_, active_);
         p.drawImage(ClientOrigin(), image_);
         return whole;
     }
@@ -448,7 +517,12 @@ public:
         }
         window_->activateWindow();
     }
-    void Present(const TBitmap& picture) override { window_->SetImage(picture); }
+    void Present(const TBitmap& picture) override {
+        window_->SetImage(picture, {0, 0, picture.Width(), picture.Height()});
+    }
+    void PresentChanged(const TBitmap& picture, const TRect& changed) override {
+        window_->SetImage(picture, changed);
+    }
     void ControlChanged(const TControl& control, AccessibleChange change) override {
         qt_accessibility::ControlChanged(window_, control, change);
     }
@@ -528,6 +602,10 @@ private:
         f.setPixelSize(std::max(font.Height, 1));
         f.setBold(font.Style == TFontStyle::Bold);
         f.setStyleStrategy(QFont::PreferAntialias);
+        // Debian's own hinting (slight), said outright: on a scaled screen Qt
+        // would drop hinting, and the game's text, drawn at its own size,
+        // would come out with other pixels and widths than unscaled.
+        f.setHintingPreference(QFont::PreferVerticalHinting);
         return f;
     }
 };
@@ -809,10 +887,12 @@ DialogFacts DescribeDialog() {
         }
     }
     const Qt::WindowFlags flags = d->windowFlags();
+    const bool framed = !(flags & Qt::FramelessWindowHint);
     const bool customized = flags & Qt::CustomizeWindowHint;
-    facts.minimize_button = !customized || flags & Qt::WindowMinimizeButtonHint;
-    facts.maximize_button = !customized || flags & Qt::WindowMaximizeButtonHint;
-    facts.close_button = !customized || flags & Qt::WindowCloseButtonHint;
+    facts.minimize_button = framed && (!customized || flags & Qt::WindowMinimizeButtonHint);
+    facts.maximize_button = framed && (!customized || flags & Qt::WindowMaximizeButtonHint);
+    facts.close_button = framed && (!customized || flags & Qt::WindowCloseButtonHint);
+    facts.drawn_caption = d->findChild<DrawnFrame*>() != nullptr;
     facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
     if (const auto it = RequestedStates().find(d); it != RequestedStates().end()) {
         facts.skip_taskbar = it->second.skip_taskbar;
@@ -903,12 +983,10 @@ public:
         } else {
             box.setStandardButtons(QMessageBox::Ok);
         }
-        // A caption and no minimise or maximise button; only a box with the
-        // one answer OK can be closed from its frame.
-        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (r.buttons == TMsgDlgButtons::OK) {
-            flags |= Qt::WindowCloseButtonHint;
-        }
+        // A caption bar and no border buttons, drawn by the box itself: some
+        // window managers add a minimise button to every dialog they frame.
+        Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint;
+        DrawnFrame frame(&box);
         if (r.system_modal) {
             // Above every window, with no owner.
             flags |= Qt::WindowStaysOnTopHint;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -78,8 +79,12 @@ public:
         // The last piece alone keeps its own advance, without the kerning
         // with what follows it in the line.
         const int begin = pieces >= 2 ? ends_[pieces - 2] : 0;
-        const double x = line_.cursorToX(begin) +
-                         QFontMetricsF(font_).horizontalAdvance(text_.mid(begin, end - begin));
+        const QString piece = text_.mid(begin, end - begin);
+        auto known = alone_.find(piece);
+        if (known == alone_.end()) {
+            known = alone_.insert(piece, metrics_.horizontalAdvance(piece));
+        }
+        const double x = line_.cursorToX(begin) + known.value();
         return static_cast<int>(std::floor(x + 0.5));
     }
 
@@ -98,6 +103,9 @@ public:
 
 private:
     QFont font_;
+    QFontMetricsF metrics_{font_};
+    // Each character's advance on its own, measured once.
+    mutable QHash<QString, qreal> alone_;
     QColor pen_;
     QString text_;
     QTextLayout layout_;
@@ -120,8 +128,9 @@ void Draw(TBitmap& dst, const TRect& clip, int x, int y, const ShapedText& text)
                  [&](QPainter& p) { static_cast<const QtShapedText&>(text).Draw(p, x, y); });
 }
 
-void PaintClipped(TBitmap& dst, const TRect& clip, const std::function<void(QPainter&)>& paint) {
-    if (dst.Empty()) {
+void PaintClipped(TBitmap& dst, const TRect& asked, const std::function<void(QPainter&)>& paint) {
+    const TRect clip = IntersectRects(asked, dst.Clip());
+    if (dst.Empty() || clip.IsEmpty()) {
         return;
     }
     QImage img(reinterpret_cast<uchar*>(dst.ScanLine(0)), dst.Width(), dst.Height(),

@@ -331,15 +331,33 @@ class Desktop:
         return not (transient and kind in ("_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG",
                                            "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU"))
 
+    def framed(self, wid):
+        """Whether the window manager draws a frame around the window."""
+        extents = self.prop(wid, "_NET_FRAME_EXTENTS").split("=", 1)[-1]
+        return not all(v.strip() == "0" for v in extents.split(","))
+
     def border_buttons(self, wid):
         """The buttons the window manager puts on a window's frame, if it gives it one."""
-        extents = self.prop(wid, "_NET_FRAME_EXTENTS").split("=", 1)[-1]
-        if all(v.strip() == "0" for v in extents.split(",")):
+        if not self.framed(wid):
             return []
         actions = self.prop(wid, "_NET_WM_ALLOWED_ACTIONS")
         return [name for name, action in (("minimise", "_NET_WM_ACTION_MINIMIZE"),
                                           ("maximise", "_NET_WM_ACTION_MAXIMIZE_"),
                                           ("close", "_NET_WM_ACTION_CLOSE")) if action in actions]
+
+    def asked_buttons(self, wid):
+        """The minimise and maximise buttons a window asks for in its Motif hints.
+        openbox draws a minimise button on every frame whatever they say, so for
+        a framed window this is what the game itself can answer for."""
+        values = self.prop(wid, "_MOTIF_WM_HINTS").split("=", 1)[-1].split(",")
+        try:
+            flags, functions = int(values[0], 16), int(values[1], 16)
+        except (ValueError, IndexError):
+            return ["minimise", "maximise"]  # no hints: every function
+        if not flags & 1:  # no word on functions: all of them
+            return ["minimise", "maximise"]
+        everything_but = functions & 1  # then the bits name the functions left out
+        return [name for name, bit in (("minimise", 8), ("maximise", 16)) if bool(functions & bit) != everything_but]
 
     def above(self, upper, lower):
         """True when the window manager stacks window `upper` over window `lower`."""
@@ -398,8 +416,9 @@ def silence_runs(pcm, min_seconds):
     return [len(m.group()) / 4 / RATE for m in re.finditer(rb"\0{%d,}" % n, pcm)]
 
 
-# The demo's music has rests of up to about 30 ms of exact silence; a sound
-# server left without data by the player makes longer ones.
+# A gap: this long a run of exact digital silence, which the sound server
+# plays when the player leaves it without data. The title music's own rests
+# are never that silent for that long.
 GAP = 0.05
 
 # The synthesiser dithers its output, so switched-off music may leave a noise
@@ -654,6 +673,11 @@ class Acceptance:
     def button_look(self):
         return self.game.grab(*BUTTON)
 
+    def button_face(self):
+        """The button inside its focus rectangle: the glyph, bright or dark."""
+        x, y, w, h = BUTTON
+        return self.game.grab(x + 5, y + 5, w - 10, h - 10)
+
     def choice(self):
         return self.game.find(CHOICE_W, CHOICE_H)
 
@@ -753,18 +777,22 @@ class Acceptance:
         self.ref["card-1"] = self.game.grab(*CARD)
         self.requests = 0
         self.enabled = self.button_look()
+        self.enabled_face = self.button_face()
         check(self.enabled.fraction(PINK) < 0.5, "the advance button is not shown")
         self.keep("chapter-card")
 
     def wait_ready(self):
-        """Waits until the button is back, a choice is offered or a question asked."""
+        """Waits until the button is back ("button", or "focused" when it holds
+        the focus), a choice is offered or a question asked."""
         def state():
             if self.game.others():
                 return "dialog"
             if self.choice() is not None:
                 return "choice"
-            if self.button_look().pixels == self.enabled.pixels:
-                return "button"
+            if self.button_face().pixels == self.enabled_face.pixels:
+                # Focused when the window came back to it while a choice
+                # was open: then Tab leaves it be, and a click steps.
+                return "button" if self.button_look().pixels == self.enabled.pixels else "focused"
             return None
         return wait_for("the advance button to come back, a choice or a question", state, timeout=SHORT)
 
@@ -787,6 +815,12 @@ class Acceptance:
             return None
         return wait_for(f"a step after the advance request ({how})", after, timeout=SHORT)
 
+    def step_as(self, how, state):
+        """A step by the button or by Tab, by the button while it holds the focus."""
+        how = "button" if state == "focused" else how
+        self.step(how)
+        self.steps[how] += 1
+
     def step_by_button(self):
         self.wait_ready()
         before = self.game.grab(0, 0, MAIN_W, 160)
@@ -802,7 +836,7 @@ class Acceptance:
         self.keep("step-by-tab")
 
     def right_click_menu(self):
-        check(self.wait_ready() == "button", "the button did not come back")
+        check(self.wait_ready() in ("button", "focused"), "the button did not come back")
         before = self.lines()
         x, y = self.game.at(400, 150)
         self.d.click(x, y, button=3)
@@ -861,9 +895,8 @@ class Acceptance:
                 self.pick(1, check_outline=True)
                 self.keep("after-choice")
                 return
-            check(state == "button", "a question came before the first choice")
-            self.step(how)
-            self.steps[how] += 1
+            check(state != "dialog", "a question came before the first choice")
+            self.step_as(how, state)
             how = "tab" if how == "button" else "button"
         raise StageFailed("no choice within 200 steps")
 
@@ -884,8 +917,7 @@ class Acceptance:
                 self.pick(1, check_outline=False)
                 choices += 1
                 continue
-            self.step(how)
-            self.steps[how] += 1
+            self.step_as(how, state)
             how = "tab" if how == "button" else "button"
         raise StageFailed("the chapter did not end within 400 steps")
 
@@ -911,8 +943,11 @@ class Acceptance:
         check(self.d.above(box[0], self.game.main[0]), "the save question is not above the main window")
         self.soft("_NET_WM_STATE_ABOVE" in self.d.prop(box[0], "_NET_WM_STATE"),
                   "the save question is not kept above other windows")
-        buttons = [b for b in self.d.border_buttons(box[0]) if b != "close"]
-        self.soft(not buttons, f"the save question has border buttons: {', '.join(buttons)}")
+        if self.d.framed(box[0]):
+            asked = self.d.asked_buttons(box[0])
+            self.soft(not asked, f"the save question asks the window manager for {' and '.join(asked)} buttons")
+            shown = [b for b in self.d.border_buttons(box[0]) if b == "maximise"]
+            self.soft(not shown, "the save question has a maximise button")
         self.keep("save-question-after-click")
 
     def save_question_yes(self):
@@ -921,10 +956,11 @@ class Acceptance:
         wait_for("the question to close", lambda: box[0] not in self.game.others())
 
     def click_default(self, box):
-        """Clicks a box's default button (Yes, OK): the one the style frames in its highlight colour."""
+        """Clicks a box's default button (Yes, OK): the one the style frames in its
+        highlight colour, in the lower half of the box, below any caption bar."""
         shot = self.d.screen.grab(box[1])
         xs, ys = [], []
-        for y in range(shot.height):
+        for y in range(shot.height // 2, shot.height):
             for x, v in enumerate(shot.row(y)):
                 r, b = v >> 16, v & 0xFF
                 if b - r > 80:
@@ -974,7 +1010,7 @@ class Acceptance:
         self.keep("chapter-2-card")
 
     def exit_from_menu(self):
-        check(self.wait_ready() == "button", "the button did not come back")
+        check(self.wait_ready() in ("button", "focused"), "the button did not come back")
         check(self.step("button") == "scene", "the second chapter's first scene was not drawn")
         self.exit_by_right_click()
 

@@ -68,6 +68,7 @@ TEST(JapaneseDesktop, MessageBoxesSpeakJapaneseAndStayInFrontOfTheirWindow) {
     EXPECT_EQ(q.owner, nullptr);
     EXPECT_FALSE(q.skip_taskbar);
     EXPECT_FALSE(q.minimize_button || q.maximize_button || q.close_button);
+    EXPECT_TRUE(q.drawn_caption);
 
     MessageBoxRequest error;
     error.text = Cp932("ﾌｧｲﾙが見つかりません.");
@@ -79,8 +80,8 @@ TEST(JapaneseDesktop, MessageBoxesSpeakJapaneseAndStayInFrontOfTheirWindow) {
     EXPECT_EQ(e.owner, &d.main);
     EXPECT_TRUE(e.skip_taskbar);
     EXPECT_FALSE(e.stays_on_top);
-    EXPECT_FALSE(e.minimize_button || e.maximize_button);
-    EXPECT_TRUE(e.close_button);
+    EXPECT_FALSE(e.minimize_button || e.maximize_button || e.close_button);
+    EXPECT_TRUE(e.drawn_caption);
 }
 
 TEST(JapaneseDesktop, TheFileDialogsSpeakJapaneseAndBelongToTheMainWindow) {

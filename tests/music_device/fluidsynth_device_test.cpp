@@ -492,22 +492,23 @@ TEST(FluidSynthDevice, TheLiveDeviceOpensOrSaysThereIsNoOutput) {
 }
 
 // Background music on a busy desktop: the stream must keep enough queued to
-// ride out a server that a loaded machine keeps from reading (on a machine with
-// every core busy, 46 ms queued at PulseAudio still fell silent for 20 to 80 ms
-// several times a minute; 186 ms did not), through the desktop's sound server
-// before ALSA.
-TEST(FluidSynthDevice, TheLiveOutputKeepsAFifthOfASecondQueuedThroughTheSoundServerFirst) {
+// ride out a machine that keeps its writer waiting (with every core busy, 46 ms
+// queued at PulseAudio fell silent for 20 to 80 ms several times a minute, and
+// 186 ms still once in a while; the reference tone with PulseAudio's default
+// two seconds never), through the desktop's sound server before ALSA.
+TEST(FluidSynthDevice, TheLiveOutputKeepsTenthsOfASecondQueuedThroughTheSoundServerFirst) {
     const std::vector<SoundOutput>& outputs = LiveSoundOutputs();
     EXPECT_TRUE(SynthesiserTakesLiveSoundOutputs()) << "a value it refuses leaves 1.5 ms";
     ASSERT_EQ(outputs.size(), 2u);
     EXPECT_STREQ(outputs.front().system, "pulseaudio");
     EXPECT_STREQ(outputs.back().system, "alsa");
     for (const SoundOutput& o : outputs) {
-        const double queued_ms =
-            1000.0 * o.period_frames * o.periods / RenderingDevice::kSampleRate;
+        const double queued_ms = o.server_queue_ms > 0 ? o.server_queue_ms
+                                                       : 1000.0 * o.period_frames * o.periods /
+                                                             RenderingDevice::kSampleRate;
         EXPECT_GE(o.period_frames, 1024) << o.system;
         EXPECT_GE(queued_ms, 150.0) << o.system;
-        EXPECT_LE(queued_ms, 250.0) << o.system << ": switching the music off still stops it soon";
+        EXPECT_LE(queued_ms, 400.0) << o.system << ": switching the music off still stops it soon";
     }
 }
 

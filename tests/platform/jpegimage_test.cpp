@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/exceptions.h"
 #include "platform/files.h"
@@ -125,6 +126,15 @@ TEST(PictureView, StretchesByWholePixelsWithoutBlending) {
     }
 }
 
+// The demo game's first background, painted and dithered, as RVBg001.jpg.
+void CopyPaintedBackground(const ViewFixture& f) {
+    const std::vector<std::uint8_t> bytes =
+        platform::ReadFileBytes(VELMORA_BINARY_DIR "/game/RVBg001.jpg");
+    std::ofstream(f.Path("RVBg001.jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 TEST(PictureView, ADecodedPictureDrawsAsItsPixelsAssignedDo) {
     // Scaled to the view, and at the view's own size, where no scaled copy is made.
     for (const TRect bounds : {TRect{0, 0, 792, 573}, TRect{0, 0, 800, 600}}) {
@@ -133,11 +143,7 @@ TEST(PictureView, ADecodedPictureDrawsAsItsPixelsAssignedDo) {
         f.view.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
         // A painted, dithered background, so that every pixel is looked up
         // on its own.
-        const std::vector<std::uint8_t> bytes =
-            platform::ReadFileBytes(VELMORA_BINARY_DIR "/game/RVBg001.jpg");
-        std::ofstream(f.Path("RVBg001.jpg"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        CopyPaintedBackground(f);
         f.view.SetFileName("RVBg001.jpg");
         const TBitmap pixels = f.view.Picture();
         EXPECT_NE(pixels.Pixel(100, 100), pixels.Pixel(700, 500));
@@ -152,6 +158,49 @@ TEST(PictureView, ADecodedPictureDrawsAsItsPixelsAssignedDo) {
                 differing += decoded.Pixel(x, y) != assigned.Pixel(x, y);
         EXPECT_EQ(differing, 0) << bounds.Width() << "x" << bounds.Height();
         EXPECT_EQ(f.view.Shows(), "composite");
+    }
+}
+
+TEST(PictureView, RepaintingWhatChangedGivesTheWholeRepaintsPixels) {
+    ViewFixture f;
+    TLabel label{&f.form, "Label1"};
+    label.SetBounds(168, 496, 417, 24);
+    label.Font = TFont{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold};
+    TBitBtn button{&f.form, "BitBtn1"};
+    button.SetBounds(704, 464, 81, 100);
+    TBitmap glyph(168, 105, 0x336699);
+    glyph.FillRect({10, 10, 80, 90}, 0xFFEE00);
+    button.NumGlyphs = 2;
+    button.SetGlyph(glyph);
+    CopyPaintedBackground(f);
+    f.view.SetFileName("RVBg001.jpg");
+    label.SetCaption(Cp932("夜の森を抜けると、古い洋館が月明かりに浮かんでいた。"));
+    f.form.Repaint();
+    // Each change repaints only its own place; the result must be the whole
+    // repaint's, pixel for pixel.
+    const std::vector<std::function<void()>> changes = {
+        [&] { label.SetCaption(Cp932("&扉は半ば開いていて")); },
+        [&] { button.SetEnabled(false); },
+        [&] { label.SetBounds(100, 400, 417, 24); },
+        [&] {
+            f.form.FocusControl(nullptr);
+            button.SetEnabled(true);
+            f.form.Activated();
+        },
+        [&] { label.SetVisible(false); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        f.form.Repaint();
+        const TBitmap part = f.form.Surface();
+        f.form.Invalidate();
+        f.form.Repaint();
+        const TBitmap& whole = f.form.Surface();
+        int differing = 0;
+        for (int y = 0; y < whole.Height(); ++y)
+            for (int x = 0; x < whole.Width(); ++x)
+                differing += part.Pixel(x, y) != whole.Pixel(x, y);
+        EXPECT_EQ(differing, 0) << "change " << i;
     }
 }
 

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "game/MessageLine.h"
+#include "platform/text.h"
+#include "tests/support/TestApp.h"
+
 namespace {
 
 const std::string kCompiler = VELMORA_BINARY_DIR "/content/story/compile_story";
@@ -185,6 +189,59 @@ TEST_F(CompileStory, LineWidthIsMeasuredInTheMessageFont) {
     EXPECT_THAT(run.output,
                 testing::MatchesRegex(wide + ":5: the line is [0-9]+ pixels wide; a message "
                                              "line holds 417\n"));
+}
+
+// A line of exactly the message label's width as the game lays it out, with
+// "&&" in it (drawn as one "&"); empty when the fillers cannot make it.
+std::string LineAtTheLimit(TextRenderer& text) {
+    auto width = [&](const std::string& utf8) { return MessageLineWidth(text, Cp932(utf8)); };
+    std::string line = "A&&B";
+    while (width(line + "\xE5\xA4\x9C") <= kMessageLabelWidth) {  // 夜
+        line += "\xE5\xA4\x9C";
+    }
+    // The last few pixels from narrow characters, tried in every order up to four.
+    const char* const narrow[] = {"m", "a", "r", "i", "l", ".", "'"};
+    std::vector<std::string> tries = {line};
+    for (int depth = 0; depth < 4; ++depth) {
+        std::vector<std::string> next;
+        for (const std::string& t : tries) {
+            for (const char* c : narrow) {
+                const int w = width(t + c);
+                if (w == kMessageLabelWidth) {
+                    return t + c;
+                }
+                if (w < kMessageLabelWidth) {
+                    next.push_back(t + c);
+                }
+            }
+        }
+        tries = std::move(next);
+    }
+    return {};
+}
+
+TEST_F(CompileStory, LineWidthCheckAgreesWithTheGamesLayout) {
+    TextRenderer& text = test::SharedBackend().Text();
+    const std::string line = LineAtTheLimit(text);
+    ASSERT_FALSE(line.empty()) << "no line of exactly " << kMessageLabelWidth << " pixels";
+    // Measured as written, the "&&" would count twice and the line seem too wide.
+    ASSERT_GT(text.TextWidth(MessageFont(), line), kMessageLabelWidth);
+
+    const std::string fits =
+        Write("fits.story", "chapter 1\n* start\n[cafe]\n" + line + "\n-> end\n");
+    const Outcome shown = Compile({fits});
+    EXPECT_EQ(shown.status, 0) << shown.output;
+    EXPECT_THAT(shown.output, testing::HasSubstr("widest line 417 of 417 pixels (line 4)"));
+
+    const std::string longer = line + "i";
+    const int w = MessageLineWidth(text, Cp932(longer));
+    ASSERT_GT(w, kMessageLabelWidth);
+    const std::string cut =
+        Write("cut.story", "chapter 1\n* start\n[cafe]\n" + longer + "\n-> end\n");
+    const Outcome refused = Compile({cut});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output, cut + ":4: the line is " + std::to_string(w) +
+                                  " pixels wide; a message line holds 417\n");
 }
 
 TEST_F(CompileStory, ChapterMustNotOpenOnTheBackgroundThePreviousEndsOn) {

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kChapters = 4;
-constexpr int kChapterEnd = 30000;
 constexpr int kBackgrounds = 15;
 constexpr int kCharacters = 14;
 // The two mornings the last night can end on: by the river, at the clock.
@@ -68,18 +66,18 @@ std::vector<int> Successors(const TScene& s) {
 class StoryFiles : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (int n = 1; n <= kChapters; ++n) {
+        for (int n = 1; n <= kChapterCount; ++n) {
             chapters_[n - 1] = Load(n);
         }
     }
     static const Chapter& Get(int n) { return chapters_[n - 1]; }
-    static std::array<Chapter, kChapters> chapters_;
+    static std::array<Chapter, kChapterCount> chapters_;
 };
 
-std::array<Chapter, kChapters> StoryFiles::chapters_;
+std::array<Chapter, kChapterCount> StoryFiles::chapters_;
 
 TEST_F(StoryFiles, AreCp932WithCrLf) {
-    for (int n = 1; n <= kChapters; ++n) {
+    for (int n = 1; n <= kChapterCount; ++n) {
         SCOPED_TRACE(FilePath(n));
         const std::string& b = Get(n).bytes;
         ASSERT_FALSE(b.empty()) << "missing or empty";
@@ -109,7 +107,7 @@ TEST_F(StoryFiles, AreCp932WithCrLf) {
 }
 
 TEST_F(StoryFiles, FollowTheRegularLayout) {
-    for (int n = 1; n <= kChapters; ++n) {
+    for (int n = 1; n <= kChapterCount; ++n) {
         SCOPED_TRACE(FilePath(n));
         const Chapter& c = Get(n);
         ASSERT_GE(c.last, 0);
@@ -136,7 +134,7 @@ TEST_F(StoryFiles, FollowTheRegularLayout) {
 }
 
 TEST_F(StoryFiles, EveryScenePicturesAndTellsSomething) {
-    for (int n = 1; n <= kChapters; ++n) {
+    for (int n = 1; n <= kChapterCount; ++n) {
         const Chapter& c = Get(n);
         std::set<std::tuple<std::string, std::string, std::string>> texts;
         for (int i = 0; i <= c.last; ++i) {
@@ -161,7 +159,7 @@ TEST_F(StoryFiles, EveryScenePicturesAndTellsSomething) {
 
 TEST_F(StoryFiles, EveryStepLeadsWithinItsChapter) {
     std::set<int> offered;
-    for (int n = 1; n <= kChapters; ++n) {
+    for (int n = 1; n <= kChapterCount; ++n) {
         const Chapter& c = Get(n);
         for (int i = 0; i <= c.last; ++i) {
             SCOPED_TRACE("chapter " + std::to_string(n) + " scene " + std::to_string(i));
@@ -196,7 +194,7 @@ TEST_F(StoryFiles, EveryStepLeadsWithinItsChapter) {
 }
 
 TEST_F(StoryFiles, EverySceneIsOnAWayFromTheStartToTheEnd) {
-    for (int n = 1; n <= kChapters; ++n) {
+    for (int n = 1; n <= kChapterCount; ++n) {
         SCOPED_TRACE("chapter " + std::to_string(n));
         const Chapter& c = Get(n);
         const auto size = static_cast<std::size_t>(c.last + 1);
@@ -278,7 +276,7 @@ std::set<int> EndBackgrounds(const Chapter& c) {
 
 TEST_F(StoryFiles, ChaptersOpenOnANewPictureAndTheStoryEndsOnEitherDawn) {
     std::set<int> previous_end;
-    for (int n = 1; n <= kChapters; ++n) {
+    for (int n = 1; n <= kChapterCount; ++n) {
         SCOPED_TRACE("chapter " + std::to_string(n));
         const Chapter& c = Get(n);
         ASSERT_GE(c.last, 0);
@@ -302,7 +300,7 @@ TEST_F(StoryFiles, NoChoiceWindowHidesAFace) {
     const int top = static_cast<int>((573 - 131) / 2 * sy),
               bottom = static_cast<int>((573 + 131) / 2 * sy) + 1;
     int checked = 0;
-    for (int n = 1; n <= kChapters; ++n) {
+    for (int n = 1; n <= kChapterCount; ++n) {
         const Chapter& c = Get(n);
         for (int i = 0; i <= c.last; ++i) {
             const TScene& s = (*c.table)[static_cast<std::size_t>(i)];

@@ -10,25 +10,25 @@
 #include "platform/bitmap.h"
 #include "platform/bmp.h"
 #include "platform/text.h"
+#include "scenario/ScenarioWriter.h"
 #include "tools/driver/Driver.h"
 
 namespace test {
 
 std::string ScenarioText(int last_index, const std::vector<SceneSpec>& scenes) {
-    std::map<int, SceneSpec> by_index;
+    std::vector<TScene> table(static_cast<std::size_t>(last_index) + 1);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i].Number = static_cast<std::int32_t>(i);
+    }
     for (const SceneSpec& s : scenes) {
-        by_index[s.index] = s;
+        if (s.index < 0 || s.index > last_index) {
+            continue;  // not in the file
+        }
+        table[static_cast<std::size_t>(s.index)] = {s.index,        Cp932(s.line1), Cp932(s.line2),
+                                                    Cp932(s.line3), s.next,         s.choice,
+                                                    s.back,         s.chara};
     }
-    std::string text = std::to_string(last_index) + "\r\n";
-    for (int i = 0; i <= last_index; ++i) {
-        SceneSpec s = by_index.count(i) ? by_index[i] : SceneSpec{};
-        char head[96];
-        std::snprintf(head, sizeof head, "%d %d %d %d %d\r\n", i, s.next, s.choice, s.back,
-                      s.chara);
-        text += head;
-        text += Cp932(s.line1) + "\r\n" + Cp932(s.line2) + "\r\n" + Cp932(s.line3) + "\r\n";
-    }
-    return text;
+    return ScenarioText(table);
 }
 
 void WriteJpeg(const std::string& path, std::uint32_t rgb, int w, int h) {
@@ -59,8 +59,8 @@ void WriteCharacter(const std::string& path, std::uint32_t rgb, int left, int to
 
 void WriteTracks(const std::string& dir) {
     static const char kHeader[] = "MThd\0\0\0\6\0\0\0\1\0\x60";
-    for (int t = 0; t <= 4; ++t) {
-        std::ofstream(dir + "/RVMUS0" + std::to_string(t) + ".mid", std::ios::binary)
+    for (int t = 0; t <= kChapterCount; ++t) {
+        std::ofstream(dir + "/" + TrackFileName(t), std::ios::binary)
             .write(kHeader, sizeof kHeader - 1);
     }
 }

@@ -16,21 +16,15 @@
 #include <vector>
 
 #include "game/GameMain.h"
+#include "game/MessageLine.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
-#include "tools/velmora-tool/drawn_text.h"
 #include "tools/velmora-tool/story_graph.h"
 #include "windows/SelWin.h"
 
 namespace {
-
-std::string Numbered(const char* format, std::int32_t n) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, format, static_cast<int>(n));
-    return buf;
-}
 
 std::string CharaText(std::int32_t chara) {
     return chara == 0 ? "no character" : "character " + std::to_string(chara);
@@ -98,10 +92,10 @@ std::string MissingReason(const std::string& name) {
 // Next numbers and choice targets that lead outside the file.
 void CheckNumbers(Report& r, const story::Chapter& ch, int i) {
     const TScene& s = ch.Scene(i);
-    if (s.Next < 0 || (s.Next >= kSceneTableSize && s.Next < story::kChapterEnd)) {
+    if (s.Next < 0 || (s.Next >= kSceneTableSize && s.Next < kChapterEnd)) {
         r.Scene(ch.file, i,
                 "next scene " + std::to_string(s.Next) + " is outside the scene table (0 to 800)");
-    } else if (s.Next > ch.last && s.Next < story::kChapterEnd) {
+    } else if (s.Next > ch.last && s.Next < kChapterEnd) {
         r.Scene(ch.file, i,
                 "next scene " + std::to_string(s.Next) + " is beyond the file's last scene " +
                     std::to_string(ch.last));
@@ -184,26 +178,26 @@ void CheckScenes(Report& r, const story::Chapter& ch, TextRenderer& text) {
     for (int i = 0; i <= ch.last; ++i) {
         const TScene& s = ch.Scene(i);
         if (s.Back != 0) {
-            picture(i, "background", Numbered("RVBg%.3d.jpg", s.Back));
+            picture(i, "background", BackgroundFileName(s.Back));
         }
         if (s.Chara != 0) {
-            picture(i, "character", Numbered("RVSTD%.2d.bmp", s.Chara));
+            picture(i, "character", CharacterFileName(s.Chara));
         }
         const std::string* lines[] = {&s.Line1, &s.Line2, &s.Line3};
         // After the last chapter the game clears the lines and goes back to the
         // title in the same step that drew them.
-        if (ch.number >= story::kChapterCount && ch.IsEnd(i) &&
+        if (ch.number >= kChapterCount && ch.IsEnd(i) &&
             !(s.Line1.empty() && s.Line2.empty() && s.Line3.empty())) {
             r.Scene(ch.file, i,
                     "the game ends as soon as this scene is drawn: its lines are never seen");
         }
         for (int n = 0; n < 3; ++n) {
-            const int w = drawn::Width(text, drawn::MessageFont(), *lines[n]);
-            if (w > drawn::kMessageWidth) {
+            const int w = MessageLineWidth(text, *lines[n]);
+            if (w > kMessageLabelWidth) {
                 r.Scene(ch.file, i,
                         "line " + std::to_string(n + 1) + " is " + std::to_string(w) +
                             " pixels wide; the message line holds " +
-                            std::to_string(drawn::kMessageWidth));
+                            std::to_string(kMessageLabelWidth));
             }
         }
     }
@@ -285,10 +279,10 @@ int RunCheck(const tool::Args& args) {
         }
     }
 
-    if (const std::string why = MissingReason("RVTitle.jpg"); !why.empty()) {
-        r.File("RVTitle.jpg", "the title picture " + why);
+    if (const std::string why = MissingReason(kTitlePictureName); !why.empty()) {
+        r.File(kTitlePictureName, "the title picture " + why);
     }
-    for (int track = 0; track <= story::kChapterCount; ++track) {
+    for (int track = 0; track <= kChapterCount; ++track) {
         const std::string name = TrackFileName(track);
         if (const std::string why = MissingReason(name); !why.empty()) {
             r.File(name, (track == 0 ? std::string("the title music ")

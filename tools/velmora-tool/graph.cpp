@@ -59,8 +59,8 @@ struct Edge {
 
 struct Picture {
     // Nodes by chapter (index 0 holds what belongs to no chapter).
-    std::vector<std::vector<Node>> nodes = std::vector<std::vector<Node>>(story::kChapterCount + 1);
-    std::vector<std::string> cluster_labels = std::vector<std::string>(story::kChapterCount + 1);
+    std::vector<std::vector<Node>> nodes = std::vector<std::vector<Node>>(kChapterCount + 1);
+    std::vector<std::string> cluster_labels = std::vector<std::string>(kChapterCount + 1);
     std::vector<Edge> edges;
 };
 
@@ -117,7 +117,7 @@ public:
         // way on is a plain step to it and nothing else leads to it.
         auto plain_next = [&](int i) {
             const TScene& s = ch_.Scene(i);
-            return s.Next > 0 && s.Next < story::kChapterEnd && ch_.Holds(s.Next) ? s.Next : -1;
+            return s.Next > 0 && s.Next < kChapterEnd && ch_.Holds(s.Next) ? s.Next : -1;
         };
         std::vector<int> head(static_cast<std::size_t>(n), -1);
         auto joins = [&](int i, int j) {
@@ -192,9 +192,9 @@ private:
 
     void AddWaysOn(const std::string& from, int i) {
         const TScene& s = ch_.Scene(i);
-        if (s.Next >= story::kChapterEnd) {
+        if (s.Next >= kChapterEnd) {
             const std::string to =
-                ch_.number < story::kChapterCount ? CardId(ch_.number + 1) : std::string("title");
+                ch_.number < kChapterCount ? CardId(ch_.number + 1) : std::string("title");
             p_.edges.push_back({from, to, "", false, true});
         } else if (s.Next != 0) {
             p_.edges.push_back({from, Target(s.Next), "", !ch_.Holds(s.Next), false});
@@ -339,8 +339,8 @@ Agraph_t* ToGraphviz(const Picture& p) {
     Agraph_t* top = agsubg(g, C("cards"), 1);
     Set(top, "rank", "same");
     Agnode_t* left = nullptr;
-    for (int c = 1; c <= story::kChapterCount + 1; ++c) {
-        Agnode_t* card = made.at(c <= story::kChapterCount ? CardId(c) : "title");
+    for (int c = 1; c <= kChapterCount + 1; ++c) {
+        Agnode_t* card = made.at(c <= kChapterCount ? CardId(c) : "title");
         agsubnode(top, card, 1);
         if (left != nullptr) {
             Set(agedge(top, left, card, nullptr, 1), "style", "invis");

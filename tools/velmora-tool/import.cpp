@@ -24,15 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "game/MessageLine.h"
 #include "platform/backend.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
-#include "tools/velmora-tool/drawn_text.h"
 #include "tools/velmora-tool/po.h"
 #include "tools/velmora-tool/translation.h"
+#include "windows/SelWin.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ public:
                 return;
             }
             if (translated &&
-                Check(where, e.str, drawn::OptionFont(), drawn::kOptionWidth, "option label")) {
+                Check(where, e.str, OptionFont(), kOptionLabelWidth, "option label")) {
                 notes_.push_back(where +
                                  ": checked; option wordings are built into the program "
                                  "(scenario/ChoiceTable.cpp), so import writes none");
@@ -146,7 +147,7 @@ public:
                 Refuse(where + ": the file ends before this line");
                 return;
             }
-            if (Check(where, e.str, drawn::MessageFont(), drawn::kMessageWidth, "message line")) {
+            if (Check(where, e.str, MessageFont(), kMessageLabelWidth, "message line")) {
                 new_lines_[f.name][{line.scene, line.line}] = Cp932(e.str);
             }
         } else {
@@ -244,7 +245,7 @@ private:
         if (!backend_) {
             backend_ = CreateQtBackend(true);
         }
-        const int w = drawn::Width(backend_->Text(), font, Cp932(utf8));
+        const int w = CaptionWidth(backend_->Text(), font, Cp932(utf8));
         if (w > width) {
             Refuse(where + " is " + std::to_string(w) + " pixels wide; the " + label + " holds " +
                    std::to_string(width));

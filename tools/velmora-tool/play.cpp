@@ -112,7 +112,7 @@ private:
     bool WorkLeft() const;
     int StepLimit(int chapter) const;
     Coverage* CoverageOf(int chapter) {
-        return chapter >= 1 && chapter <= story::kChapterCount
+        return chapter >= 1 && chapter <= kChapterCount
                    ? &coverage_[static_cast<std::size_t>(chapter - 1)]
                    : nullptr;
     }
@@ -120,7 +120,7 @@ private:
 
     std::string dir_;
     story::Story story_;
-    std::array<Coverage, story::kChapterCount> coverage_;
+    std::array<Coverage, kChapterCount> coverage_;
     std::set<int> endings_;  // end scenes of the last chapter
     bool failed_ = false;
 };
@@ -213,7 +213,7 @@ std::string Replay::Where(driver::Driver& d, const RunState& rs) const {
         return "start-up";
     }
     if (m.Mode == gmTitle) {
-        if (m.Chapter > story::kChapterCount) {
+        if (m.Chapter > kChapterCount) {
             return "the end of the game";
         }
         // A chapter that cannot start leaves the game at the title menu.
@@ -312,7 +312,7 @@ std::optional<std::string> Replay::Next(driver::Driver& d, QuestionWatch& watch,
             rs.last = Action::NewGame;
             return "click Select1";
         }
-        if (m.Chapter > story::kChapterCount) {
+        if (m.Chapter > kChapterCount) {
             rs.finished = true;
             endings_.insert(rs.drawn_scene);
             return std::nullopt;
@@ -320,7 +320,7 @@ std::optional<std::string> Replay::Next(driver::Driver& d, QuestionWatch& watch,
         return Stuck(d, rs, "the title menu came back before the story's end");
     }
     const std::int32_t chapter = m.Chapter;
-    if (chapter < 1 || chapter > story::kChapterCount) {
+    if (chapter < 1 || chapter > kChapterCount) {
         return Stuck(d, rs, "chapter " + std::to_string(chapter) + " is not one of the story's");
     }
     if (chapter != rs.drawn_chapter) {
@@ -450,7 +450,7 @@ int Replay::Run() {
                           (endings_.size() == 1 ? " ending" : " endings") + " reached";
     const char* separator = ": ";
     for (int scene : endings_) {
-        endings += separator + ScenarioFileName(story::kChapterCount) + ":" + std::to_string(scene);
+        endings += separator + ScenarioFileName(kChapterCount) + ":" + std::to_string(scene);
         separator = ", ";
     }
     std::puts(endings.c_str());

@@ -16,10 +16,6 @@
 
 namespace story {
 
-constexpr int kChapterCount = 4;
-// A next number from here on ends the chapter.
-constexpr std::int32_t kChapterEnd = 30000;
-
 struct Chapter {
     int number = 0;
     std::string file;  // the name the game builds, "RVScn01.txt"

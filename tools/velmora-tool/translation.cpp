@@ -32,7 +32,7 @@ int ScenarioFile::FileLine(int index, int line) const {
 
 bool LoadScenarioFiles(std::vector<ScenarioFile>& files, std::string& error) {
     files.clear();
-    for (int c = 1; c <= story::kChapterCount; ++c) {
+    for (int c = 1; c <= kChapterCount; ++c) {
         ScenarioFile f;
         f.name = ScenarioFileName(c);
         f.table = std::make_unique<SceneTable>();

@@ -1,0 +1,12 @@
+#include "game/MessageLine.h"
+
+#include "platform/text.h"
+#include "platform/textlayout.h"
+
+TFont MessageFont() {
+    return TFont{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold};
+}
+
+int CaptionWidth(TextRenderer& text, const TFont& font, std::string_view cp932) {
+    return text.TextWidth(font, text_layout::ShownUtf8(cp932));
+}

@@ -1,0 +1,10 @@
+#include "scenario/ScenarioFormat.h"
+
+#include <cstdio>
+
+std::string FileName(const NumberedFileName& rule, std::int32_t number) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%.*d%s", rule.prefix, rule.digits, static_cast<int>(number),
+                  rule.extension);
+    return buf;
+}
