@@ -1,7 +1,8 @@
 #pragma once
 
 // Windows BMP files: the reader the character pictures are loaded with, and
-// writers for the tools and tests.
+// writers for the tools and tests (through formats/bmp_writer.h, the writer the
+// picture generators use too).
 
 #include <cstddef>
 #include <cstdint>

@@ -52,6 +52,8 @@ void MorningLight(QImage& img, const QColor& warm, double lift);
 // ---------------------------------------------------------------------------
 // Scenes built in three dimensions, and the town's pieces
 
+// A pinhole camera for scenes built in three dimensions: x to the right, y up,
+// z away from the viewer; units are roughly metres.
 struct V3 {
     double x, y, z;
 };

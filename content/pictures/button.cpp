@@ -20,6 +20,9 @@ using namespace kit;
 
 namespace {
 
+// The advance button: a night scene on a small card, the word "next" at its lower
+// right. Only about the left 77 x 96 pixels of a frame are seen on the button, so
+// the card keeps inside columns 2..73 and rows 7..96.
 const QRectF kCard(2, 7, 72, 90);
 
 QImage PaintAdvanceCard() {

@@ -21,6 +21,9 @@ using namespace kit;
 
 namespace {
 
+// The choice window's background: a white panel in a gilt frame, a moon
+// medallion at the middle of the lower edge. The option texts go over rows
+// 8..104 between columns 8 and 305, so that area stays white.
 constexpr int kChoiceW = 313, kChoiceH = 131, kRim = 7;
 
 }  // namespace

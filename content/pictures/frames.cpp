@@ -7,6 +7,8 @@ namespace pictures {
 
 using namespace kit;
 
+// The outline pictures: solid red in a general 256-colour palette (a 6 x 6 x 6
+// cube and forty greys), so that they are ordinary palette bitmaps.
 Indexed MakeRedFrame(int width, int height) {
     Palette palette;
     for (int r = 0; r < 6; ++r) {

@@ -14,6 +14,8 @@ namespace pictures {
 
 using namespace kit;
 
+// The program icon: a crescent moon over a paper lantern, painted large and
+// reduced so that the small picture keeps soft edges.
 Indexed MakeIcon() {
     const int big = 128, small = 32, factor = big / small;
     QImage image(big, big, QImage::Format_ARGB32_Premultiplied);
