@@ -10,7 +10,8 @@ every core is busy, Load, Exit, a start without sound and a start at scale
 factor 2. Every stage keeps a screenshot in BUILD/desktop-test/ and checks
 pixels on it, not only that it exists.
 
-Usage: tests/desktop/desktop_test.py [BUILD]     (BUILD defaults to ./build)
+Usage: tests/desktop/desktop_test.py [BUILD] [--only PART] [--skip STAGE]
+(BUILD defaults to ./build; exit status 1 when a stage failed)
 """
 
 import argparse
