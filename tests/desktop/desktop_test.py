@@ -10,7 +10,8 @@ every core is busy, Load, Exit, a start without sound and a start at scale
 factor 2. Every stage keeps a screenshot in BUILD/desktop-test/ and checks
 pixels on it, not only that it exists.
 
-Usage: tests/desktop/desktop_test.py [BUILD]     (BUILD defaults to ./build)
+Usage: tests/desktop/desktop_test.py [BUILD] [--only PART] [--skip STAGE]
+(BUILD defaults to ./build; exit status 1 when a stage failed)
 """
 
 import argparse
@@ -1227,12 +1228,8 @@ class Acceptance:
         menu = self.choice_shot()
         check(menu.blocks_uniform(2), "the title menu is not drawn in whole 2x2 squares")
         check(outlined(menu, 2) == 1, "the scaled title menu does not outline option 1")
-        # The window's picture and frames stand where they stood unscaled; the
-        # font engine may shape the options' letters a little differently.
         n, box = differences(menu.downsampled(2), self.ref["title-menu"])
-        inside = box is None or (box[0] > 8 and box[1] > 8 and box[0] + box[2] < 305 and box[1] + box[3] < 104)
-        check(inside, f"the scaled title menu differs from the unscaled one outside its options' text, within {box}")
-        return f"{n} game pixels of the options' letters differ from the unscaled ones" if n else ""
+        check(n == 0, f"the scaled title menu differs from the unscaled one in {n} game pixels, within {box}")
 
     def scaled_click(self):
         menu = self.choice()
