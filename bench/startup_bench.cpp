@@ -35,8 +35,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench/bench_folder.h"
@@ -340,7 +342,8 @@ private:
 };
 
 // Processor time of a whole process, all its threads, in seconds, to the
-// nanosecond the scheduler counts (its threads all live while it waits).
+// nanosecond the scheduler counts (only of threads alive: a thread that ends
+// takes its time with it, so the window waits until they are settled).
 double ProcessCpuSeconds(pid_t pid) {
     double ns = 0;
     std::error_code error;
@@ -353,6 +356,12 @@ double ProcessCpuSeconds(pid_t pid) {
         }
     }
     return ns / 1e9;
+}
+
+std::ptrdiff_t ProcessThreads(pid_t pid) {
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    return error ? -1 : std::distance(tasks, std::filesystem::directory_iterator{});
 }
 
 void IdleCpu(benchmark::State& state, const char* mode) {
@@ -377,11 +386,27 @@ void IdleCpu(benchmark::State& state, const char* mode) {
             state.SkipWithError("the program had no sound output");
         }
         std::this_thread::sleep_for(std::chrono::duration<double>(kSettleS));
+        // A sound output let go ends its threads a second or two later.
+        // Settled: the same threads for three seconds, ten at most.
+        for (auto [count, since, start] =
+                 std::tuple{ProcessThreads(pid), Clock::now(), Clock::now()};
+             Clock::now() - since < std::chrono::seconds(3) &&
+             Clock::now() - start < std::chrono::seconds(10);) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (const std::ptrdiff_t now = ProcessThreads(pid); now != count) {
+                count = now;
+                since = Clock::now();
+            }
+        }
+        const std::ptrdiff_t threads = ProcessThreads(pid);
         const double c0 = ProcessCpuSeconds(pid);
         const auto t0 = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(kWindowS));
         const double c1 = ProcessCpuSeconds(pid);
         const auto t1 = Clock::now();
+        if (ProcessThreads(pid) != threads) {
+            state.SkipWithError("a thread began or ended while the time was counted");
+        }
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -19,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/fluidsynth_api.h"
@@ -320,6 +323,17 @@ bool SynthesiserTakesLiveSoundOutputs() {
 
 namespace {
 
+// Sound outputs alive in the process, each with its audio thread.
+std::atomic<int> live_outputs{0};
+
+}  // namespace
+
+int RunningSoundOutputs() {
+    return live_outputs.load();
+}
+
+namespace {
+
 class FluidSynthDevice;
 
 class Engine {
@@ -333,9 +347,9 @@ public:
         if (loading_.valid()) {
             loading_.wait();
         }
-        if (driver_ != nullptr) {
-            delete_fluid_audio_driver(driver_);
-        }
+        ReleaseOutput();
+        // Their audio threads still take the engine's locks.
+        retiring_.clear();
         if (synth_ != nullptr) {
             delete_fluid_synth(synth_);
         }
@@ -349,6 +363,10 @@ public:
     // Loads what is still missing: the synthesiser with its soundfont, then the
     // sound output. Main thread only. Returns 0 or an error code.
     int Prepare();
+    // Lets the sound output go when no device has a track open: its thread
+    // would otherwise wake for every period to render silence. The next
+    // Prepare makes it again. Main thread only, with no engine lock held.
+    void ReleaseOutputIfIdle();
 
     const std::string& Soundfont() const { return soundfont_; }
     bool Live() const { return live_; }
@@ -366,16 +384,33 @@ public:
     std::vector<std::pair<FluidSynthDevice*, TMPNotifyValues>> finished;
 
 private:
+    // One sound output. Once retired (under state_mutex) its thread renders
+    // silence until the output is deleted.
+    struct Output {
+        Engine* engine = nullptr;
+        fluid_audio_driver_t* driver = nullptr;
+        bool retired = false;
+    };
     static int AudioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
     // The synthesiser with its soundfont; 0 or an error code.
     int LoadSynth();
+    // Deleting an output waits for its thread, which on the sound server takes
+    // a second or two: it is deleted on a thread of its own, so that switching
+    // the music off does not stall the window. No engine lock may be held.
+    void ReleaseOutput();
+    static void DeleteOutput(Output* output) {
+        delete_fluid_audio_driver(output->driver);
+        delete output;
+        --live_outputs;
+    }
 
     std::string soundfont_;
     bool live_;
     std::future<int> loading_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
-    fluid_audio_driver_t* driver_ = nullptr;
+    Output* output_ = nullptr;  // main thread only
+    std::vector<std::future<void>> retiring_;
 };
 
 // One engine per soundfont and kind, for the life of the process, so the
@@ -401,7 +436,8 @@ int Engine::Prepare() {
     if (int e = LoadSynth()) {
         return e;
     }
-    if (live_ && driver_ == nullptr) {
+    if (live_ && output_ == nullptr) {
+        auto* made = new Output{this};
         for (const SoundOutput& output : LiveSoundOutputs()) {
             if (output.server_queue_ms > 0) {
                 // The client library's own setting for the queue of every
@@ -409,13 +445,16 @@ int Engine::Prepare() {
                 setenv("PULSE_LATENCY_MSEC", std::to_string(output.server_queue_ms).c_str(), 0);
             }
             if (ApplySoundOutput(settings_, output)) {
-                driver_ = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, this);
+                made->driver = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, made);
             }
-            if (driver_ != nullptr) {
+            if (made->driver != nullptr) {
+                ++live_outputs;
+                output_ = made;
                 break;
             }
         }
-        if (driver_ == nullptr) {
+        if (output_ == nullptr) {
+            delete made;
             return mci::kNoOutputDevice;
         }
     }
@@ -584,12 +623,61 @@ void Engine::RenderAndDeliver(RenderFn&& render) {
     }
 }
 
+void Engine::ReleaseOutputIfIdle() {
+    if (output_ == nullptr) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(state_mutex);
+        if (std::any_of(devices.begin(), devices.end(),
+                        [](const FluidSynthDevice* d) { return d->IsOpen(); })) {
+            return;
+        }
+    }
+    ReleaseOutput();
+}
+
+void Engine::ReleaseOutput() {
+    if (output_ == nullptr) {
+        return;
+    }
+    Output* output = std::exchange(output_, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(state_mutex);
+        output->retired = true;
+    }
+    std::erase_if(retiring_, [](const std::future<void>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    std::future<void> deleting;
+    try {
+        deleting = std::async(std::launch::async, [output] { DeleteOutput(output); });
+    } catch (...) {
+        // No thread to be had: wait here instead.
+        DeleteOutput(output);
+        return;
+    }
+    try {
+        retiring_.push_back(std::move(deleting));
+    } catch (...) {
+        // Out of memory: the future waits for the deletion as it goes.
+    }
+}
+
 int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
-    auto* engine = static_cast<Engine*>(data);
+    auto* output = static_cast<Output*>(data);
+    Engine* engine = output->engine;
     int result = FLUID_FAILED;
     try {
         engine->RenderAndDeliver([&] {
-            if (nfx == 0) {
+            if (output->retired) {
+                for (float** buffers : {out, fx}) {
+                    for (int i = 0; i < (buffers == out ? nout : nfx); ++i) {
+                        std::fill_n(buffers[i], len, 0.0f);
+                    }
+                }
+                result = FLUID_OK;
+            } else if (nfx == 0) {
                 // Only some outputs have effect buffers: mix the effects into the dry signal.
                 float* mixed[4] = {out[0], out[1], out[0], out[1]};
                 result = fluid_synth_process(engine->synth_, len, 4, mixed, nout, out);
@@ -616,16 +704,19 @@ int FluidSynthDevice::Open(const std::string& path) {
     if (int e = engine_->Prepare()) {
         return e;
     }
-    std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
-    std::lock_guard<std::mutex> lock(engine_->state_mutex);
-    midi_ = std::move(midi);
-    if (!NewPlayer()) {
+    {
+        std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
+        std::lock_guard<std::mutex> lock(engine_->state_mutex);
+        midi_ = std::move(midi);
+        if (NewPlayer()) {
+            playing_ = ended_ = notify_pending_ = false;
+            open_ = true;
+            return 0;
+        }
         midi_ = MidiFile{};
-        return mci::kSynthesiser;
     }
-    playing_ = ended_ = notify_pending_ = false;
-    open_ = true;
-    return 0;
+    engine_->ReleaseOutputIfIdle();
+    return mci::kSynthesiser;
 }
 
 std::int64_t FluidSynthDevice::Position() {
@@ -700,24 +791,27 @@ void FluidSynthDevice::Close() {
     if (!open_) {
         return;
     }
-    std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
-    bool aborted = false;
     {
-        std::lock_guard<std::mutex> lock(engine_->state_mutex);
-        aborted = notify_pending_;
-        notify_pending_ = playing_ = ended_ = false;
-        DeletePlayer();
-        // Leave no program or controller to the next track, and silence at once:
-        // the reset alone lets the notes ring out through their release, and
-        // undoes a silencing made before it.
-        fluid_synth_system_reset(engine_->Synth());
-        fluid_synth_all_sounds_off(engine_->Synth(), -1);
-        midi_ = MidiFile{};
-        open_ = false;
+        std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
+        bool aborted = false;
+        {
+            std::lock_guard<std::mutex> lock(engine_->state_mutex);
+            aborted = notify_pending_;
+            notify_pending_ = playing_ = ended_ = false;
+            DeletePlayer();
+            // Leave no program or controller to the next track, and silence at
+            // once: the reset alone lets the notes ring out through their
+            // release, and undoes a silencing made before it.
+            fluid_synth_system_reset(engine_->Synth());
+            fluid_synth_all_sounds_off(engine_->Synth(), -1);
+            midi_ = MidiFile{};
+            open_ = false;
+        }
+        if (aborted) {
+            Deliver(TMPNotifyValues::nvAborted);
+        }
     }
-    if (aborted) {
-        Deliver(TMPNotifyValues::nvAborted);
-    }
+    engine_->ReleaseOutputIfIdle();
 }
 
 std::string FluidSynthDevice::ErrorText(int code) {

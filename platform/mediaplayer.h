@@ -138,6 +138,10 @@ const std::vector<SoundOutput>& LiveSoundOutputs();
 // Whether the synthesiser takes every value above: it keeps its default (a
 // period of 64 frames, 1.5 ms) for a value outside the range it allows.
 bool SynthesiserTakesLiveSoundOutputs();
+// How many sound outputs the live FluidSynth devices hold open now. One is
+// made at the first open and let go when no track is open any more, so that a
+// program with its music off has no audio thread at all.
+int RunningSoundOutputs();
 
 // The soundfont the program uses: Debian's default General MIDI soundfont.
 std::string DefaultSoundfontPath();

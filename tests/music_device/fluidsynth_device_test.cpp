@@ -8,13 +8,19 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/mediaplayer.h"
@@ -489,6 +495,104 @@ TEST(FluidSynthDevice, TheLiveDeviceOpensOrSaysThereIsNoOutput) {
         EXPECT_EQ(device->ErrorText(code), MciErrorText(mci::kNoOutputDevice));
     }
     EXPECT_EQ(device->Open(kMidiDir + "none.mid"), mci::kFileNotFound);
+}
+
+// An environment variable set for one test and put back after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::ptrdiff_t ThreadsOfThisProcess() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator{});
+}
+
+// The output is let go on a thread of its own, its deletion waiting for the sound
+// server: polls until what is asked holds, for ten seconds at most.
+bool Eventually(const std::function<bool()>& holds) {
+    for (int i = 0; i < 1000; ++i) {
+        if (holds()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return holds();
+}
+
+// With the music off no track is open, and the live device must then hold no
+// sound output: its thread would wake for every period to render silence. The
+// next open makes one again, and the track plays through it to its end. ALSA's
+// null device stands in for a sound card, with no sound server to find.
+TEST(FluidSynthDevice, TheLiveOutputIsLetGoWhileNoTrackIsOpenAndMadeAgainForTheNext) {
+    test::TempDir dir;
+    const ScopedEnv alsa("ALSA_CONFIG_PATH",
+                         dir.Write("alsa.conf", "pcm.!default { type null }\n"));
+    const ScopedEnv pulse("PULSE_SERVER", "unix:" + dir.Path() + "/no-server");
+    const std::string track = dir.Write("note.mid", Single(kNote + kEnd));
+
+    std::unique_ptr<MciDevice> device = CreateFluidSynthDevice(kSoundfont);
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<V> completions;
+    device->SetCompletion([&](V v) {
+        std::lock_guard<std::mutex> lock(mutex);
+        completions.push_back(v);
+        arrived.notify_all();
+    });
+    // An earlier test's output may still be on its way out.
+    EXPECT_TRUE(Eventually([] { return RunningSoundOutputs() == 0; }));
+    std::ptrdiff_t threads_closed = -1;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(device->Open(track), 0) << round;
+        EXPECT_EQ(RunningSoundOutputs(), 1) << round;  // made at once, not lazily
+        if (threads_closed >= 0) {
+            EXPECT_GT(ThreadsOfThisProcess(), threads_closed) << round;
+        }
+        ASSERT_EQ(device->Play(true), 0);
+        {
+            // The end of the track is found by the audio thread alone.
+            std::unique_lock<std::mutex> lock(mutex);
+            EXPECT_TRUE(arrived.wait_for(lock, std::chrono::seconds(20), [&] {
+                return completions.size() == round + 1u;
+            })) << round;
+            EXPECT_EQ(completions.back(), V::nvSuccessful) << round;
+        }
+        if (round == 1) {
+            // A track opened in place of this one keeps one output, not two.
+            ASSERT_EQ(device->Open(track), 0);
+            EXPECT_TRUE(Eventually([] { return RunningSoundOutputs() == 1; }));
+        }
+        device->Close();
+        EXPECT_TRUE(Eventually([] { return RunningSoundOutputs() == 0; })) << round;
+        if (threads_closed < 0) {
+            threads_closed = ThreadsOfThisProcess();
+        }
+        EXPECT_EQ(ThreadsOfThisProcess(), threads_closed) << round << ": an audio thread is left";
+    }
+    // A failed open holds nothing either.
+    EXPECT_EQ(device->Open(dir.Path() + "/none.mid"), mci::kFileNotFound);
+    EXPECT_EQ(RunningSoundOutputs(), 0);
+    device.reset();
+    EXPECT_EQ(completions.size(), 3u);
 }
 
 // Background music on a busy desktop: the stream must keep enough queued to
