@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "tests/pictures/pictures_support.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 

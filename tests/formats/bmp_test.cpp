@@ -12,7 +12,7 @@
 
 #include "platform/bmp.h"
 #include "platform/exceptions.h"
-#include "tests/pictures/pictures_support.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 

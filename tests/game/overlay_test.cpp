@@ -11,7 +11,7 @@
 #include "platform/bmp.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
-#include "tests/pictures/pictures_support.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/exceptions.h"
 #include "platform/jpeg.h"
 #include "platform/text.h"
-#include "tests/pictures/pictures_support.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 

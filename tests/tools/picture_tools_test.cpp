@@ -8,7 +8,7 @@
 #include "game/ScenePicture.h"
 #include "platform/bmp.h"
 #include "platform/jpeg.h"
-#include "tests/pictures/pictures_support.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
