@@ -9,8 +9,8 @@
 #include "assets/assets.h"
 #include "game/GameWindows.h"
 #include "platform/application.h"
-#include "platform/automation.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/mediaplayer.h"
 

@@ -58,6 +58,3 @@ TForm* SystemActiveForm();
 TBitmap GrabWindow(TForm* form);
 
 }  // namespace automation
-
-// The real message boxes (and, later, file dialogs) of the program.
-std::unique_ptr<Dialogs> CreateQtDialogs();

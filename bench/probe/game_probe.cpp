@@ -34,6 +34,7 @@
 #include "platform/files.h"
 #include "platform/mediaplayer.h"
 #include "scenario/ScenarioFormat.h"
+#include "tools/driver/Driver.h"
 #include "tools/soak/Soak.h"
 
 namespace {

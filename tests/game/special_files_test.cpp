@@ -30,6 +30,7 @@
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/mediaplayer.h"
+#include "platform/recording_device.h"
 #include "platform/text.h"
 #include "scenario/SceneTable.h"
 #include "tests/support/TestApp.h"

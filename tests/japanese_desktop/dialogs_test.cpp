@@ -9,6 +9,7 @@
 
 #include "platform/automation.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/text.h"
 #include "tests/support/TestApp.h"
 

@@ -13,6 +13,7 @@
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/mediaplayer.h"
+#include "platform/recording_device.h"
 #include "platform/text.h"
 #include "tests/support/TestApp.h"
 

@@ -10,6 +10,7 @@
 
 #include "game/GameWindows.h"
 #include "platform/automation.h"
+#include "platform/recording_device.h"
 #include "platform/text.h"
 #include "platform/textlayout.h"
 #include "scenario/ChoiceTable.h"
