@@ -20,10 +20,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/files.h"
+#include "formats/files.h"
+#include "formats/text.h"
 #include "platform/fluidsynth_api.h"
 #include "platform/mediaplayer.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 
 std::string MciErrorText(int code) {
     const char* text = nullptr;
