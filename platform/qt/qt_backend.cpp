@@ -41,13 +41,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/text.h"
 #include "platform/application.h"
 #include "platform/automation.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_text.h"
-#include "platform/text.h"
 
 // Under the sanitizers: fontconfig keeps its caches for the life of the
 // process, which the leak checker would report at exit in every program that

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 #include "platform/mediaplayer.h"
-#include "platform/text.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/jpeg.h"
+#include "formats/text.h"
 #include "game/SaveFile.h"
 #include "game/ScenePicture.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/jpeg.h"
 #include "platform/mediaplayer.h"
-#include "platform/text.h"
 #include "scenario/SceneTable.h"
 #include "tests/support/TestApp.h"
 
