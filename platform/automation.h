@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/bitmap.h"
 #include "platform/backend.h"
-#include "platform/bitmap.h"
 #include "platform/dialogs.h"
 
 class TForm;

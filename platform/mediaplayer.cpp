@@ -5,9 +5,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/midi.h"
+#include "formats/text.h"
 
 std::string MciErrorText(int code) {
     const char* text = nullptr;
@@ -82,6 +83,32 @@ int MciCodeForRead(const platform::FileRead& failure) {
             return failure.errnum == ENOENT || failure.errnum == ENOTDIR ? mci::kFileNotFound
                                                                          : mci::kFileRead;
     }
+}
+
+int MciCodeForMidi(formats::MidiError error) {
+    switch (error) {
+        case formats::MidiError::None:
+            return 0;
+        case formats::MidiError::NotMidiFile:
+            return mci::kNotMidiFile;
+        case formats::MidiError::TimeFormat:
+            return mci::kTimeFormat;
+        case formats::MidiError::BrokenHeader:
+            return mci::kBrokenHeader;
+        case formats::MidiError::Truncated:
+            return mci::kTruncated;
+        case formats::MidiError::BadEvent:
+            return mci::kBadEvent;
+        case formats::MidiError::NoEndOfTrack:
+            return mci::kNoEndOfTrack;
+        case formats::MidiError::ZeroLength:
+            return mci::kZeroLength;
+        case formats::MidiError::TooLong:
+            return mci::kTooLong;
+        case formats::MidiError::UnsupportedEvent:
+            return mci::kUnsupportedEvent;
+    }
+    return mci::kBadEvent;
 }
 
 std::string DefaultSoundfontPath() {

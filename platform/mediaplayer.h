@@ -47,8 +47,13 @@ constexpr int kFileTooLarge = 523;      // larger than any track can be
 namespace platform {
 struct FileRead;
 }
+namespace formats {
+enum class MidiError;
+}
 // The code for a track file that could not be read.
 int MciCodeForRead(const platform::FileRead& failure);
+// The code for a track file the MIDI reader refused.
+int MciCodeForMidi(formats::MidiError error);
 
 // The text for one of the codes above (CP932), or empty for an unknown code. The
 // soundfont texts name no file here; the FluidSynth device adds its path.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/files.h"
+#include "formats/files.h"
 
 int RecordingDevice::Open(const std::string& path) {
     Close();

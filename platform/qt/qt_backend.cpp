@@ -26,6 +26,7 @@
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include <xcb/xcb.h>
 
@@ -40,13 +41,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/text.h"
 #include "platform/application.h"
 #include "platform/automation.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_text.h"
-#include "platform/text.h"
 
 // Under the sanitizers: fontconfig keeps its caches for the life of the
 // process, which the leak checker would report at exit in every program that
@@ -919,7 +920,12 @@ DialogFacts DescribeDialog() {
     facts.minimize_button = framed && (!customized || flags & Qt::WindowMinimizeButtonHint);
     facts.maximize_button = framed && (!customized || flags & Qt::WindowMaximizeButtonHint);
     facts.close_button = framed && (!customized || flags & Qt::WindowCloseButtonHint);
-    facts.drawn_caption = d->findChild<DrawnFrame*>() != nullptr;
+    // DrawnFrame has no meta-object of its own, so findChild would take any
+    // widget for one: look at the children's real types.
+    const QObjectList& children = d->children();
+    facts.drawn_caption = std::any_of(children.begin(), children.end(), [](const QObject* o) {
+        return dynamic_cast<const DrawnFrame*>(o) != nullptr;
+    });
     facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
     if (const auto it = RequestedStates().find(d); it != RequestedStates().end()) {
         facts.skip_taskbar = it->second.skip_taskbar;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/text.h"
 #include "game/MessageLine.h"
-#include "platform/text.h"
 #include "platform/textlayout.h"
 #include "tests/support/TestApp.h"
 

@@ -17,8 +17,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/bmp.h"
-#include "platform/text.h"
+#include "formats/bmp.h"
+#include "formats/text.h"
 #include "scenario/ChoiceTable.h"
 #include "scenario/SceneTable.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "formats/bitmap.h"
 #include "tests/support/Pictures.h"
 
 namespace {

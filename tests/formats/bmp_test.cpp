@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp.h"
-#include "platform/exceptions.h"
+#include "formats/bmp.h"
+#include "formats/exceptions.h"
 #include "tests/support/Pictures.h"
 
 namespace {

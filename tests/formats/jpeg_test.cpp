@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/jpeg.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/jpeg.h"
+#include "formats/text.h"
 #include "tests/support/Pictures.h"
 
 namespace {

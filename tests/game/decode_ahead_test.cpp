@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <fstream>
 
+#include "formats/bmp.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/jpeg.h"
+#include "formats/text.h"
 #include "game/GameWindows.h"
 #include "game/ScenePicture.h"
-#include "platform/bmp.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/jpeg.h"
-#include "platform/text.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "formats/bmp.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
 #include "game/ScenePicture.h"
-#include "platform/bmp.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
 #include "tests/support/Pictures.h"
 
 namespace {

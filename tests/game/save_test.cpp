@@ -16,10 +16,10 @@
 #include <random>
 #include <vector>
 
+#include "formats/exceptions.h"
+#include "formats/text.h"
 #include "game/GameWindows.h"
 #include "game/SaveFile.h"
-#include "platform/exceptions.h"
-#include "platform/text.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"

@@ -24,14 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/jpeg.h"
+#include "formats/text.h"
 #include "game/SaveFile.h"
 #include "game/ScenePicture.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/jpeg.h"
 #include "platform/mediaplayer.h"
 #include "platform/recording_device.h"
-#include "platform/text.h"
 #include "scenario/SceneTable.h"
 #include "tests/support/TestApp.h"
 

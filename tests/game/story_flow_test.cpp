@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/text.h"
 #include "game/GameWindows.h"
-#include "platform/text.h"
 #include "scenario/ChoiceTable.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"

@@ -6,8 +6,8 @@
 
 #include <functional>
 
+#include "formats/text.h"
 #include "game/GameWindows.h"
-#include "platform/text.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"

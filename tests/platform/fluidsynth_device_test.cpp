@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/text.h"
 #include "platform/mediaplayer.h"
-#include "platform/text.h"
 #include "tests/support/TestApp.h"
 
 namespace {

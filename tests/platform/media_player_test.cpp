@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 #include "platform/mediaplayer.h"
 #include "platform/recording_device.h"
-#include "platform/text.h"
 #include "tests/support/TestApp.h"
 
 namespace {

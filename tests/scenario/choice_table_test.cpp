@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/text.h"
+#include "formats/text.h"
 #include "scenario/ChoiceTable.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <map>
 #include <sstream>
 
-#include "platform/bitmap.h"
-#include "platform/bmp.h"
-#include "platform/text.h"
+#include "formats/bitmap.h"
+#include "formats/bmp.h"
+#include "formats/text.h"
 #include "scenario/ScenarioWriter.h"
 #include "tools/driver/Driver.h"
 

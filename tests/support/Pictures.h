@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "formats/bitmap.h"
 
 namespace pictures_test {
 

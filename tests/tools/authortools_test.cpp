@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/text.h"
 #include "platform/backend.h"
-#include "platform/text.h"
 #include "platform/textlayout.h"
 #include "scenario/ChoiceTable.h"
 #include "scenario/SceneTable.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/bmp.h"
+#include "formats/jpeg.h"
 #include "game/ScenePicture.h"
-#include "platform/bmp.h"
-#include "platform/jpeg.h"
 #include "tests/support/Pictures.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "formats/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/exceptions.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/text.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "formats/bitmap.h"
 
 // Decodes a BMP file held in memory. The file must start with "BM" and carry
 // an information header of 40 bytes or a core header of 12; the newer, longer
@@ -18,10 +18,6 @@
 // (cut short, pixels outside the palette, runs outside the picture, more than
 // 64 Mi pixels), raises EInvalidGraphic. Pixels that an RLE file skips are black.
 TBitmap ReadBmp(const std::uint8_t* data, std::size_t size);
-
-// One of the pictures built into the program (see assets/assets.h), or an
-// empty bitmap when the program holds none of that name.
-TBitmap AssetPicture(const char* name);
 
 // A 24-bit bottom-up BMP of the bitmap.
 std::vector<std::uint8_t> WriteBmp24(const TBitmap& bitmap);

@@ -1,8 +1,8 @@
-#include "platform/exceptions.h"
+#include "formats/exceptions.h"
 
 #include <cstdio>
 
-#include "platform/text.h"
+#include "formats/text.h"
 
 EInOutError::EInOutError(int code) : Exception(MessageFor(code)), code_(code) {}
 

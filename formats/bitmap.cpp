@@ -1,4 +1,4 @@
-#include "platform/bitmap.h"
+#include "formats/bitmap.h"
 
 #include <algorithm>
 #include <array>

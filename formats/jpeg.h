@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "formats/bitmap.h"
 
 // Width * Height colour-map indices, top row first, and the quantiser's
 // actual_number_of_colors entries in its order.

@@ -1,14 +1,12 @@
-#include "platform/bmp.h"
-
-#include "assets/assets.h"
+#include "formats/bmp.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
 #include "formats/bmp_writer.h"
-#include "platform/exceptions.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/text.h"
 
 namespace {
 
@@ -381,9 +379,4 @@ std::vector<std::uint8_t> WriteBmp24(const TBitmap& bitmap) {
 std::vector<std::uint8_t> WriteBmp8(int width, int height, const std::vector<std::uint8_t>& indices,
                                     const std::vector<std::uint32_t>& palette) {
     return formats::WriteBmpIndexed(width, height, 8, indices, palette, 256);
-}
-
-TBitmap AssetPicture(const char* name) {
-    const assets::Blob blob = assets::Find(name);
-    return blob.size == 0 ? TBitmap() : ReadBmp(blob.data, blob.size);
 }

@@ -1,6 +1,6 @@
-#include "platform/jpeg.h"
+#include "formats/jpeg.h"
 
-#include "platform/files.h"
+#include "formats/files.h"
 
 // clang-format off
 #include <csetjmp>
@@ -13,8 +13,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/exceptions.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/text.h"
 
 namespace {
 
