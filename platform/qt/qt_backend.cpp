@@ -26,6 +26,7 @@
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include <xcb/xcb.h>
 
@@ -919,7 +920,12 @@ DialogFacts DescribeDialog() {
     facts.minimize_button = framed && (!customized || flags & Qt::WindowMinimizeButtonHint);
     facts.maximize_button = framed && (!customized || flags & Qt::WindowMaximizeButtonHint);
     facts.close_button = framed && (!customized || flags & Qt::WindowCloseButtonHint);
-    facts.drawn_caption = d->findChild<DrawnFrame*>() != nullptr;
+    // DrawnFrame has no meta-object of its own, so findChild would take any
+    // widget for one: look at the children's real types.
+    const QObjectList& children = d->children();
+    facts.drawn_caption = std::any_of(children.begin(), children.end(), [](const QObject* o) {
+        return dynamic_cast<const DrawnFrame*>(o) != nullptr;
+    });
     facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
     if (const auto it = RequestedStates().find(d); it != RequestedStates().end()) {
         facts.skip_taskbar = it->second.skip_taskbar;
