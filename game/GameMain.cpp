@@ -3,8 +3,8 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/text.h"
+#include "game/AssetPicture.h"
 #include "game/MessageLine.h"
-#include "platform/assetpicture.h"
 
 TVelmora* Velmora = nullptr;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "formats/files.h"
+#include "formats/midi.h"
 
 int RecordingDevice::Open(const std::string& path) {
     Close();
@@ -13,8 +14,11 @@ int RecordingDevice::Open(const std::string& path) {
     if (platform::FileRead r = platform::TryReadFileBytes(path, bytes); !r) {
         return MciCodeForRead(r);
     }
-    if (bytes.size() < 4 || std::string(bytes.begin(), bytes.begin() + 4) != "MThd") {
-        return mci::kNotMidiFile;
+    // The real devices' reader, so that a file they would refuse fails here too.
+    formats::MidiFile midi;
+    if (formats::MidiError e = formats::ReadMidiFile(bytes.data(), bytes.size(), midi);
+        e != formats::MidiError::None) {
+        return MciCodeForMidi(e);
     }
     open_ = true;
     position_ = 0;

@@ -11,8 +11,9 @@
 
 // A device that plays nothing and writes one line per command to log:
 // "mci open NAME" (the file name without its folder, as found on disk), "mci
-// play", "mci seek", "mci close". It opens only files that exist and start like
-// a MIDI file; a failed open writes nothing. An open track is kNominalLength
+// play", "mci seek", "mci close". It opens only files that exist and that the
+// MIDI reader takes, failing with the FluidSynth device's codes otherwise; a
+// failed open writes nothing. An open track is kNominalLength
 // long and stays where it is until EndTrack() finishes it as if it had reached
 // its end. Notifications follow the same rules as the FluidSynth device's.
 class RecordingDevice : public MciDevice {

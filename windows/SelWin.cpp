@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "formats/text.h"
+#include "game/AssetPicture.h"
 #include "game/GameMain.h"
 #include "game/MessageLine.h"
-#include "platform/assetpicture.h"
 #include "platform/backend.h"
 #include "platform/textlayout.h"
 

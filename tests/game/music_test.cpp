@@ -109,7 +109,7 @@ TEST(Music, AMissingTrackIsReportedOnceAndTheGameGoesOnInSilence) {
 TEST(Music, TrackNumbersNameTheirFilesWithAtLeastTwoDigits) {
     MusicFolder f;
     for (const char* name : {"RVMUS07.mid", "rvmus12.MID", "RVMUS100.mid"}) {
-        f.dir.Write(name, std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14));
+        f.dir.Write(name, std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\x60\xFF\x2F\0", 26));
     }
     std::ostringstream out;
     driver::Driver d(f.dir.Path(), out);

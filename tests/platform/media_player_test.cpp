@@ -19,6 +19,9 @@
 
 namespace {
 
+// One beat of silence: the smallest file the music devices open.
+const std::string kOneBeat("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\x60\xFF\x2F\0", 26);
+
 using V = TMPNotifyValues;
 constexpr std::uint32_t kMsg = WM_USER + 9;
 
@@ -45,8 +48,8 @@ struct Fixture {
     std::vector<std::string> events;
 
     Fixture() {
-        dir.Write("RVMUS00.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14));
-        dir.Write("RVMUS01.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14));
+        dir.Write("RVMUS00.mid", kOneBeat);
+        dir.Write("RVMUS01.mid", kOneBeat);
         dir.Write("RVMUS02.mid", "RIFF....");
         platform::SetAssetDirectory(dir.Path());
         player->SetDevice(&device);
@@ -324,9 +327,11 @@ TEST(MediaPlayer, ChangingTheDeviceClosesTheTrackOfTheOldOne) {
     EXPECT_EQ(f.events, (std::vector<std::string>{"notify successful"}));
 }
 
-TEST(RecordingDevice, OpensOnlyExistingFilesThatStartLikeMidi) {
+TEST(RecordingDevice, OpensOnlyExistingFilesTheMidiReaderTakes) {
     test::TempDir dir;
-    dir.Write("good.mid", "MThd");
+    dir.Write("good.mid", kOneBeat);
+    dir.Write("header.mid", kOneBeat.substr(0, 14));
+    dir.Write("unended.mid", kOneBeat.substr(0, 22) + std::string("\x60\x90\x3C\x40", 4));
     dir.Write("short.mid", "MTh");
     dir.Write("empty.mid", "");
     std::ostringstream log;
@@ -338,7 +343,8 @@ TEST(RecordingDevice, OpensOnlyExistingFilesThatStartLikeMidi) {
     for (const Case& c :
          {Case{dir.Path() + "/good.mid", 0}, Case{dir.Path() + "/none.mid", mci::kFileNotFound},
           Case{dir.Path() + "/none/x.mid", mci::kFileNotFound},
-          Case{dir.Path(), mci::kNotRegularFile},
+          Case{dir.Path(), mci::kNotRegularFile}, Case{dir.Path() + "/header.mid", mci::kTruncated},
+          Case{dir.Path() + "/unended.mid", mci::kNoEndOfTrack},
           Case{dir.Path() + "/short.mid", mci::kNotMidiFile},
           Case{dir.Path() + "/empty.mid", mci::kNotMidiFile}}) {
         EXPECT_EQ(device.Open(c.path), c.code) << c.path;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The pictures built into the program, read as bitmaps.
+// The pictures built into the game (the button strip, the choice window's
+// background and frames, the icon), read as bitmaps.
 
 #include "formats/bitmap.h"
 

@@ -1,4 +1,4 @@
-#include "platform/assetpicture.h"
+#include "game/AssetPicture.h"
 
 #include "assets/assets.h"
 #include "formats/bmp.h"
