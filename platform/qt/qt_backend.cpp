@@ -537,68 +537,6 @@ private:
     QRect client_;
 };
 
-// The layouts name the fonts of the game's first platform; fontconfig does not
-// map them to a Japanese face, so we do.
-QString FamilyFor(const std::string& cp932_name) {
-    const std::string name = Utf8FromCp932(cp932_name);
-    if (name == "ＭＳ Ｐゴシック" || name == "MS PGothic")
-        return "IPAPGothic";
-    if (name == "ＭＳ ゴシック" || name == "MS Gothic")
-        return "IPAGothic";
-    if (name == "ＭＳ 明朝" || name == "MS Mincho")
-        return "IPAMincho";
-    if (name == "ＭＳ Ｐ明朝" || name == "MS PMincho")
-        return "IPAPMincho";
-    return QString::fromUtf8(name);
-}
-
-class QtTextRenderer : public TextRenderer {
-public:
-    TFontMetrics Metrics(const TFont& font) override {
-        QFontMetrics fm(ToQFont(font));
-        return {fm.ascent(), fm.descent()};
-    }
-    int TextWidth(const TFont& font, std::string_view utf8) override {
-        QFontMetrics fm(ToQFont(font));
-        return fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
-    }
-    void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
-                  std::string_view utf8) override {
-        qt_text::PaintClipped(dst, clip, [&](QPainter& p) {
-            QFont qf = ToQFont(font);
-            p.setFont(qf);
-            const std::uint32_t px = PixelFromColor(font.Color);
-            p.setPen(QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
-            QFontMetrics fm(qf);
-            p.drawText(x, y + fm.ascent(),
-                       QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
-        });
-    }
-    std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
-                                      const std::vector<std::size_t>& piece_ends) override {
-        const std::uint32_t px = PixelFromColor(font.Color);
-        return qt_text::Shape(ToQFont(font), QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF),
-                              utf8, piece_ends);
-    }
-    void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
-                    const ShapedText& text) override {
-        qt_text::Draw(dst, clip, x, y, text);
-    }
-
-private:
-    QFont ToQFont(const TFont& font) {
-        QFont f(FamilyFor(font.Name));
-        f.setPixelSize(std::max(font.Height, 1));
-        f.setBold(font.Style == TFontStyle::Bold);
-        f.setStyleStrategy(QFont::PreferAntialias);
-        // Debian's own hinting (slight), said outright: on a scaled screen Qt
-        // would drop hinting, and the game's text, drawn at its own size,
-        // would come out with other pixels and widths than unscaled.
-        f.setHintingPreference(QFont::PreferVerticalHinting);
-        return f;
-    }
-};
-
 // Qt's own words (the buttons of message boxes, the file dialog's labels) in
 // the player's language, from Qt's translations for the desktop's locale.
 void LoadTranslations() {
@@ -656,7 +594,7 @@ public:
     std::unique_ptr<WindowPeer> CreateWindowPeer(TForm* form) override {
         return std::make_unique<QtWindowPeer>(form);
     }
-    TextRenderer& Text() override { return text_; }
+    TextRenderer& Text() override { return *text_; }
     TRect ScreenRect() override {
         QScreen* s = QGuiApplication::primaryScreen();
         if (s == nullptr) {
@@ -705,7 +643,7 @@ public:
 
 private:
     QApplication* app_ = nullptr;
-    QtTextRenderer text_;
+    std::unique_ptr<TextRenderer> text_ = qt_text::CreateRenderer();
 };
 
 }  // namespace
