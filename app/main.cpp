@@ -7,11 +7,11 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "formats/files.h"
 #include "game/GameWindows.h"
 #include "platform/application.h"
-#include "platform/automation.h"
 #include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/dialogs.h"
 #include "platform/mediaplayer.h"
 
 int main(int, char** argv) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "formats/text.h"
 #include "scenario/ScenarioWriter.h"
 
 namespace bench {

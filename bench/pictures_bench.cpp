@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "bench/bare_jpeg.h"
+#include "formats/bmp.h"
+#include "formats/jpeg.h"
 #include "game/ScenePicture.h"
-#include "platform/bmp.h"
-#include "platform/jpeg.h"
 
 namespace {
 

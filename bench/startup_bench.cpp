@@ -42,8 +42,8 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
-#include "platform/files.h"
-#include "platform/jpeg.h"
+#include "formats/files.h"
+#include "formats/jpeg.h"
 #include "platform/mediaplayer.h"
 #include "scenario/ScenarioFormat.h"
 

@@ -28,8 +28,8 @@
 
 #include "bench/bare_jpeg.h"
 #include "bench/bench_folder.h"
+#include "formats/files.h"
 #include "game/GameWindows.h"
-#include "platform/files.h"
 #include "tools/driver/Driver.h"
 
 namespace {

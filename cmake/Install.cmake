@@ -24,9 +24,7 @@ add_custom_target(velmora_icon ALL DEPENDS ${packaging_dir}/velmora.png)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/velmora.in ${packaging_dir}/velmora @ONLY)
 
 # The program keeps the name velmora: its window title comes from its file name.
-if(TARGET velmora)
-  install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_INSTALL_PROGRAMDIR})
-endif()
+install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_INSTALL_PROGRAMDIR})
 install(PROGRAMS ${packaging_dir}/velmora DESTINATION ${VELMORA_INSTALL_BINDIR})
 velmora_file_pattern(scenario_files kScenarioName)
 velmora_file_pattern(background_files kBackgroundName)

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "formats/bmp.h"
+#include "formats/exceptions.h"
 #include "game/ScenePicture.h"
-#include "platform/bmp.h"
-#include "platform/exceptions.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/exceptions.h"
-#include "platform/jpeg.h"
+#include "formats/exceptions.h"
+#include "formats/jpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DecodedJpeg d;

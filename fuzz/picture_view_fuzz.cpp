@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "formats/exceptions.h"
+#include "formats/files.h"
 #include "platform/application.h"
 #include "platform/clock.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
 #include "platform/jpegimage.h"
 
 namespace {

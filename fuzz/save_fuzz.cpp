@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "formats/exceptions.h"
 #include "game/SaveFile.h"
-#include "platform/exceptions.h"
 #include "scenario/ChoiceTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

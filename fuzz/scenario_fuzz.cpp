@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/exceptions.h"
+#include "formats/exceptions.h"
 #include "scenario/SceneTable.h"
 
 namespace {

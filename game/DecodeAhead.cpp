@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "formats/bmp.h"
+#include "formats/files.h"
 #include "game/ScenePicture.h"
-#include "platform/bmp.h"
-#include "platform/files.h"
 
 DecodeAhead::DecodeAhead() : worker_([this] { Work(); }) {}
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/jpeg.h"
+#include "formats/bitmap.h"
+#include "formats/jpeg.h"
 
 class DecodeAhead {
 public:

@@ -1,8 +1,8 @@
 // Where the game stands between scenes: the title menu, the start and end of
 // each chapter, and the end of the game.
 
+#include "formats/exceptions.h"
 #include "game/GameMain.h"
-#include "platform/exceptions.h"
 #include "scenario/ChoiceTable.h"
 #include "windows/CFGWin.h"
 #include "windows/SelWin.h"

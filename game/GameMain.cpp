@@ -1,10 +1,10 @@
 #include "game/GameMain.h"
 
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
+#include "game/AssetPicture.h"
 #include "game/MessageLine.h"
-#include "platform/bmp.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
 
 TVelmora* Velmora = nullptr;
 

@@ -1,6 +1,6 @@
 #include "game/MessageLine.h"
 
-#include "platform/text.h"
+#include "formats/text.h"
 #include "platform/textlayout.h"
 
 TFont MessageFont() {

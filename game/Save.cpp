@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdio>
 
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 #include "game/GameMain.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
 #include "scenario/ChoiceTable.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "formats/bmp.h"
+#include "formats/files.h"
 #include "game/GameMain.h"
 #include "game/ScenePicture.h"
-#include "platform/bmp.h"
-#include "platform/files.h"
 #include "scenario/ChoiceTable.h"
 
 void TVelmora::SetBack(std::int32_t number) {

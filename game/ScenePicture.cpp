@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bmp.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/jpeg.h"
+#include "formats/bmp.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/jpeg.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
+#include "formats/exceptions.h"
+#include "formats/text.h"
 #include "game/GameMain.h"
-#include "platform/exceptions.h"
-#include "platform/text.h"
 #include "scenario/ChoiceTable.h"
 #include "windows/SelWin.h"
 

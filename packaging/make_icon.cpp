@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "assets/assets.h"
+#include "formats/bmp.h"
+#include "formats/exceptions.h"
 #include "platform/backend.h"
-#include "platform/bmp.h"
-#include "platform/exceptions.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "formats/text.h"
 #include "platform/automation.h"
-#include "platform/text.h"
 #include "platform/textlayout.h"
 
 namespace accessible {

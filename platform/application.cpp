@@ -6,8 +6,8 @@
 #include <cctype>
 #include <climits>
 
+#include "formats/exceptions.h"
 #include "platform/controls.h"
-#include "platform/exceptions.h"
 
 TApplication* Application = nullptr;
 

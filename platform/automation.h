@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/bitmap.h"
 #include "platform/backend.h"
-#include "platform/bitmap.h"
 #include "platform/dialogs.h"
 
 class TForm;
@@ -58,6 +58,3 @@ TForm* SystemActiveForm();
 TBitmap GrabWindow(TForm* form);
 
 }  // namespace automation
-
-// The real message boxes (and, later, file dialogs) of the program.
-std::unique_ptr<Dialogs> CreateQtDialogs();

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "formats/bitmap.h"
 #include "platform/font.h"
 
 class TControl;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "formats/text.h"
 #include "platform/textlayout.h"
 
 namespace {

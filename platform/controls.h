@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/bitmap.h"
 #include "platform/application.h"
-#include "platform/bitmap.h"
 #include "platform/font.h"
 #include "platform/object.h"
 

@@ -3,6 +3,7 @@
 // Message boxes and file dialogs sit behind this interface: the Qt backend shows
 // real ones in the program; tests and the driver answer them from a script.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,3 +36,6 @@ public:
     // the player cancels. Neither dialog changes the working directory.
     virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
 };
+
+// The real message boxes and file dialogs of the program (the Qt backend).
+std::unique_ptr<Dialogs> CreateQtDialogs();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/bitmap.h"
+#include "formats/bitmap.h"
 
 enum class TFontStyle { Regular, Bold };
 

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/jpeg.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/jpeg.h"
+#include "formats/text.h"
 
 void TJPEGImage::SetFileName(const std::string& name) {
     file_name_ = name;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/jpeg.h"
 #include "platform/controls.h"
-#include "platform/jpeg.h"
 
 class TJPEGImage : public TImage {
 public:

@@ -5,9 +5,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/midi.h"
+#include "formats/text.h"
 
 std::string MciErrorText(int code) {
     const char* text = nullptr;
@@ -84,6 +85,32 @@ int MciCodeForRead(const platform::FileRead& failure) {
     }
 }
 
+int MciCodeForMidi(formats::MidiError error) {
+    switch (error) {
+        case formats::MidiError::None:
+            return 0;
+        case formats::MidiError::NotMidiFile:
+            return mci::kNotMidiFile;
+        case formats::MidiError::TimeFormat:
+            return mci::kTimeFormat;
+        case formats::MidiError::BrokenHeader:
+            return mci::kBrokenHeader;
+        case formats::MidiError::Truncated:
+            return mci::kTruncated;
+        case formats::MidiError::BadEvent:
+            return mci::kBadEvent;
+        case formats::MidiError::NoEndOfTrack:
+            return mci::kNoEndOfTrack;
+        case formats::MidiError::ZeroLength:
+            return mci::kZeroLength;
+        case formats::MidiError::TooLong:
+            return mci::kTooLong;
+        case formats::MidiError::UnsupportedEvent:
+            return mci::kUnsupportedEvent;
+    }
+    return mci::kBadEvent;
+}
+
 std::string DefaultSoundfontPath() {
     static const char kTimGM6mb[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
     struct stat st {};
@@ -91,93 +118,6 @@ std::string DefaultSoundfontPath() {
         return kTimGM6mb;
     }
     return "/usr/share/sounds/sf2/default-GM.sf2";
-}
-
-// ---- RecordingDevice
-
-int RecordingDevice::Open(const std::string& path) {
-    Close();
-    if (NoOutput) {
-        return mci::kNoOutputDevice;
-    }
-    std::vector<std::uint8_t> bytes;
-    if (platform::FileRead r = platform::TryReadFileBytes(path, bytes); !r) {
-        return MciCodeForRead(r);
-    }
-    if (bytes.size() < 4 || std::string(bytes.begin(), bytes.begin() + 4) != "MThd") {
-        return mci::kNotMidiFile;
-    }
-    open_ = true;
-    position_ = 0;
-    length_ = kNominalLength;
-    log_ << "mci open " << path.substr(path.find_last_of('/') + 1) << "\n";
-    return 0;
-}
-
-int RecordingDevice::SeekToStart() {
-    if (!open_) {
-        return mci::kNotOpen;
-    }
-    log_ << "mci seek\n";
-    playing_ = false;
-    position_ = 0;
-    if (notify_pending_) {
-        notify_pending_ = false;
-        Complete(TMPNotifyValues::nvSuperseded);
-    }
-    return 0;
-}
-
-int RecordingDevice::Play(bool notify) {
-    if (!open_) {
-        return mci::kNotOpen;
-    }
-    log_ << "mci play\n";
-    if (notify_pending_) {
-        notify_pending_ = false;
-        Complete(TMPNotifyValues::nvSuperseded);
-    }
-    if (position_ == length_) {
-        // Playing from the end to the end finishes at once.
-        if (notify) {
-            Complete(TMPNotifyValues::nvSuccessful);
-        }
-        return 0;
-    }
-    playing_ = true;
-    notify_pending_ = notify;
-    return 0;
-}
-
-void RecordingDevice::Close() {
-    if (!open_) {
-        return;
-    }
-    log_ << "mci close\n";
-    open_ = false;
-    playing_ = false;
-    position_ = 0;
-    length_ = 0;
-    if (notify_pending_) {
-        notify_pending_ = false;
-        Complete(TMPNotifyValues::nvAborted);
-    }
-}
-
-std::string RecordingDevice::ErrorText(int code) {
-    return MciErrorText(code);
-}
-
-void RecordingDevice::EndTrack() {
-    if (!playing_) {
-        return;
-    }
-    playing_ = false;
-    position_ = length_;
-    if (notify_pending_) {
-        notify_pending_ = false;
-        Complete(TMPNotifyValues::nvSuccessful);
-    }
 }
 
 // ---- TMediaPlayer

@@ -4,14 +4,14 @@
 // small subset of the multimedia command interface the game was written for:
 // open, status (position, length), seek to start, play with notification, close,
 // and the text of an error code. The program plays through FluidSynth; tests and
-// the driver use a device that records what it is asked to do.
+// the driver use a device that records what it is asked to do
+// (platform/recording_device.h).
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,8 +47,13 @@ constexpr int kFileTooLarge = 523;      // larger than any track can be
 namespace platform {
 struct FileRead;
 }
+namespace formats {
+enum class MidiError;
+}
 // The code for a track file that could not be read.
 int MciCodeForRead(const platform::FileRead& failure);
+// The code for a track file the MIDI reader refused.
+int MciCodeForMidi(formats::MidiError error);
 
 // The text for one of the codes above (CP932), or empty for an unknown code. The
 // soundfont texts name no file here; the FluidSynth device adds its path.
@@ -145,41 +150,6 @@ int RunningSoundOutputs();
 
 // The soundfont the program uses: Debian's default General MIDI soundfont.
 std::string DefaultSoundfontPath();
-
-// A device that plays nothing and writes one line per command to log:
-// "mci open NAME" (the file name without its folder, as found on disk), "mci
-// play", "mci seek", "mci close". It opens only files that exist and start like
-// a MIDI file; a failed open writes nothing. An open track is kNominalLength
-// long and stays where it is until EndTrack() finishes it as if it had reached
-// its end. Notifications follow the same rules as the FluidSynth device's.
-class RecordingDevice : public MciDevice {
-public:
-    static constexpr std::int64_t kNominalLength = 60000;
-
-    explicit RecordingDevice(std::ostream& log) : log_(log) {}
-    int Open(const std::string& path) override;
-    bool IsOpen() const override { return open_; }
-    std::int64_t Position() override { return position_; }
-    std::int64_t Length() override { return length_; }
-    int SeekToStart() override;
-    int Play(bool notify) override;
-    void Close() override;
-    std::string ErrorText(int code) override;
-
-    void EndTrack();
-    bool Playing() const { return playing_; }
-
-    // As on a machine with no sound output: every open fails for that reason.
-    bool NoOutput = false;
-
-private:
-    std::ostream& log_;
-    bool open_ = false;
-    bool playing_ = false;
-    bool notify_pending_ = false;
-    std::int64_t position_ = 0;
-    std::int64_t length_ = 0;
-};
 
 // The invisible player control on the main window. One open track at most.
 // The device must outlive the player, or be replaced with SetDevice first.

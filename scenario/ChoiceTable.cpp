@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/text.h"
+#include "formats/text.h"
 
 namespace {
 

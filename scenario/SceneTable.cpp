@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 
 namespace {
 

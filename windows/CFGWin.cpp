@@ -1,7 +1,7 @@
 #include "windows/CFGWin.h"
 
+#include "formats/text.h"
 #include "game/GameMain.h"
-#include "platform/text.h"
 
 TConfig* Config = nullptr;
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/text.h"
+#include "game/AssetPicture.h"
 #include "game/GameMain.h"
 #include "game/MessageLine.h"
 #include "platform/backend.h"
-#include "platform/bmp.h"
-#include "platform/text.h"
 #include "platform/textlayout.h"
 
 TSelction* Selction = nullptr;

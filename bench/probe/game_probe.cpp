@@ -27,13 +27,14 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "formats/files.h"
 #include "game/GameWindows.h"
 #include "platform/application.h"
 #include "platform/automation.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/mediaplayer.h"
 #include "scenario/ScenarioFormat.h"
+#include "tools/driver/Driver.h"
 #include "tools/soak/Soak.h"
 
 namespace {

@@ -27,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/text.h"
 #include "game/MessageLine.h"
 #include "platform/backend.h"
-#include "platform/text.h"
 #include "scenario/ChoiceTable.h"
 #include "scenario/ScenarioWriter.h"
 

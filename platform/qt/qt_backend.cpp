@@ -41,13 +41,14 @@
 #include <string>
 #include <vector>
 
+#include "formats/text.h"
 #include "platform/application.h"
 #include "platform/automation.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_text.h"
-#include "platform/text.h"
+#include "platform/qt/qt_windows.h"
 
 // Under the sanitizers: fontconfig keeps its caches for the life of the
 // process, which the leak checker would report at exit in every program that
@@ -64,6 +65,8 @@ extern "C" const char* __lsan_default_options() {
 }
 
 namespace {
+
+using namespace qt_windows;
 
 InputSink* g_sink = nullptr;
 
@@ -97,17 +100,13 @@ double GameUnit() {
     return WholeScale(scale) / scale;
 }
 
-// A window with a single border draws its own caption bar and frame, in the
-// classic look of the game's first platform, so that it has exactly the
-// border icons its layout gives it (none) whatever the window manager adds.
-constexpr int kFrameWidth = 3;
-constexpr int kCaptionHeight = 18;
+}  // namespace
 
 // The raised frame and the caption bar around a window
 // of the given size, in its own pixels; the inside is left as it is. The
 // caption is slate blue while active: a dialog's default button is the one
 // part of it drawn in a strong blue.
-void PaintClassicFrame(QPainter& p, QSize size, const QString& caption, bool active) {
+void qt_windows::PaintClassicFrame(QPainter& p, QSize size, const QString& caption, bool active) {
     const int w = size.width();
     const int h = size.height();
     p.setPen(QColor(0xE3, 0xE3, 0xE3));
@@ -132,53 +131,7 @@ void PaintClassicFrame(QPainter& p, QSize size, const QString& caption, bool act
     p.drawText(bar.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
 }
 
-// The same frame and caption bar drawn over a dialog of Qt's own (a message
-// box), whose contents it moves inside; a press on the caption moves it.
-class DrawnFrame : public QWidget {
-public:
-    explicit DrawnFrame(QWidget* window) : QWidget(window) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        window->setContentsMargins(kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth,
-                                   kFrameWidth);
-        window->installEventFilter(this);
-        setGeometry(window->rect());
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* e) override {
-        auto* window = static_cast<QWidget*>(object);
-        switch (e->type()) {
-            case QEvent::Resize:
-            case QEvent::Show:
-                setGeometry(window->rect());
-                raise();
-                break;
-            case QEvent::WindowActivate:
-            case QEvent::WindowDeactivate:
-            case QEvent::WindowTitleChange:
-                update();
-                break;
-            case QEvent::MouseButtonPress: {
-                auto* m = static_cast<QMouseEvent*>(e);
-                if (m->button() == Qt::LeftButton &&
-                    m->position().y() < kFrameWidth + kCaptionHeight &&
-                    window->windowHandle() != nullptr) {
-                    window->windowHandle()->startSystemMove();
-                    return true;
-                }
-                break;
-            }
-            default:
-                break;
-        }
-        return false;
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        PaintClassicFrame(p, size(), parentWidget()->windowTitle(),
-                          parentWidget()->isActiveWindow());
-    }
-};
+namespace {
 
 class FormWindow : public QWidget {
 public:
@@ -458,9 +411,10 @@ void SetMoveOnly(QWidget* window) {
     xcb_flush(c);
 }
 
-// Shows a top-level window with its owner and states in place.
-void ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal, bool above,
-                bool move_only = false) {
+}  // namespace
+
+void qt_windows::ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal,
+                            bool above, bool move_only) {
     SetOwnerWindow(window, owner);
     RequestedStates()[window] = {skip_taskbar, modal, above};
     SetExtraWindowStates(window, skip_taskbar, modal, above);
@@ -468,6 +422,13 @@ void ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal, 
         SetMoveOnly(window);
     }
 }
+
+QWidget* qt_windows::FormWidget(TForm* form) {
+    const auto it = Windows().find(form);
+    return it != Windows().end() ? it->second : nullptr;
+}
+
+namespace {
 
 class QtWindowPeer : public WindowPeer {
 public:
@@ -576,68 +537,6 @@ private:
     QRect client_;
 };
 
-// The layouts name the fonts of the game's first platform; fontconfig does not
-// map them to a Japanese face, so we do.
-QString FamilyFor(const std::string& cp932_name) {
-    const std::string name = Utf8FromCp932(cp932_name);
-    if (name == "ＭＳ Ｐゴシック" || name == "MS PGothic")
-        return "IPAPGothic";
-    if (name == "ＭＳ ゴシック" || name == "MS Gothic")
-        return "IPAGothic";
-    if (name == "ＭＳ 明朝" || name == "MS Mincho")
-        return "IPAMincho";
-    if (name == "ＭＳ Ｐ明朝" || name == "MS PMincho")
-        return "IPAPMincho";
-    return QString::fromUtf8(name);
-}
-
-class QtTextRenderer : public TextRenderer {
-public:
-    TFontMetrics Metrics(const TFont& font) override {
-        QFontMetrics fm(ToQFont(font));
-        return {fm.ascent(), fm.descent()};
-    }
-    int TextWidth(const TFont& font, std::string_view utf8) override {
-        QFontMetrics fm(ToQFont(font));
-        return fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
-    }
-    void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
-                  std::string_view utf8) override {
-        qt_text::PaintClipped(dst, clip, [&](QPainter& p) {
-            QFont qf = ToQFont(font);
-            p.setFont(qf);
-            const std::uint32_t px = PixelFromColor(font.Color);
-            p.setPen(QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
-            QFontMetrics fm(qf);
-            p.drawText(x, y + fm.ascent(),
-                       QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
-        });
-    }
-    std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
-                                      const std::vector<std::size_t>& piece_ends) override {
-        const std::uint32_t px = PixelFromColor(font.Color);
-        return qt_text::Shape(ToQFont(font), QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF),
-                              utf8, piece_ends);
-    }
-    void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
-                    const ShapedText& text) override {
-        qt_text::Draw(dst, clip, x, y, text);
-    }
-
-private:
-    QFont ToQFont(const TFont& font) {
-        QFont f(FamilyFor(font.Name));
-        f.setPixelSize(std::max(font.Height, 1));
-        f.setBold(font.Style == TFontStyle::Bold);
-        f.setStyleStrategy(QFont::PreferAntialias);
-        // Debian's own hinting (slight), said outright: on a scaled screen Qt
-        // would drop hinting, and the game's text, drawn at its own size,
-        // would come out with other pixels and widths than unscaled.
-        f.setHintingPreference(QFont::PreferVerticalHinting);
-        return f;
-    }
-};
-
 // Qt's own words (the buttons of message boxes, the file dialog's labels) in
 // the player's language, from Qt's translations for the desktop's locale.
 void LoadTranslations() {
@@ -695,7 +594,7 @@ public:
     std::unique_ptr<WindowPeer> CreateWindowPeer(TForm* form) override {
         return std::make_unique<QtWindowPeer>(form);
     }
-    TextRenderer& Text() override { return text_; }
+    TextRenderer& Text() override { return *text_; }
     TRect ScreenRect() override {
         QScreen* s = QGuiApplication::primaryScreen();
         if (s == nullptr) {
@@ -744,7 +643,7 @@ public:
 
 private:
     QApplication* app_ = nullptr;
-    QtTextRenderer text_;
+    std::unique_ptr<TextRenderer> text_ = qt_text::CreateRenderer();
 };
 
 }  // namespace
@@ -976,107 +875,3 @@ TBitmap GrabWindow(TForm* form) {
 }
 
 }  // namespace automation
-
-namespace {
-
-// Shows a dialog in our own modal loop, so posted messages, ticks and music go
-// on. The dialog is a window of its own: our forms lose activation while it
-// shows and the one active before gets it back afterwards.
-void RunModally(QDialog& dialog, bool owned = true, bool above = false, bool move_only = false) {
-    // In front of the main window, and no taskbar entry of its own; a box
-    // with no owner stands alone, as its own entry.
-    QWidget* owner = nullptr;
-    if (TForm* main = Application->MainForm(); owned && main != nullptr && main->Visible()) {
-        owner = Windows().count(main) != 0 ? Windows()[main] : nullptr;
-    }
-    ShowWindow(&dialog, owner, owner != nullptr, false, above, move_only);
-    TForm* previous = Application->ActiveForm();
-    Application->DeactivateAll();
-    bool done = false;
-    QObject::connect(&dialog, &QDialog::finished, [&done](int) { done = true; });
-    dialog.open();
-    Application->RunModalLoop([&] { return done; });
-    if (previous != nullptr && previous->Visible()) {
-        Application->ActivateForm(previous);
-    }
-}
-
-std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r);
-
-class QtDialogs : public Dialogs {
-public:
-    TModalResult MessageBox(const MessageBoxRequest& r) override {
-        QMessageBox box;
-        box.setWindowTitle(QString::fromUtf8(Utf8FromCp932(r.caption)));
-        box.setText(QString::fromUtf8(Utf8FromCp932(r.text)));
-        box.setIcon(r.icon == TMsgDlgIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
-        if (r.buttons == TMsgDlgButtons::YesNo) {
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-        } else {
-            box.setStandardButtons(QMessageBox::Ok);
-        }
-        // A caption bar and no border buttons, drawn by the box itself: some
-        // window managers add a minimise button to every dialog they frame.
-        Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint;
-        DrawnFrame frame(&box);
-        if (r.system_modal) {
-            // Above every window, with no owner.
-            flags |= Qt::WindowStaysOnTopHint;
-        }
-        // The modality first: a message box sets its flags anew with it.
-        box.setWindowModality(Qt::ApplicationModal);
-        box.setWindowFlags(flags);
-        RunModally(box, !r.system_modal, r.system_modal, true);
-        QAbstractButton* clicked = box.clickedButton();
-        if (r.buttons == TMsgDlgButtons::YesNo) {
-            return clicked == box.button(QMessageBox::Yes) ? TModalResult::Yes : TModalResult::No;
-        }
-        return TModalResult::OK;
-    }
-    std::optional<std::string> FileDialog(const FileDialogRequest& r) override {
-        return QtDialogsFileDialog(r);
-    }
-};
-
-}  // namespace
-
-namespace {
-
-std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
-    QFileDialog dialog;
-    // The desktop's own chooser where its platform theme offers one, Qt's
-    // otherwise. The open dialog stays Qt's own: the desktops' choosers
-    // refuse the name of a file that does not exist, which the load must be
-    // able to be given (and then says so).
-    dialog.setOption(QFileDialog::DontUseNativeDialog, !r.save);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // The open dialog accepts names of files that do not exist; the load says so.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QString pattern = QString::fromUtf8(r.filter_pattern);
-    // Patterns are matched without regard to case, as on the game's first platform.
-    dialog.setNameFilter(QString::fromUtf8(Utf8FromCp932(r.filter_description)) + " (" + pattern +
-                         " " + pattern.toLower() + ")");
-    if (!r.file_name.empty()) {
-        dialog.selectFile(QString::fromLocal8Bit(r.file_name.c_str()));
-    } else if (access(".", W_OK) != 0) {
-        // An installed game's folder is read-only: start where a save can go.
-        dialog.setDirectory(QDir::homePath());
-    } else {
-        // The game's folder, said outright: a desktop's chooser would start
-        // among its recent files.
-        dialog.setDirectory(QDir::currentPath());
-    }
-    RunModally(dialog);
-    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().first().toLocal8Bit().toStdString();
-}
-
-}  // namespace
-
-std::unique_ptr<Dialogs> CreateQtDialogs() {
-    return std::make_unique<QtDialogs>();
-}

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "formats/text.h"
 
 namespace qt_text {
 
@@ -146,6 +149,76 @@ void PaintClipped(TBitmap& dst, const TRect& asked, const std::function<void(QPa
             line[col] &= 0x00FFFFFF;
         }
     }
+}
+
+namespace {
+
+// The layouts name the fonts of the game's first platform; fontconfig does not
+// map them to a Japanese face, so we do.
+QString FamilyFor(const std::string& cp932_name) {
+    const std::string name = Utf8FromCp932(cp932_name);
+    if (name == "ＭＳ Ｐゴシック" || name == "MS PGothic")
+        return "IPAPGothic";
+    if (name == "ＭＳ ゴシック" || name == "MS Gothic")
+        return "IPAGothic";
+    if (name == "ＭＳ 明朝" || name == "MS Mincho")
+        return "IPAMincho";
+    if (name == "ＭＳ Ｐ明朝" || name == "MS PMincho")
+        return "IPAPMincho";
+    return QString::fromUtf8(name);
+}
+
+class QtTextRenderer : public TextRenderer {
+public:
+    TFontMetrics Metrics(const TFont& font) override {
+        QFontMetrics fm(ToQFont(font));
+        return {fm.ascent(), fm.descent()};
+    }
+    int TextWidth(const TFont& font, std::string_view utf8) override {
+        QFontMetrics fm(ToQFont(font));
+        return fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
+    }
+    void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
+                  std::string_view utf8) override {
+        PaintClipped(dst, clip, [&](QPainter& p) {
+            QFont qf = ToQFont(font);
+            p.setFont(qf);
+            const std::uint32_t px = PixelFromColor(font.Color);
+            p.setPen(QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
+            QFontMetrics fm(qf);
+            p.drawText(x, y + fm.ascent(),
+                       QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
+        });
+    }
+    std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
+                                      const std::vector<std::size_t>& piece_ends) override {
+        const std::uint32_t px = PixelFromColor(font.Color);
+        return qt_text::Shape(ToQFont(font), QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF),
+                              utf8, piece_ends);
+    }
+    void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
+                    const ShapedText& text) override {
+        qt_text::Draw(dst, clip, x, y, text);
+    }
+
+private:
+    QFont ToQFont(const TFont& font) {
+        QFont f(FamilyFor(font.Name));
+        f.setPixelSize(std::max(font.Height, 1));
+        f.setBold(font.Style == TFontStyle::Bold);
+        f.setStyleStrategy(QFont::PreferAntialias);
+        // Debian's own hinting (slight), said outright: on a scaled screen Qt
+        // would drop hinting, and the game's text, drawn at its own size,
+        // would come out with other pixels and widths than unscaled.
+        f.setHintingPreference(QFont::PreferVerticalHinting);
+        return f;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<TextRenderer> CreateRenderer() {
+    return std::make_unique<QtTextRenderer>();
 }
 
 }  // namespace qt_text

@@ -16,6 +16,10 @@
 
 namespace qt_text {
 
+// The text drawing of the backend: metrics, widths and drawing, in the fonts
+// the layouts name.
+std::unique_ptr<TextRenderer> CreateRenderer();
+
 std::unique_ptr<ShapedText> Shape(const QFont& font, QColor pen, std::string_view utf8,
                                   const std::vector<std::size_t>& piece_ends);
 

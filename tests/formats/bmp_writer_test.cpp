@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "formats/bmp.h"
 #include "formats/bmp_writer.h"
-#include "platform/bmp.h"
 
 namespace {
 

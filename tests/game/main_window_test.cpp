@@ -4,9 +4,9 @@
 
 #include <sstream>
 
+#include "formats/exceptions.h"
+#include "formats/text.h"
 #include "game/GameWindows.h"
-#include "platform/exceptions.h"
-#include "platform/text.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"

@@ -7,9 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "formats/text.h"
 #include "platform/automation.h"
 #include "platform/controls.h"
-#include "platform/text.h"
+#include "platform/dialogs.h"
 #include "tests/support/TestApp.h"
 
 void SetTestProgramEnvironment() {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "formats/text.h"
 #include "platform/accessible.h"
 #include "platform/controls.h"
-#include "platform/text.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/exceptions.h"
 #include "platform/automation.h"
 #include "platform/controls.h"
-#include "platform/exceptions.h"
 #include "tests/support/TestApp.h"
 
 namespace {

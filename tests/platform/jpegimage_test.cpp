@@ -6,10 +6,10 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 #include "platform/jpegimage.h"
-#include "platform/text.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/text.h"
 #include "platform/controls.h"
-#include "platform/text.h"
 #include "platform/textlayout.h"
 #include "tests/support/TestApp.h"
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/text.h"
 #include "scenario/SceneTable.h"
 
 // Bytes as text for failure output: printable ASCII as is, the rest escaped,

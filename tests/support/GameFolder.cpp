@@ -7,9 +7,9 @@
 #include <map>
 #include <sstream>
 
-#include "platform/bitmap.h"
-#include "platform/bmp.h"
-#include "platform/text.h"
+#include "formats/bitmap.h"
+#include "formats/bmp.h"
+#include "formats/text.h"
 #include "scenario/ScenarioWriter.h"
 #include "tools/driver/Driver.h"
 
@@ -58,10 +58,11 @@ void WriteCharacter(const std::string& path, std::uint32_t rgb, int left, int to
 }
 
 void WriteTracks(const std::string& dir) {
-    static const char kHeader[] = "MThd\0\0\0\6\0\0\0\1\0\x60";
+    // One beat of silence: the smallest file the music devices open.
+    static const char kTrack[] = "MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\x60\xFF\x2F\0";
     for (int t = 0; t <= kChapterCount; ++t) {
         std::ofstream(dir + "/" + TrackFileName(t), std::ios::binary)
-            .write(kHeader, sizeof kHeader - 1);
+            .write(kTrack, sizeof kTrack - 1);
     }
 }
 

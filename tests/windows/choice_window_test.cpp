@@ -8,9 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "formats/text.h"
 #include "game/GameWindows.h"
 #include "platform/automation.h"
-#include "platform/text.h"
+#include "platform/recording_device.h"
 #include "platform/textlayout.h"
 #include "scenario/ChoiceTable.h"
 #include "tests/support/TestApp.h"

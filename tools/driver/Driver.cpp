@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include "formats/files.h"
+#include "formats/text.h"
 #include "game/GameWindows.h"
 #include "platform/automation.h"
 #include "platform/controls.h"
-#include "platform/files.h"
-#include "platform/text.h"
 
 namespace driver {
 

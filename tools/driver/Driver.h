@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/mediaplayer.h"
+#include "platform/recording_device.h"
 
 class GameWindows;
 class TForm;

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/files.h"
 #include "game/GameMain.h"
 #include "game/MessageLine.h"
 #include "platform/backend.h"
-#include "platform/files.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
 #include "tools/velmora-tool/story_graph.h"

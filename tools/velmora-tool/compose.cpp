@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/bmp.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/jpeg.h"
+#include "formats/text.h"
 #include "game/ScenePicture.h"
-#include "platform/bmp.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/jpeg.h"
-#include "platform/text.h"
 #include "tools/velmora-tool/command.h"
 
 namespace {

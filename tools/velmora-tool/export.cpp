@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
 #include "tools/velmora-tool/po.h"

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 #include "platform/textlayout.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"

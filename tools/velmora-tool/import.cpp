@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 #include "game/MessageLine.h"
 #include "platform/backend.h"
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
 #include "tools/velmora-tool/po.h"

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/files.h"
 #include "game/GameWindows.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/driver/Driver.h"
 #include "tools/velmora-tool/command.h"

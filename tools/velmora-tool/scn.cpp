@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/exceptions.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/text.h"
 #include "scenario/SceneTable.h"
 #include "tools/velmora-tool/command.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/exceptions.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "formats/exceptions.h"
+#include "formats/files.h"
+#include "formats/text.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/story_graph.h"
 

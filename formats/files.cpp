@@ -1,0 +1,485 @@
+#include "formats/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <strings.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "formats/exceptions.h"
+#include "formats/text.h"
+
+namespace platform {
+
+namespace {
+
+std::string& AssetDir() {
+    static std::string dir = ".";
+    return dir;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir == ".") {
+        return name;
+    }
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+void SetAssetDirectory(const std::string& dir) {
+    AssetDir() = dir.empty() ? "." : dir;
+}
+
+const std::string& AssetDirectory() {
+    return AssetDir();
+}
+
+std::string ResolveAssetPath(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) {
+        return name;
+    }
+    const std::string exact = Join(AssetDir(), name);
+    struct stat st;
+    if (lstat(exact.c_str(), &st) == 0) {
+        return exact;
+    }
+    DIR* d = opendir(AssetDir().c_str());
+    if (d == nullptr) {
+        return exact;
+    }
+    std::string best;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || e->d_name < best)) {
+            best = e->d_name;
+        }
+    }
+    closedir(d);
+    return best.empty() ? exact : Join(AssetDir(), best);
+}
+
+int InOutCodeFromErrno(int errnum) {
+    switch (errnum) {
+        case ENOENT:
+            return 2;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case EINVAL:
+        case ELOOP:
+            return 3;
+        case EMFILE:
+        case ENFILE:
+            return 4;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return 5;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return 101;
+        case EIO:
+            return 1117;
+        default:
+            return errnum;
+    }
+}
+
+void ThrowInOutError(int errnum) {
+    throw EInOutError(InOutCodeFromErrno(errnum));
+}
+
+namespace {
+
+// Refuses what would wait or never end before it is opened, and checks the
+// opened file again in case the name changed in between.
+bool IsRegular(const struct stat& st) {
+    return S_ISREG(st.st_mode);
+}
+
+// Closes fd and returns the failure with the errno it had.
+FileRead Failed(int fd, FileRead::Status status) {
+    const int err = errno;
+    if (fd >= 0) {
+        close(fd);
+    }
+    errno = err;
+    return FileRead{status, err};
+}
+
+// Opens an existing regular file with flags (O_RDONLY or O_RDWR) without
+// blocking; fd is -1 unless the result is Ok.
+FileRead OpenRegular(const std::string& path, int flags, int& fd, struct stat& st) {
+    fd = -1;
+    if (stat(path.c_str(), &st) == 0 && !IsRegular(st)) {
+        return FileRead{FileRead::NotRegular, 0};
+    }
+    fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return Failed(-1, FileRead::OpenFailed);
+    }
+    if (fstat(fd, &st) != 0) {
+        FileRead r = Failed(fd, FileRead::OpenFailed);
+        fd = -1;
+        return r;
+    }
+    if (!IsRegular(st)) {
+        close(fd);
+        fd = -1;
+        return FileRead{FileRead::NotRegular, 0};
+    }
+    return FileRead{};
+}
+
+}  // namespace
+
+FileRead TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                          std::uint64_t limit) {
+    int fd = -1;
+    struct stat st;
+    if (FileRead r = OpenRegular(path, O_RDONLY, fd, st); !r) {
+        return r;
+    }
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit) {
+        close(fd);
+        return FileRead{FileRead::TooLarge, 0};
+    }
+    out.clear();
+    out.reserve(static_cast<size_t>(st.st_size));
+    std::uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Failed(fd, FileRead::ReadFailed);
+        }
+        if (n == 0) {
+            break;
+        }
+        // A file that grows while it is read is held to the same limit.
+        if (out.size() + static_cast<size_t>(n) > limit) {
+            close(fd);
+            out.clear();
+            return FileRead{FileRead::TooLarge, 0};
+        }
+        out.insert(out.end(), buf, buf + n);
+    }
+    close(fd);
+    return FileRead{};
+}
+
+namespace {
+
+std::string ParentOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// ENOENT means a missing folder, not a missing file, when the parent is gone.
+int CodeForPath(int errnum, const std::string& path) {
+    if (errnum == ENOENT) {
+        struct stat st;
+        if (stat(ParentOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return 3;
+        }
+    }
+    return InOutCodeFromErrno(errnum);
+}
+
+// A missing file is named; the other codes keep the table's texts.
+[[noreturn]] void ThrowForPath(int errnum, const std::string& path, const std::string& name = {}) {
+    const int code = CodeForPath(errnum, path);
+    if (code == 2) {
+        throw EInOutError(2, NotFoundText(name.empty() ? path : name));
+    }
+    throw EInOutError(code);
+}
+
+}  // namespace
+
+std::string NotFoundText(const std::string& name) {
+    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" が見つかりません");
+}
+
+std::string NotRegularText(const std::string& name) {
+    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" は通常のﾌｧｲﾙではありません");
+}
+
+std::string TooLargeText(const std::string& name) {
+    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" は大きすぎます (") +
+           std::to_string(kMaxFileBytes >> 20) + " MB " + Cp932("まで)");
+}
+
+void ThrowReadFailure(const FileRead& failure, const std::string& path, const std::string& name) {
+    const std::string& shown = name.empty() ? path : name;
+    switch (failure.status) {
+        case FileRead::NotRegular:
+            throw EInOutError(5, NotRegularText(shown));
+        case FileRead::TooLarge:
+            throw EInOutError(8, TooLargeText(shown));
+        case FileRead::OpenFailed:
+            ThrowForPath(failure.errnum, path, shown);
+        default:
+            throw EInOutError(InOutCodeFromErrno(failure.errnum));
+    }
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, const std::string& name) {
+    std::vector<std::uint8_t> bytes;
+    if (FileRead r = TryReadFileBytes(path, bytes); !r) {
+        ThrowReadFailure(r, path, name);
+    }
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& data) {
+    ReplaceFileContents(path, data.data(), data.size());
+}
+
+namespace {
+
+// Scratch files of a save: the prefix and six random characters, short enough
+// beside any name the system accepts, and a name nobody else picks.
+constexpr char kTempPrefix[] = ".velmora-save-";
+constexpr std::size_t kTempRandom = 6;
+
+std::string RandomTempName() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::uint8_t bytes[kTempRandom];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        for (std::size_t i = 0; i < kTempRandom; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(std::rand());
+        }
+    }
+    std::string name = kTempPrefix;
+    for (std::uint8_t b : bytes) {
+        name += kChars[b % (sizeof kChars - 1)];
+    }
+    return name;
+}
+
+bool IsTempName(const char* name) {
+    const std::size_t prefix = sizeof kTempPrefix - 1;
+    return std::strncmp(name, kTempPrefix, prefix) == 0 &&
+           std::strlen(name) == prefix + kTempRandom;
+}
+
+// The file a chain of symbolic links ends at (path itself when it is none),
+// so that saving through a link replaces its target and keeps the link.
+std::string FollowLinks(const std::string& path) {
+    std::string p = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return p;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = readlink(p.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+            return p;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        p = target.front() == '/' ? target : ParentOf(p) + "/" + target;
+    }
+    throw EInOutError(InOutCodeFromErrno(ELOOP));
+}
+
+// Removes the scratch files of saves that were interrupted in dir. A save in
+// progress holds a lock on its scratch file, so another game's save is left be.
+void RemoveLeftovers(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    const int dfd = dirfd(d);
+    while (dirent* e = readdir(d)) {
+        if (!IsTempName(e->d_name)) {
+            continue;
+        }
+        const int fd =
+            openat(dfd, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            unlinkat(dfd, e->d_name, 0);
+        }
+        close(fd);
+    }
+    closedir(d);
+}
+
+// The scratch file a save writes, locked while the save lasts. Unnamed (opened
+// with O_TMPFILE) where the file system allows it, so an interrupted write
+// leaves nothing; it is given a name only once it is whole, to be renamed over
+// the save.
+struct ScratchFile {
+    int fd = -1;
+    std::string dir;
+    std::string name;  // empty while unnamed
+
+    ~ScratchFile() {
+        if (fd >= 0) {
+            close(fd);
+        }
+        if (!name.empty()) {
+            unlink(Path().c_str());
+        }
+    }
+    std::string Path() const { return dir == "/" ? "/" + name : dir + "/" + name; }
+
+    // Returns 0 or an errno.
+    int Create() {
+        fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            flock(fd, LOCK_EX);
+            return 0;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return errno;
+        }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string candidate = RandomTempName();
+            fd = open((dir == "/" ? "/" + candidate : dir + "/" + candidate).c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                name = candidate;
+                flock(fd, LOCK_EX);
+                return 0;
+            }
+            if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        return EEXIST;
+    }
+
+    // Gives an unnamed file its name; 0 or an errno.
+    int Name() {
+        if (!name.empty()) {
+            return 0;
+        }
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string candidate = RandomTempName();
+            const std::string to = dir == "/" ? "/" + candidate : dir + "/" + candidate;
+            int rc = linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH);
+            if (rc != 0 && errno != EEXIST) {
+                rc = linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
+            }
+            if (rc == 0) {
+                name = candidate;
+                return 0;
+            }
+            if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        return EEXIST;
+    }
+};
+
+int WriteCode(int errnum) {
+    return errnum == ENOSPC || errnum == EDQUOT ? 101 : InOutCodeFromErrno(errnum);
+}
+
+}  // namespace
+
+void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const std::string target = FollowLinks(path);
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            throw EInOutError(5, NotRegularText(path));
+        }
+        // Replacing by rename would pass over a read-only file; refuse it as an
+        // open for writing would.
+        int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0) {
+            ThrowForPath(errno, target);
+        }
+        close(probe);
+    }
+    ScratchFile scratch;
+    scratch.dir = ParentOf(target);
+    RemoveLeftovers(scratch.dir);
+    if (int err = scratch.Create()) {
+        ThrowForPath(err, target);
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(scratch.fd, 0666 & ~mask) != 0) {
+        throw EInOutError(InOutCodeFromErrno(errno));
+    }
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(scratch.fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            throw EInOutError(n < 0 ? WriteCode(errno) : 101);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (fsync(scratch.fd) != 0) {
+        throw EInOutError(WriteCode(errno));
+    }
+    if (int err = scratch.Name()) {
+        throw EInOutError(WriteCode(err));
+    }
+    if (rename(scratch.Path().c_str(), target.c_str()) != 0) {
+        ThrowForPath(errno, target);
+    }
+    scratch.name.clear();  // it is the save now
+    int dir = open(scratch.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+}
+
+std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_t size) {
+    int fd = -1;
+    struct stat st;
+    if (FileRead r = OpenRegular(path, O_RDWR, fd, st); !r) {
+        ThrowReadFailure(r, path, path);
+    }
+    std::vector<std::uint8_t> block(size);
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = read(fd, block.data() + got, size - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            int err = errno;
+            close(fd);
+            throw EInOutError(InOutCodeFromErrno(err));
+        }
+        if (n == 0) {
+            close(fd);
+            throw EInOutError(100);
+        }
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    return block;
+}
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "game/AssetPicture.h"
+
+#include "assets/assets.h"
+#include "formats/bmp.h"
+
+TBitmap AssetPicture(const char* name) {
+    const assets::Blob blob = assets::Find(name);
+    return blob.size == 0 ? TBitmap() : ReadBmp(blob.data, blob.size);
+}

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/bitmap.h"
+#include "tests/support/Pictures.h"
+
+namespace {
+
+using pictures_test::Legend;
+using pictures_test::Letters;
+using pictures_test::Picture;
+
+TEST(RasterOperation, CombinesEveryBitAsGdiDoes) {
+    struct Case {
+        TCopyMode mode;
+        std::uint32_t dest, source, expected;
+    };
+    const Case cases[] = {
+        {cmSrcCopy, 0x123456, 0xA5C3F0, 0xA5C3F0},  {cmSrcAnd, 0x123456, 0xA5C3F0, 0x000050},
+        {cmSrcAnd, 0x123456, 0xFFFFFF, 0x123456},   {cmSrcAnd, 0x123456, 0x000000, 0x000000},
+        {cmSrcPaint, 0x123456, 0xA5C3F0, 0xB7F7F6}, {cmSrcPaint, 0x000000, 0x000001, 0x000001},
+    };
+    for (const Case& c : cases) {
+        TBitmap dest(1, 1, c.dest);
+        const TBitmap source(1, 1, c.source);
+        TCanvas canvas = dest.Canvas();
+        canvas.CopyMode = c.mode;
+        canvas.Draw(0, 0, source);
+        EXPECT_EQ(dest.Pixel(0, 0), c.expected)
+            << std::hex << "mode " << c.mode << " dest " << c.dest << " source " << c.source;
+    }
+}
+
+TEST(RasterOperation, CopyModeBelongsToTheBitmap) {
+    TBitmap dest(1, 1, 0x0F0F0F);
+    EXPECT_EQ(dest.Canvas().CopyMode, cmSrcCopy);
+    dest.Canvas().CopyMode = cmSrcPaint;
+    // A later canvas of the same bitmap combines with the mode set earlier.
+    dest.Canvas().Draw(0, 0, TBitmap(1, 1, 0xF00000));
+    EXPECT_EQ(dest.Pixel(0, 0), 0xFF0F0Fu);
+    EXPECT_EQ(dest.Canvas().CopyMode, cmSrcPaint);
+}
+
+// Source letters a-f over a target of dots; '.' is the target's own pixel.
+const Legend kLegend = {{'.', 0x777777}, {'a', 0xA00000}, {'b', 0x00B000}, {'c', 0x0000C0},
+                        {'d', 0xD0D000}, {'e', 0x00E0E0}, {'f', 0xF000F0}};
+
+TEST(CopyRect, ClipsToBothBitmapsAndStretchesByWholePixels) {
+    const TBitmap source = Picture({"abc", "def"}, kLegend);
+    struct Case {
+        const char* what;
+        TRect dest, src;
+        std::vector<std::string> expected;  // the 4 x 3 target afterwards
+    };
+    const Case cases[] = {
+        {"same size at an offset", {1, 1, 4, 3}, {0, 0, 3, 2}, {"....", ".abc", ".def"}},
+        {"part of the source", {0, 0, 2, 1}, {1, 1, 3, 2}, {"ef..", "....", "...."}},
+        {"source rectangle beyond the source leaves the target",
+         {0, 0, 4, 3},
+         {0, 0, 4, 3},
+         {"abc.", "def.", "...."}},
+        {"source rectangle starting left of and above the source",
+         {0, 0, 3, 3},
+         {-1, -1, 2, 2},
+         {"....", ".ab.", ".de."}},
+        {"target rectangle beyond the target",
+         {2, 2, 5, 4},
+         {0, 0, 3, 2},
+         {"....", "....", "..ab"}},
+        {"target rectangle left of and above the target",
+         {-2, -1, 1, 1},
+         {0, 0, 3, 2},
+         {"f...", "....", "...."}},
+        {"stretched twice as wide", {0, 0, 4, 1}, {0, 0, 2, 1}, {"aabb", "....", "...."}},
+        {"stretched to three rows", {0, 0, 1, 3}, {0, 0, 1, 2}, {"a...", "a...", "d..."}},
+        {"shrunk, dropping a column", {0, 0, 2, 1}, {0, 0, 3, 1}, {"ab..", "....", "...."}},
+        {"empty target rectangle", {2, 2, 2, 3}, {0, 0, 3, 2}, {"....", "....", "...."}},
+        {"empty source rectangle", {0, 0, 3, 2}, {1, 0, 1, 2}, {"....", "....", "...."}},
+    };
+    for (const Case& c : cases) {
+        TBitmap target(4, 3, kLegend.at('.'));
+        target.Canvas().CopyRect(c.dest, source, c.src);
+        EXPECT_EQ(Letters(target, kLegend), c.expected) << c.what;
+    }
+}
+
+TEST(CopyRect, OntoItselfReadsThePixelsAsTheyWere) {
+    // Overlapping in both directions: a naive copy would smear the first pixels.
+    TBitmap right = Picture({"abcd"}, kLegend);
+    right.Canvas().CopyRect({1, 0, 4, 1}, right, {0, 0, 3, 1});
+    EXPECT_EQ(Letters(right, kLegend), std::vector<std::string>{"aabc"});
+
+    TBitmap left = Picture({"abcd"}, kLegend);
+    left.Canvas().CopyRect({0, 0, 3, 1}, left, {1, 0, 4, 1});
+    EXPECT_EQ(Letters(left, kLegend), std::vector<std::string>{"bcdd"});
+}
+
+TEST(Draw, PlacesTheWholeSourceWithTheCurrentMode) {
+    TBitmap target(3, 2, 0x0F0F0F);
+    TCanvas canvas = target.Canvas();
+    canvas.CopyMode = cmSrcAnd;
+    canvas.Draw(1, 1, TBitmap(5, 5, 0x00FF00));
+    EXPECT_EQ(
+        pictures_test::Pixels(target),
+        (std::vector<std::uint32_t>{0x0F0F0F, 0x0F0F0F, 0x0F0F0F, 0x0F0F0F, 0x000F00, 0x000F00}));
+}
+
+TEST(Monochrome, OnlyTheBackgroundColourBecomesWhite) {
+    struct Case {
+        TColor background;
+        std::uint32_t pixel, expected;
+    };
+    const Case cases[] = {
+        {clBlack, 0x000000, 0xFFFFFF},
+        {clBlack, 0x000001, 0x000000},
+        {clBlack, 0x010000, 0x000000},
+        {clBlack, 0x000100, 0x000000},
+        {clBlack, 0xFFFFFF, 0x000000},
+        // TColor is 0x00BBGGRR: clRed is the pixel 0xFF0000.
+        {clRed, 0xFF0000, 0xFFFFFF},
+        {clRed, 0x0000FF, 0x000000},
+    };
+    for (const Case& c : cases) {
+        TBitmap b(2, 1, c.pixel);
+        b.SetPixel(1, 0, c.pixel ^ 0x800000);
+        EXPECT_FALSE(b.Monochrome());
+        b.MakeMonochrome(c.background);
+        EXPECT_TRUE(b.Monochrome());
+        EXPECT_EQ(b.Pixel(0, 0), c.expected)
+            << std::hex << "pixel " << c.pixel << " background " << c.background;
+        EXPECT_EQ(b.Pixel(1, 0), 0x000000u) << std::hex << "pixel " << (c.pixel ^ 0x800000);
+    }
+}
+
+TEST(Monochrome, MaskAndPaintLayOnlyTheOpaquePixels) {
+    // The overlay's two steps on one row: black in the character lets the
+    // target through, any other value (even 0x000001) replaces it.
+    const Legend legend = {
+        {'.', 0x336699}, {'k', 0x000000}, {'1', 0x000001}, {'w', 0xFFFFFF}, {'r', 0xFF0000}};
+    const TBitmap chara = Picture({"k1wrk"}, legend);
+    TBitmap mask = chara;
+    mask.MakeMonochrome(clBlack);
+    EXPECT_EQ(Letters(mask, legend), std::vector<std::string>{"wkkkw"});
+
+    TBitmap target(5, 1, legend.at('.'));
+    TCanvas canvas = target.Canvas();
+    canvas.CopyMode = cmSrcAnd;
+    canvas.Draw(0, 0, mask);
+    EXPECT_EQ(Letters(target, legend), std::vector<std::string>{".kkk."});
+    canvas.CopyMode = cmSrcPaint;
+    canvas.Draw(0, 0, chara);
+    EXPECT_EQ(Letters(target, legend), std::vector<std::string>{".1wr."});
+}
+
+TEST(Monochrome, ColourDrawnOntoAMaskKeepsItTwoValued) {
+    TBitmap mask(4, 1, 0x000000);
+    mask.MakeMonochrome(clBlack);  // every pixel was the background: all white
+    const TBitmap colour =
+        Picture({"wr1k"}, {{'w', 0xFFFFFF}, {'r', 0xFF0000}, {'1', 0x000001}, {'k', 0x000000}});
+    mask.Canvas().Draw(0, 0, colour);
+    // White is the source's background colour and becomes 1; the rest 0.
+    EXPECT_EQ(pictures_test::Pixels(mask),
+              (std::vector<std::uint32_t>{0xFFFFFF, 0x000000, 0x000000, 0x000000}));
+    EXPECT_TRUE(mask.Monochrome());
+}
+
+}  // namespace
+
+namespace {
+
+// A paletted picture whose indices run past its colour map, as a quantiser's
+// map of fewer than 256 colours leaves them.
+TIndexedPicture Paletted(int w, int h) {
+    TIndexedPicture p;
+    p.Width = w;
+    p.Height = h;
+    for (int i = 0; i < w * h; ++i) {
+        p.Indices.push_back(static_cast<std::uint8_t>((i * 37 + i / w * 11) % 12));
+    }
+    p.ColorMap = {0x102030, 0xFFFFFF, 0x000001, 0xA0B0C0, 0x123456, 0xFEDCBA, 0x00FF00, 0x808080};
+    return p;
+}
+
+std::vector<std::uint32_t> Pixels(const TBitmap& b) {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < b.Height(); ++y) {
+        out.insert(out.end(), b.ScanLine(y), b.ScanLine(y) + b.Width());
+    }
+    return out;
+}
+
+TEST(IndexedPicture, DrawsAsItsThirtyTwoBitPixelsDo) {
+    struct Case {
+        int w, h;
+        TRect dest;  // scaled into this rectangle of a 40 x 30 target
+        int x, y;    // and drawn unscaled at this corner
+    };
+    const Case cases[] = {
+        {40, 30, {0, 0, 40, 30}, 0, 0},   {17, 9, {0, 0, 40, 30}, 5, 3},
+        {80, 61, {0, 0, 39, 29}, -7, -4}, {23, 31, {-5, 3, 30, 50}, 30, 20},
+        {1, 1, {10, 10, 11, 11}, 39, 29},
+    };
+    for (const Case& c : cases) {
+        const TIndexedPicture indexed = Paletted(c.w, c.h);
+        const TBitmap expanded = ToBitmap(indexed);
+        EXPECT_EQ(expanded.Pixel(0, 0), indexed.ColorMap[indexed.Indices[0]]);
+        TBitmap a(40, 30, 0xABCDEF), b(40, 30, 0xABCDEF);
+        StretchDrawNearest(a, c.dest, indexed);
+        StretchDrawNearest(b, c.dest, expanded);
+        EXPECT_EQ(Pixels(a), Pixels(b)) << c.w << "x" << c.h << " scaled";
+        TBitmap e(40, 30, 0xABCDEF), f(40, 30, 0xABCDEF);
+        DrawUnscaled(e, c.x, c.y, indexed);
+        DrawUnscaled(f, c.x, c.y, expanded);
+        EXPECT_EQ(Pixels(e), Pixels(f)) << c.w << "x" << c.h << " unscaled";
+    }
+    // Indices past the colour map are black.
+    TIndexedPicture p = Paletted(2, 1);
+    p.Indices = {7, 9};
+    const TBitmap b = ToBitmap(p);
+    EXPECT_EQ(b.Pixel(0, 0), 0x808080u);
+    EXPECT_EQ(b.Pixel(1, 0), 0x000000u);
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+// Saving between chapters and loading from the title menu.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "formats/exceptions.h"
+#include "formats/text.h"
+#include "game/GameWindows.h"
+#include "game/SaveFile.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/TestApp.h"
+#include "tools/driver/Driver.h"
+
+namespace {
+
+TVelmora& Main(driver::Driver& d) {
+    return d.Windows().Main();
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string SaveBytes(std::int32_t chapter, size_t size = 160, char fill = 0) {
+    std::string b(size, fill);
+    for (int i = 0; i < 4; ++i)
+        b[static_cast<size_t>(i)] = static_cast<char>(chapter >> (8 * i));
+    return b;
+}
+
+// Four chapters of one scene each, ending at once when drawn.
+struct SaveFolder {
+    test::TempDir dir;
+    SaveFolder() {
+        for (int c = 1; c <= 4; ++c) {
+            dir.Write("RVScn0" + std::to_string(c) + ".txt",
+                      test::ScenarioText(
+                          0, {{0, 30000, 0, 0, 0, "chapter " + std::to_string(c), "", ""}}));
+        }
+        test::WriteJpeg(dir.Path() + "/RVTitle.jpg", 0x101010);
+        test::WriteTracks(dir.Path());
+    }
+    std::string Path(const std::string& name) const { return dir.Path() + "/" + name; }
+};
+
+// Plays from the title to the end of chapter 1 (the question comes next).
+test::Session EndOfChapterOne() {
+    test::Session s;
+    s.Do("click Select1").Do("tick").Do("click BitBtn1");
+    return s;
+}
+
+TEST(Save, YesAndANameWithoutExtensionWritesChapterTwoToName_vls) {
+    SaveFolder f;
+    test::Session s = EndOfChapterOne();
+    s.Do("answer yes").Do("savefile " + f.Path("night"));
+    s.Check([](driver::Driver& d) { EXPECT_EQ(Main(d).Chapter, 2); });
+    // The second save starts with the name chosen before, and replaces the file.
+    s.Do("tick").Do("click BitBtn1").Do("answer yes").Do("savefile " + f.Path("night.vls"));
+    const std::string out = s.Play(f.dir.Path());
+    EXPECT_NE(out.find("question Orvenne | セーブしますか？"), std::string::npos) << out;
+    EXPECT_NE(out.find("save-dialog Velmoraセーブデータ|*.VLS | " + f.Path("night.vls")),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(ReadAll(f.Path("night.vls")), SaveBytes(3));
+    EXPECT_FALSE(std::filesystem::exists(f.Path("night")));
+    // No scratch file is left beside the save.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(f.dir.Path()))
+        files += e.path().extension() == ".vls";
+    EXPECT_EQ(files, 1);
+}
+
+TEST(Save, NoOrCancelWritesNothingAndTheNextChapterStarts) {
+    for (const char* answer : {"answer no", "answer yes\nsavefile cancel"}) {
+        SaveFolder f;
+        test::Session s = EndOfChapterOne();
+        std::string a = answer;
+        for (size_t nl; (nl = a.find('\n')) != std::string::npos; a = a.substr(nl + 1)) {
+            s.Do(a.substr(0, nl));
+        }
+        s.Do(a).Check([](driver::Driver& d) {
+            EXPECT_EQ(Main(d).Chapter, 2);
+            EXPECT_EQ(Main(d).Mode, gmChapterCard);
+        });
+        s.Play(f.dir.Path());
+        for (auto& e : std::filesystem::directory_iterator(f.dir.Path())) {
+            EXPECT_NE(e.path().extension(), ".vls") << answer;
+        }
+    }
+}
+
+TEST(Save, AFailedSaveIsReportedAndTheGameGoesOn) {
+    SaveFolder f;
+    test::Session s = EndOfChapterOne();
+    s.Do("answer yes").Do("savefile " + f.Path("missing-folder/night"));
+    s.Check([](driver::Driver& d) {
+        EXPECT_EQ(Main(d).Chapter, 2);
+        EXPECT_EQ(Main(d).Mode, gmChapterCard);
+        EXPECT_TRUE(Main(d).BitBtn1->Visible());
+    });
+    const std::string out = s.Play(f.dir.Path());
+    EXPECT_NE(out.find("error-box velmora | 不正なﾌｧｲﾙ名です."), std::string::npos) << out;
+}
+
+TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
+    struct Case {
+        std::string bytes;     // empty: no file
+        std::int32_t chapter;  // expected chapter, 0 when refused
+        const char* error;
+    };
+    const Case cases[] = {
+        {SaveBytes(3), 3, nullptr},
+        {SaveBytes(2, 200, '\x7F'), 2, nullptr},  // only the first 160 bytes count
+        {SaveBytes(4, 160, '\x55'), 4, nullptr},  // reserved bytes may hold anything
+        {SaveBytes(3, 100), 0, "ﾌｧｲﾙの末尾以降を読み込みました."},
+        {"", 0, "ﾌｧｲﾙ @/game.vls が見つかりません."},  // @: the game folder
+        {SaveBytes(9), 0, "このセーブデータの章番号 9 は読み込めません."},
+        {SaveBytes(5), 0, "ﾌｧｲﾙ RVScn05.txt が見つかりません."},  // titled, without its file
+    };
+    for (const Case& c : cases) {
+        SaveFolder f;
+        if (!c.bytes.empty()) {
+            f.dir.Write("game.vls", c.bytes);
+        }
+        test::Session s;
+        s.Do("click Select2").Do("openfile " + f.Path("game")).Check([&](driver::Driver& d) {
+            if (c.chapter != 0) {
+                EXPECT_EQ(Main(d).Chapter, c.chapter);
+                EXPECT_EQ(Main(d).SceneIndex, 0);
+                EXPECT_EQ(Main(d).Mode, gmChapterCard);
+                EXPECT_EQ(Main(d).CurMusic, c.chapter);
+            } else {
+                EXPECT_EQ(Main(d).Mode, gmTitle);
+                EXPECT_TRUE(d.Windows().Choice().Modal()) << "the title menu is back";
+            }
+        });
+        const std::string out = s.Play(f.dir.Path());
+        if (c.error != nullptr) {
+            std::string error = c.error;
+            if (const size_t at = error.find('@'); at != std::string::npos) {
+                error.replace(at, 1, f.dir.Path());
+            }
+            EXPECT_NE(out.find("error-box velmora | " + error), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(out.find("error-box"), std::string::npos) << out;
+        }
+    }
+}
+
+TEST(Load, CancelReturnsToTheTitleMenu) {
+    SaveFolder f;
+    test::Session s;
+    s.Do("click Select2").Do("openfile cancel").Check([](driver::Driver& d) {
+        EXPECT_TRUE(d.Windows().Choice().Modal());
+        EXPECT_EQ(Utf8FromCp932(d.Windows().Choice().Select2->Caption()), "Load Game");
+    });
+    s.Play(f.dir.Path());
+}
+
+TEST(Load, AReadOnlySaveIsRefusedWithCode5) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    SaveFolder f;
+    f.dir.Write("game.vls", SaveBytes(2));
+    chmod(f.Path("game.vls").c_str(), 0444);
+    test::Session s;
+    s.Do("click Select2").Do("openfile " + f.Path("game.vls"));
+    const std::string out = s.Play(f.dir.Path());
+    EXPECT_NE(out.find("error-box velmora | ﾌｧｲﾙへのｱｸｾｽが拒否されました."), std::string::npos)
+        << out;
+}
+
+// The file system refuses the write half-way: the earlier save must survive.
+TEST(Save, AShortWriteOverAnExistingSaveLeavesItIntact) {
+    SaveFolder f;
+    f.dir.Write("old.vls", SaveBytes(3));
+    test::Session s = EndOfChapterOne();
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    s.Check([&](driver::Driver&) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &small);
+    });
+    s.Do("answer yes").Do("savefile " + f.Path("old.vls"));
+    s.Check([&](driver::Driver& d) {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(Main(d).Chapter, 2);
+        EXPECT_EQ(Main(d).Mode, gmChapterCard) << "the game goes on";
+    });
+    const std::string out = s.Play(f.dir.Path());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_NE(out.find("error-box velmora | ﾃﾞｨｽｸがいっぱいです."), std::string::npos) << out;
+    EXPECT_EQ(ReadAll(f.Path("old.vls")), SaveBytes(3));
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(f.dir.Path())) {
+        files += e.path().filename().string().rfind("old.vls", 0) == 0;
+    }
+    EXPECT_EQ(files, 1) << "no scratch file is left behind";
+}
+
+TEST(Save, AReadOnlySaveIsRefusedAndKeptWhole) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    SaveFolder f;
+    f.dir.Write("old.vls", SaveBytes(3));
+    chmod(f.Path("old.vls").c_str(), 0444);
+    test::Session s = EndOfChapterOne();
+    s.Do("answer yes").Do("savefile " + f.Path("old.vls"));
+    const std::string out = s.Play(f.dir.Path());
+    EXPECT_NE(out.find("ﾌｧｲﾙへのｱｸｾｽが拒否されました."), std::string::npos) << out;
+    EXPECT_EQ(ReadAll(f.Path("old.vls")), SaveBytes(3));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every name the file system accepts can be saved, the longest included.
+TEST(SaveFile, NamesUpToTheSystemsLimitAreSaved) {
+    test::TempDir dir;
+    for (size_t length : {size_t{5}, size_t{200}, size_t{242}, size_t{255}}) {
+        const std::string name = std::string(length - 4, 'n') + ".vls";
+        WriteSaveFile(dir.Path() + "/" + name, 2);
+        EXPECT_EQ(ReadAll(dir.Path() + "/" + name), SaveBytes(2)) << length;
+    }
+    EXPECT_EQ(Names(dir.Path()).size(), 4u) << "nothing else is left";
+}
+
+// A link is followed to the file it names, wherever that is; the link stays.
+// A second hard link to a save keeps the old contents: the save gets a file of
+// its own.
+TEST(SaveFile, LinksAreFollowedAndKept) {
+    test::TempDir dir, elsewhere;
+    const std::string target = elsewhere.Write("real.vls", SaveBytes(2));
+    ASSERT_EQ(symlink(target.c_str(), (dir.Path() + "/abs.vls").c_str()), 0);
+    ASSERT_EQ(symlink("rel.vls", (dir.Path() + "/chain.vls").c_str()), 0);
+    ASSERT_EQ(
+        symlink(("../" + std::filesystem::path(elsewhere.Path()).filename().string() + "/real.vls")
+                    .c_str(),
+                (dir.Path() + "/rel.vls").c_str()),
+        0);
+    WriteSaveFile(dir.Path() + "/abs.vls", 3);
+    EXPECT_EQ(ReadAll(target), SaveBytes(3));
+    WriteSaveFile(dir.Path() + "/chain.vls", 4);
+    EXPECT_EQ(ReadAll(target), SaveBytes(4));
+    for (const char* link : {"abs.vls", "chain.vls", "rel.vls"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/" + link)) << link;
+    }
+    EXPECT_EQ(Names(elsewhere.Path()), std::vector<std::string>{"real.vls"});
+
+    ASSERT_EQ(link(target.c_str(), (elsewhere.Path() + "/copy.vls").c_str()), 0);
+    WriteSaveFile(target, 2);
+    EXPECT_EQ(ReadAll(target), SaveBytes(2));
+    EXPECT_EQ(ReadAll(elsewhere.Path() + "/copy.vls"), SaveBytes(4));
+
+    ASSERT_EQ(symlink("loop.vls", (dir.Path() + "/loop.vls").c_str()), 0);
+    EXPECT_THROW(WriteSaveFile(dir.Path() + "/loop.vls", 2), EInOutError);
+}
+
+// A scratch file an interrupted save left is removed by the next save to that
+// folder; one that a save in progress holds (locked) is left be.
+TEST(SaveFile, TheNextSaveRemovesWhatAnInterruptedOneLeft) {
+    test::TempDir dir;
+    dir.Write(".velmora-save-Ab12Cd", "partial");
+    const std::string held = dir.Write(".velmora-save-Held00", "in progress");
+    dir.Write(".velmora-save-other-file", "not ours");
+    const int fd = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    WriteSaveFile(dir.Path() + "/game.vls", 2);
+    close(fd);
+    EXPECT_EQ(
+        Names(dir.Path()),
+        (std::vector<std::string>{".velmora-save-Held00", ".velmora-save-other-file", "game.vls"}));
+}
+
+// Saves killed at random moments: the save is always the old or the new one,
+// whole, and once a save has finished nothing else is left in the folder.
+TEST(SaveFile, KilledMidSaveTheOldOrNewFileIsWholeAndTheNextSaveLeavesNothingElse) {
+    test::TempDir dir;
+    const std::string path = dir.Path() + "/game.vls";
+    WriteSaveFile(path, 2);
+    std::mt19937 random(17);
+    for (int kill_no = 0; kill_no < 200; ++kill_no) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (std::int32_t chapter = 3;; chapter = chapter == 3 ? 4 : 3) {
+                WriteSaveFile(path, chapter);
+            }
+        }
+        ASSERT_GT(pid, 0);
+        usleep(static_cast<useconds_t>(random() % 3000));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::string bytes = ReadAll(path);
+        ASSERT_TRUE(bytes == SaveBytes(2) || bytes == SaveBytes(3) || bytes == SaveBytes(4))
+            << "after kill " << kill_no << ": " << bytes.size() << " bytes";
+    }
+    WriteSaveFile(path, 2);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"game.vls"});
+}
+
+}  // namespace
