@@ -11,20 +11,37 @@
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
-#define VELMORA_FLUID_FUNCTIONS(X)                                                              \
-    X(new_fluid_settings)                                                                       \
-    X(delete_fluid_settings)                                                                    \
-    X(fluid_settings_setstr)                                                                    \
-    X(fluid_settings_setnum)                                                                    \
-    X(fluid_settings_setint) X(fluid_settings_dupstr) X(fluid_free) X(fluid_set_log_function)   \
-        X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_process)   \
-            X(fluid_synth_write_s16) X(fluid_synth_cc) X(fluid_synth_count_midi_channels)       \
-                X(fluid_synth_all_notes_off) X(fluid_synth_all_sounds_off)                      \
-                    X(fluid_synth_system_reset) X(new_fluid_audio_driver2)                      \
-                        X(delete_fluid_audio_driver) X(new_fluid_player) X(delete_fluid_player) \
-                            X(fluid_player_add_mem) X(fluid_player_play) X(fluid_player_stop)   \
-                                X(fluid_player_get_status) X(fluid_player_get_current_tick)     \
-                                    X(fluid_player_set_tick_callback)
+// clang-format off
+#define VELMORA_FLUID_FUNCTIONS(X) \
+    X(new_fluid_settings) \
+    X(delete_fluid_settings) \
+    X(fluid_settings_setstr) \
+    X(fluid_settings_setnum) \
+    X(fluid_settings_setint) \
+    X(fluid_settings_dupstr) \
+    X(fluid_free) \
+    X(fluid_set_log_function) \
+    X(new_fluid_synth) \
+    X(delete_fluid_synth) \
+    X(fluid_synth_sfload) \
+    X(fluid_synth_process) \
+    X(fluid_synth_write_s16) \
+    X(fluid_synth_cc) \
+    X(fluid_synth_count_midi_channels) \
+    X(fluid_synth_all_notes_off) \
+    X(fluid_synth_all_sounds_off) \
+    X(fluid_synth_system_reset) \
+    X(new_fluid_audio_driver2) \
+    X(delete_fluid_audio_driver) \
+    X(new_fluid_player) \
+    X(delete_fluid_player) \
+    X(fluid_player_add_mem) \
+    X(fluid_player_play) \
+    X(fluid_player_stop) \
+    X(fluid_player_get_status) \
+    X(fluid_player_get_current_tick) \
+    X(fluid_player_set_tick_callback)
+// clang-format on
 
 namespace fluid_api {
 
