@@ -1,0 +1,134 @@
+// What reaches a form from the window system: requests to paint, the mouse
+// and the keys.
+
+#include "platform/controls.h"
+
+void TForm::Invalidate() {
+    dirty_all_ = true;
+    InvalidateRect({0, 0, client_width_, client_height_});
+}
+
+void TForm::InvalidateRect(const TRect& r) {
+    dirty_rect_ = UnionRects(dirty_rect_, r);
+    if (!dirty_) {
+        dirty_ = true;
+        app_.Invalidate();
+    }
+}
+
+void TForm::Repaint() {
+    const TRect client{0, 0, client_width_, client_height_};
+    TRect region = IntersectRects(dirty_rect_, client);
+    if (surface_.Width() != client_width_ || surface_.Height() != client_height_) {
+        surface_ = TBitmap(client_width_, client_height_);
+        region = client;
+    }
+    if (dirty_all_) {
+        region = client;
+    }
+    dirty_ = false;
+    dirty_all_ = false;
+    dirty_rect_ = TRect();
+    // Only what changed is painted again; everything outside it is as the
+    // last repaint left it.
+    surface_.SetClip(region);
+    // Painting starts at the topmost graphic control that hides everything
+    // under it, such as a picture filling the window.
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = controls_.size(); i-- > 0;) {
+        if (!controls_[i]->IsWindowed() && controls_[i]->Visible() &&
+            controls_[i]->PaintsOpaque(region)) {
+            first = i;
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) {
+        surface_.FillRect(region, PixelFromColor(Color));
+    }
+    for (bool windowed : {false, true}) {
+        for (size_t i = windowed ? 0 : first; i < controls_.size(); ++i) {
+            TControl* c = controls_[i];
+            if (c->IsWindowed() == windowed && c->Visible() &&
+                !IntersectRects(c->BoundsRect(), region).IsEmpty()) {
+                c->Paint(surface_);
+            }
+        }
+    }
+    surface_.ClearClip();
+    if (peer_) {
+        peer_->PresentChanged(surface_, region);
+    }
+}
+
+void TForm::HandleMouseDown(MouseButton button, int x, int y) {
+    TControl* target = ControlAt(x, y, false);
+    if (button == MouseButton::Left) {
+        capture_ = target;
+    }
+    if (target != nullptr) {
+        target->MouseDown(button, x, y);
+    }
+}
+
+void TForm::HandleMouseUp(MouseButton button, int x, int y) {
+    if (button == MouseButton::Left) {
+        TControl* target = capture_;
+        capture_ = nullptr;
+        if (target != nullptr) {
+            target->MouseUp(button, x, y);
+        }
+        return;
+    }
+    if (button == MouseButton::Right) {
+        // The shortcut menu of the topmost control under the pointer, if it has one.
+        TControl* target = ControlAt(x, y, false);
+        if (target != nullptr) {
+            target->MouseUp(button, x, y);
+            if (target->PopupMenu != nullptr) {
+                target->PopupMenu->Popup(left_ + x, top_ + y);
+            }
+        }
+    }
+}
+
+void TForm::HandleMouseMove(int x, int y) {
+    if (capture_ != nullptr) {
+        capture_->MouseMove(x, y);
+    }
+    TControl* under = ControlAt(x, y, true);
+    if (under != hover_) {
+        if (hover_ != nullptr) {
+            hover_->MouseLeave();
+        }
+        hover_ = under;
+    }
+    if (under != nullptr && under != capture_) {
+        under->MouseMove(x, y);
+    }
+}
+
+void TForm::HandleMouseLeave() {
+    if (hover_ != nullptr) {
+        hover_->MouseLeave();
+        hover_ = nullptr;
+    }
+}
+
+void TForm::HandleKey(KeyCode key, bool shift, bool down) {
+    if (key == KeyCode::Tab) {
+        if (down) {
+            SelectNext(!shift);
+        }
+        return;
+    }
+    if (focused_ == nullptr) {
+        return;
+    }
+    if (down) {
+        focused_->KeyDown(key);
+    } else {
+        focused_->KeyUp(key);
+    }
+}

@@ -1,0 +1,66 @@
+#include <algorithm>
+
+#include "platform/controls.h"
+
+// ---- TImage
+
+void TImage::SetPicture(TBitmap picture) {
+    picture_ = std::move(picture);
+    indexed_ = TIndexedPicture();
+    PictureChanged();
+}
+
+void TImage::SetIndexedPicture(TIndexedPicture picture) {
+    indexed_ = std::move(picture);
+    picture_ = TBitmap();
+    PictureChanged();
+}
+
+void TImage::PictureChanged() {
+    expanded_valid_ = false;
+    expanded_ = TBitmap();
+    Invalidate();
+}
+
+const TBitmap& TImage::Picture() const {
+    if (indexed_.Empty()) {
+        return picture_;
+    }
+    if (!expanded_valid_) {
+        expanded_ = ToBitmap(indexed_);
+        expanded_valid_ = true;
+    }
+    return expanded_;
+}
+
+bool TImage::PaintsOpaque(const TRect& r) const {
+    const TRect box = BoundsRect();
+    return Visible() && Stretch && !PictureEmpty() && box.Left <= r.Left && box.Top <= r.Top &&
+           box.Right >= r.Right && box.Bottom >= r.Bottom;
+}
+
+void TImage::Paint(TBitmap& surface) {
+    if (PictureEmpty()) {
+        return;
+    }
+    const TRect box = BoundsRect();
+    const bool indexed = !indexed_.Empty();
+    const int pw = indexed ? indexed_.Width : picture_.Width();
+    const int ph = indexed ? indexed_.Height : picture_.Height();
+    if (Stretch || (pw <= Width() && ph <= Height())) {
+        // Scaled (or drawn as it is) straight onto the surface, only where the
+        // surface is being painted: no scaled copy is kept.
+        const TRect to = Stretch ? box : TRect{box.Left, box.Top, box.Left + pw, box.Top + ph};
+        if (indexed) {
+            StretchDrawNearest(surface, to, indexed_);
+        } else {
+            StretchDrawNearest(surface, to, picture_);
+        }
+        return;
+    }
+    // Unscaled pictures are clipped to the control's box.
+    const TBitmap& whole = Picture();
+    TBitmap clipped(std::min(whole.Width(), Width()), std::min(whole.Height(), Height()));
+    DrawUnscaled(clipped, 0, 0, whole);
+    DrawUnscaled(surface, Left(), Top(), clipped);
+}
