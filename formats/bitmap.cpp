@@ -10,6 +10,11 @@ TBitmap::TBitmap(int width, int height, std::uint32_t fill)
       height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_, fill) {}
 
+TBitmap::TBitmap(int width, int height, Unset)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * height_) {}
+
 void TBitmap::Fill(std::uint32_t p) {
     std::fill(pixels_.begin(), pixels_.end(), p);
 }
@@ -193,6 +198,11 @@ std::array<std::uint32_t, 256> Table(const TIndexedPicture& p) {
 }  // namespace
 
 void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src) {
+    if (dst_rect.Width() == src.Width() && dst_rect.Height() == src.Height()) {
+        // Source pixel for destination pixel: rows copied whole.
+        DrawUnscaled(dst, dst_rect.Left, dst_rect.Top, src);
+        return;
+    }
     Stretch(dst, dst_rect, src.Width(), src.Height(),
             [&](int sy, const int* columns, std::uint32_t* d, size_t n) {
                 const std::uint32_t* s = src.ScanLine(sy);
@@ -203,6 +213,10 @@ void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src)
 }
 
 void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TIndexedPicture& src) {
+    if (dst_rect.Width() == src.Width && dst_rect.Height() == src.Height) {
+        DrawUnscaled(dst, dst_rect.Left, dst_rect.Top, src);
+        return;
+    }
     const std::array<std::uint32_t, 256> table = Table(src);
     const std::size_t w = static_cast<std::size_t>(std::max(src.Width, 0));
     Stretch(dst, dst_rect, src.Width, src.Height,

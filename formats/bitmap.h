@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 // Colours as forms and fonts name them, 0x00BBGGRR: a type of their own, so
@@ -50,11 +53,36 @@ enum TCopyMode : std::uint32_t {
 
 class TCanvas;
 
+// Storage whose elements are left as they are when it grows without a value,
+// so that a picture about to be written whole is not first cleared.
+template <typename T>
+struct NoClearAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = NoClearAllocator<U>;
+    };
+    NoClearAllocator() = default;
+    template <typename U>
+    NoClearAllocator(const NoClearAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 class TBitmap {
 public:
     TBitmap() = default;
     // A bitmap of the given size, every pixel set to fill (0x00RRGGBB).
     TBitmap(int width, int height, std::uint32_t fill = 0xFFFFFF);
+    // A bitmap of the given size whose pixels are not set, for a caller that
+    // writes every one of them before anything reads it.
+    struct Unset {};
+    TBitmap(int width, int height, Unset);
 
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
     int Width() const { return width_; }
@@ -106,7 +134,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, NoClearAllocator<std::uint32_t>> pixels_;
     bool monochrome_ = false;
     TCopyMode copy_mode_ = cmSrcCopy;
     bool clipped_ = false;

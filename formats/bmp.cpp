@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "formats/bmp_writer.h"
 #include "formats/exceptions.h"
@@ -259,7 +260,8 @@ TBitmap Decoder::Run() {
 TBitmap Decoder::DecodeRows(const std::uint8_t* bits) const {
     const std::size_t stride = (static_cast<std::size_t>(width_) * bpp_ + 31) / 32 * 4;
     const Channel r(masks_[0]), g(masks_[1]), b(masks_[2]);
-    TBitmap out(width_, height_, 0);
+    // Every row and every pixel of it is written below.
+    TBitmap out(width_, height_, TBitmap::Unset{});
     for (int row = 0; row < height_; ++row) {
         const std::uint8_t* s = bits + static_cast<std::size_t>(row) * stride;
         std::uint32_t* d = out.ScanLine(RowY(row));
@@ -279,12 +281,25 @@ TBitmap Decoder::DecodeRows(const std::uint8_t* bits) const {
                     d[x] = Colour(s[x]);
                 }
                 break;
-            case 24:
-                for (int x = 0; x < width_; ++x) {
+            case 24: {
+                // Blue, green, red in a pixel's three bytes is 0x00RRGGBB read
+                // as a little-endian word with its top byte dropped; the last
+                // pixel of a row is read byte by byte, as its word could run
+                // past the end of the file.
+                int x = 0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    for (; x + 1 < width_; ++x) {
+                        std::uint32_t v;
+                        std::memcpy(&v, s + 3 * x, sizeof v);
+                        d[x] = v & 0xFFFFFF;
+                    }
+                }
+                for (; x < width_; ++x) {
                     const std::uint8_t* p = s + 3 * x;
                     d[x] = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
                 }
                 break;
+            }
             default:
                 for (int x = 0; x < width_; ++x) {
                     const std::uint32_t v = bpp_ == 16 ? U16(s + 2 * x) : U32(s + 4 * x);

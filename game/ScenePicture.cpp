@@ -1,6 +1,7 @@
 #include "game/ScenePicture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -57,9 +58,35 @@ TBitmap LayCharacter(const TBitmap& picture, const TBitmap& chara) {
 }
 
 TBitmap LayCharacter(const TIndexedPicture& picture, const TBitmap& chara) {
-    // The picture's top-left 800 x 600, unscaled, on white: as CopyRect of
-    // its 32-bit pixels would give.
-    TBitmap surface(kSurfaceWidth, kSurfaceHeight, 0xFFFFFF);
-    DrawUnscaled(surface, 0, 0, picture);
-    return Overlay(std::move(surface), chara);
+    // The picture's top-left 800 x 600, unscaled, on white (as CopyRect of its
+    // 32-bit pixels would give), with the character over it as Overlay lays
+    // it: each row of the surface written once, while it is still in cache.
+    std::array<std::uint32_t, 256> table{};
+    std::copy_n(picture.ColorMap.begin(), std::min(picture.ColorMap.size(), table.size()),
+                table.begin());
+    const int pw = std::clamp(picture.Width, 0, kSurfaceWidth);
+    const int ph = std::clamp(picture.Height, 0, kSurfaceHeight);
+    const int cw = std::min(chara.Width(), kSurfaceWidth);
+    const int ch = std::min(chara.Height(), kSurfaceHeight);
+    TBitmap surface(kSurfaceWidth, kSurfaceHeight, TBitmap::Unset{});
+    for (int y = 0; y < kSurfaceHeight; ++y) {
+        std::uint32_t* d = surface.ScanLine(y);
+        int x = 0;
+        if (y < ph) {
+            const std::uint8_t* s =
+                picture.Indices.data() + static_cast<std::size_t>(y) * picture.Width;
+            for (; x < pw; ++x) {
+                d[x] = table[s[x]];
+            }
+        }
+        std::fill(d + x, d + kSurfaceWidth, 0xFFFFFF);
+        if (y < ch) {
+            const std::uint32_t* c = chara.ScanLine(y);
+            for (x = 0; x < cw; ++x) {
+                const std::uint32_t mask = (c[x] & 0xFFFFFF) == 0 ? 0xFFFFFF : 0x000000;
+                d[x] = (d[x] & mask) | c[x];
+            }
+        }
+    }
+    return surface;
 }

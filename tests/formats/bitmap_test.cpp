@@ -182,18 +182,7 @@ TEST(Monochrome, ColourDrawnOntoAMaskKeepsItTwoValued) {
 
 namespace {
 
-// A paletted picture whose indices run past its colour map, as a quantiser's
-// map of fewer than 256 colours leaves them.
-TIndexedPicture Paletted(int w, int h) {
-    TIndexedPicture p;
-    p.Width = w;
-    p.Height = h;
-    for (int i = 0; i < w * h; ++i) {
-        p.Indices.push_back(static_cast<std::uint8_t>((i * 37 + i / w * 11) % 12));
-    }
-    p.ColorMap = {0x102030, 0xFFFFFF, 0x000001, 0xA0B0C0, 0x123456, 0xFEDCBA, 0x00FF00, 0x808080};
-    return p;
-}
+using pictures_test::Paletted;
 
 std::vector<std::uint32_t> Pixels(const TBitmap& b) {
     std::vector<std::uint32_t> out;
@@ -233,6 +222,40 @@ TEST(IndexedPicture, DrawsAsItsThirtyTwoBitPixelsDo) {
     const TBitmap b = ToBitmap(p);
     EXPECT_EQ(b.Pixel(0, 0), 0x808080u);
     EXPECT_EQ(b.Pixel(1, 0), 0x000000u);
+}
+
+// Drawn into a rectangle of its own size a picture is copied pixel for pixel,
+// within the rectangle, the target and the target's clip, and nothing else.
+TEST(StretchDrawNearest, AtTheSourcesOwnSizeCopiesWithinTheClip) {
+    const struct {
+        TRect dest;
+        TRect clip;
+    } cases[] = {
+        {{0, 0, 17, 9}, {0, 0, 40, 30}},
+        {{-5, -3, 12, 6}, {0, 0, 40, 30}},
+        {{30, 25, 47, 34}, {2, 3, 35, 28}},
+        {{4, 4, 21, 13}, {10, 6, 12, 30}},
+    };
+    const TIndexedPicture indexed = Paletted(17, 9);
+    const TBitmap expanded = ToBitmap(indexed);
+    for (const auto& c : cases) {
+        TBitmap expected(40, 30, 0xABCDEF);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                if (c.dest.Contains(x, y) && c.clip.Contains(x, y)) {
+                    expected.SetPixel(x, y, expanded.Pixel(x - c.dest.Left, y - c.dest.Top));
+                }
+            }
+        }
+        TBitmap a(40, 30, 0xABCDEF), b(40, 30, 0xABCDEF);
+        a.SetClip(c.clip);
+        b.SetClip(c.clip);
+        StretchDrawNearest(a, c.dest, indexed);
+        StretchDrawNearest(b, c.dest, expanded);
+        EXPECT_EQ(Pixels(a), Pixels(expected))
+            << "paletted at " << c.dest.Left << ", " << c.dest.Top;
+        EXPECT_EQ(Pixels(b), Pixels(expected)) << "32-bit at " << c.dest.Left << ", " << c.dest.Top;
+    }
 }
 
 }  // namespace

@@ -237,6 +237,12 @@ TEST(ReadBmp, DecodesEachPixelFormat) {
         {"24 bits, blue first, rows padded to 4 bytes",
          TrueColour(1, 2, 24, {0x00, 0x00, 0xFF, 0, 0xCC, 0x00, 0x00, 0}),
          {"c", "r"}},
+        {"24 bits, rows of whole words: no pad, each pixel's bytes run into the next's, "
+         "the last pixel ends the file",
+         TrueColour(4, 2, 24,
+                    {0xCC, 0,    0,    0xCC, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF,  // bottom row
+                     0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xCC, 0, 0, 0xCC, 0,    0}),   // top row
+         {"wucc", "ccuw"}},
         {"32 bits, the fourth byte ignored",
          TrueColour(2, 1, 32, {0xCC, 0x00, 0x00, 0xFF, 0x08, 0x08, 0x08, 0x80}),
          {"cg"}},

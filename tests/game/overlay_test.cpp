@@ -129,6 +129,30 @@ TEST_F(Overlay, TwoInARowShowBothCharacters) {
                                                              : kGrey; }), "");
 }
 
+// The paletted background is composed in one pass of its own; it must give
+// what the 32-bit one gives, whichever of the two is larger in each direction.
+TEST(OverlayOnPaletted, GivesWhatTheThirtyTwoBitPictureGives) {
+    const struct {
+        int back_width, back_height, chara_width, chara_height;
+    } cases[] = {
+        {800, 600, 800, 600}, {792, 573, 801, 601}, {810, 620, 3, 2},
+        {799, 601, 600, 799}, {801, 599, 1, 1},     {1, 1, 800, 600},
+    };
+    for (const auto& c : cases) {
+        const TIndexedPicture back = pictures_test::Paletted(c.back_width, c.back_height);
+        // Black stripes let the picture through; the rest is the character's.
+        const TBitmap chara = Make(c.chara_width, c.chara_height, [](int x, int y) {
+            return (x / 3 + y) % 4 == 0 ? 0u : Texture(x, y) ^ 0x800000;
+        });
+        EXPECT_EQ(
+            Difference(LayCharacter(back, chara), [&, want = LayCharacter(ToBitmap(back), chara)](
+                                                      int x, int y) { return want.Pixel(x, y); }),
+            "")
+            << c.back_width << " x " << c.back_height << " under " << c.chara_width << " x "
+            << c.chara_height;
+    }
+}
+
 TEST_F(Overlay, FindsTheFileWhateverTheLetterCase) {
     WriteCharacter("rvstd05.BMP", TBitmap(1, 1, kRed));
     const TBitmap got = LayCharacter(TBitmap(800, 600, kGrey), "RVSTD05.bmp");

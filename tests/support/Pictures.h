@@ -224,4 +224,17 @@ inline std::vector<std::uint32_t> Pixels(const TBitmap& b) {
     return out;
 }
 
+// A paletted picture whose indices run past its colour map (those pixels are
+// black), as a quantiser's map of fewer than 256 colours leaves them.
+inline TIndexedPicture Paletted(int w, int h) {
+    TIndexedPicture p;
+    p.Width = w;
+    p.Height = h;
+    for (int i = 0; i < w * h; ++i) {
+        p.Indices.push_back(static_cast<std::uint8_t>((i * 37 + i / w * 11) % 12));
+    }
+    p.ColorMap = {0x102030, 0xFFFFFF, 0x000001, 0xA0B0C0, 0x123456, 0xFEDCBA, 0x00FF00, 0x808080};
+    return p;
+}
+
 }  // namespace pictures_test
