@@ -11,22 +11,19 @@
 #include <utility>
 #include <vector>
 
-// Colours in the class library's encoding: 0x00BBGGRR.
-using TColor = std::uint32_t;
+// Colours as forms and fonts name them, 0x00BBGGRR: a type of their own, so
+// that a colour is never taken for a pixel (0x00RRGGBB) nor a pixel for a
+// colour. PixelFromColor is the one way from the first to the second.
+enum class TColor : std::uint32_t { clBlack = 0x000000, clWhite = 0xFFFFFF, clRed = 0x0000FF };
+using enum TColor;
 
 constexpr TColor RGBColor(int r, int g, int b) {
     return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr std::uint32_t PixelFromColor(TColor c) {
+constexpr std::uint32_t PixelFromColor(TColor color) {
+    const auto c = static_cast<std::uint32_t>(color);
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-constexpr TColor ColorFromPixel(std::uint32_t p) {
-    return PixelFromColor(p);
-}
-
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clRed = 0x0000FF;
 
 struct TRect {
     int Left = 0;

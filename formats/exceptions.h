@@ -1,7 +1,9 @@
 #pragma once
 
-// The exception family of the class layer. Messages are CP932 bytes, like every
-// string of the game; they are converted only where they are shown.
+// The exception family the game's code catches, and the errors of reading files
+// and pictures. The class layer adds its own (EMCIDeviceError, in
+// platform/mediaplayer.h). Messages are CP932 bytes, like every string of the
+// game; they are converted only where they are shown.
 
 #include <exception>
 #include <string>
@@ -46,6 +48,5 @@ private:
 VELMORA_EXCEPTION_CLASS(EFOpenError);
 VELMORA_EXCEPTION_CLASS(EInvalidGraphic);
 VELMORA_EXCEPTION_CLASS(EJPEGException);
-VELMORA_EXCEPTION_CLASS(EMCIDeviceError);
 
 #undef VELMORA_EXCEPTION_CLASS

@@ -43,8 +43,14 @@ void DecodeAhead::Want(std::vector<Job> jobs) {
     changed_.notify_all();
 }
 
+void DecodeAhead::WaitIfDecoding(std::unique_lock<std::mutex>& lock,
+                                 const std::vector<std::uint8_t>& bytes) {
+    changed_.wait(lock, [&] { return decoding_ == nullptr || *decoding_ != bytes; });
+}
+
 std::optional<DecodedJpeg> DecodeAhead::TakeBackground(const std::vector<std::uint8_t>& bytes) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    WaitIfDecoding(lock, bytes);
     for (Result& r : results_) {
         if (r.background && r.background_bytes == bytes) {
             std::optional<DecodedJpeg> out = std::move(r.background);
@@ -58,7 +64,8 @@ std::optional<DecodedJpeg> DecodeAhead::TakeBackground(const std::vector<std::ui
 
 std::optional<TBitmap> DecodeAhead::TakeComposite(const std::vector<std::uint8_t>& background,
                                                   const std::vector<std::uint8_t>& character) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    WaitIfDecoding(lock, background);
     for (Result& r : results_) {
         if (r.composite && r.background_bytes == background && r.character_bytes == character) {
             std::optional<TBitmap> out = std::move(r.composite);
@@ -84,26 +91,34 @@ std::size_t DecodeAhead::Ready() {
     return results_.size();
 }
 
-std::optional<DecodeAhead::Result> DecodeAhead::Make(const Job& job) {
+bool DecodeAhead::Decoding() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decoding_ != nullptr;
+}
+
+bool DecodeAhead::Make(const Job& job, Result& r) {
     // Any failure here is the step's to report, when it meets the file itself.
     try {
-        Result r;
         r.job = job;
         if (!platform::TryReadFileBytes(job.background, r.background_bytes) ||
             r.background_bytes.empty()) {
-            return std::nullopt;
+            return false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            decoding_ = &r.background_bytes;
         }
         r.background = DecodeJpeg(r.background_bytes.data(), r.background_bytes.size());
         if (!job.character.empty()) {
             if (!platform::TryReadFileBytes(job.character, r.character_bytes)) {
-                return std::nullopt;
+                return false;
             }
             const TBitmap character = ReadBmp(r.character_bytes.data(), r.character_bytes.size());
             r.composite = LayCharacter(*r.background, character);
         }
-        return r;
+        return true;
     } catch (const std::exception&) {
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -118,11 +133,13 @@ void DecodeAhead::Work() {
         queue_.erase(queue_.begin());
         working_ = true;
         lock.unlock();
-        std::optional<Result> made = Make(job);
+        Result made;
+        const bool ok = Make(job, made);
         lock.lock();
         working_ = false;
-        if (made && Wanted(job)) {
-            results_.push_back(std::move(*made));
+        decoding_ = nullptr;
+        if (ok && Wanted(job)) {
+            results_.push_back(std::move(made));
         }
         changed_.notify_all();
     }

@@ -38,8 +38,11 @@ public:
     void Want(std::vector<Job> jobs);
 
     // The decode of a background made from exactly these bytes, if one is ready.
+    // One the worker is decoding from them right now is waited for: sooner
+    // than a decode of its own, and a large picture is not held twice.
     std::optional<DecodedJpeg> TakeBackground(const std::vector<std::uint8_t>& bytes);
-    // The composite of exactly these background and character bytes, if ready.
+    // The composite of exactly these background and character bytes, if ready
+    // (or being made from that background now, as above).
     std::optional<TBitmap> TakeComposite(const std::vector<std::uint8_t>& background,
                                          const std::vector<std::uint8_t>& character);
 
@@ -47,6 +50,8 @@ public:
     void Wait();
     // How many wanted pictures are ready (a failed job leaves none).
     std::size_t Ready();
+    // Whether the worker is decoding a background it has read.
+    bool Decoding();
 
 private:
     struct Result {
@@ -56,8 +61,11 @@ private:
         std::vector<std::uint8_t> character_bytes;
         std::optional<TBitmap> composite;
     };
-    static std::optional<Result> Make(const Job& job);
+    // False when the job fails.
+    bool Make(const Job& job, Result& r);
     void Work();
+    // Under the lock: waits while the worker decodes these very bytes.
+    void WaitIfDecoding(std::unique_lock<std::mutex>& lock, const std::vector<std::uint8_t>& bytes);
     bool Wanted(const Job& job) const;
     // Under the lock: forgets results whose pictures were both taken.
     void DropIfUsedUp();
@@ -68,6 +76,8 @@ private:
     std::vector<Job> queue_;
     std::vector<Result> results_;
     bool working_ = false;
+    // The bytes of the background the worker is decoding, or null.
+    const std::vector<std::uint8_t>* decoding_ = nullptr;
     bool stopping_ = false;
     std::thread worker_;
 };

@@ -25,7 +25,7 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
     Caption = "Orvenne";
     BorderStyle = TBorderStyle::None;
     Position = TPosition::ScreenCenter;
-    Color = 11121150;
+    Color = TColor{11121150};
     Font = TFont{Cp932("ＭＳ Ｐゴシック"), 12, clBlack, TFontStyle::Regular};
     SetClientSize(792, 573);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/exceptions.h"
 #include "platform/controls.h"
 
 // What a completion notification reports.
@@ -58,6 +59,14 @@ int MciCodeForMidi(formats::MidiError error);
 // The text for one of the codes above (CP932), or empty for an unknown code. The
 // soundfont texts name no file here; the FluidSynth device adds its path.
 std::string MciErrorText(int code);
+
+// What the media player raises when its device refuses a command: one of the
+// texts above. A handler shows it as it shows every other Exception.
+class EMCIDeviceError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const override { return "EMCIDeviceError"; }
+};
 
 class MciDevice {
 public:

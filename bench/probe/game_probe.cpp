@@ -7,8 +7,9 @@
 // soundfont: only what the music device does at start-up (its library opened,
 // the soundfont loaded) in the same way; prints how long it took.
 // play: plays the story once from New Game to the game's end through the
-// scripted player, with the synthesiser playing every track, and prints the
-// peak and final resident memory.
+// scripted player, with the synthesiser playing every track (50 ms of it
+// rendered at each of the player's actions), and prints the peak and final
+// resident memory.
 // steps: New Game and six steps of the folder's first chapter, then the same
 // memory figures.
 // idle-title, idle-scene, idle-musicoff: the program as app/main.cpp starts
@@ -174,6 +175,8 @@ int Idle(const std::string& mode) {
     return 0;
 }
 
+constexpr int kMusicPerActionMs = 50;
+
 int Play(const std::string& dir, int steps) {
     long errors = 0;
     bool question = false;
@@ -186,7 +189,7 @@ int Play(const std::string& dir, int steps) {
         }
     });
     std::ostream log(&sink);
-    std::unique_ptr<MciDevice> music = CreateFluidSynthRenderer(DefaultSoundfontPath());
+    std::unique_ptr<RenderingDevice> music = CreateFluidSynthRenderer(DefaultSoundfontPath());
     driver::Driver d(dir, log);
     // Painted as the program paints, so that the windows' pictures count.
     d.App().SetPaintWhenIdle(true);
@@ -197,6 +200,10 @@ int Play(const std::string& dir, int steps) {
     bool started = false, ended = false;
     int clicks = 0;
     const bool ok = d.Run([&]() -> std::optional<std::string> {
+        // The music sounds between the player's actions, as it does while
+        // they read: the synthesiser works, and holds the instruments of
+        // each track it plays (the game's tracks set them all at their start).
+        music->Render(kMusicPerActionMs);
         TSelction& choice = d.Windows().Choice();
         if (question) {
             question = false;

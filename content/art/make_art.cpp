@@ -1,7 +1,8 @@
 // Draws the demo game's pictures into the game folder: the title and the
 // backgrounds (content/backgrounds) as JPEG, the standing figures
-// (content/figures) as BMP. Everything comes from code and seeded noise, so the
-// game folder is rebuilt byte for byte the same.
+// (content/figures) as BMP, each under the name the game builds for its number
+// (scenario/ScenarioFormat.h). Everything comes from code and seeded noise, so
+// the game folder is rebuilt byte for byte the same.
 //
 // Usage: make_art OUTPUT_FOLDER
 
@@ -16,6 +17,7 @@
 #include "content/figures/figures.h"
 #include "content/kit/fonts.h"
 #include "content/kit/output.h"
+#include "scenario/ScenarioFormat.h"
 
 using namespace backgrounds;
 using namespace figures;
@@ -33,63 +35,64 @@ int main(int argc, char** argv) {
         return 1;
     const std::string folder = argv[1];
 
-    struct Figure {
-        const char* name;
+    // Each picture under the number the scenario files give it.
+    struct Picture {
+        int number;
         std::function<QImage()> draw;
     };
     // The boy stands at four fifths of a grown-up's height; a figure in a
     // choice scene stands to the left of the window.
     constexpr double kChild = 0.78, kBeside = -250;
-    const Figure figures[] = {
-        {"RVSTD01.bmp", [] { return FigureFriend(Mood::Calm); }},
-        {"RVSTD02.bmp", [] { return FigureWoman(Mood::Calm); }},
-        {"RVSTD03.bmp", [] { return FigureOwner(Mood::Calm); }},
-        {"RVSTD04.bmp", [] { return Smaller(FigureBoy(Mood::Calm), kChild); }},
-        {"RVSTD05.bmp", [] { return FigureAttendant(Mood::Calm); }},
-        {"RVSTD06.bmp", [] { return FigureFriend(Mood::Tears); }},
-        {"RVSTD07.bmp", [] { return FigureFriend(Mood::Smile); }},
-        {"RVSTD08.bmp", [] { return FigureWoman(Mood::Tears); }},
-        {"RVSTD09.bmp", [] { return FigureWoman(Mood::Smile); }},
-        {"RVSTD10.bmp", [] { return FigureOwner(Mood::Tears); }},
-        {"RVSTD11.bmp", [] { return Smaller(FigureBoy(Mood::Smile), kChild); }},
-        {"RVSTD12.bmp", [] { return FigureAttendant(Mood::Smile); }},
-        {"RVSTD13.bmp", [] { return Beside(FigureFriend(Mood::Calm), kBeside); }},
-        {"RVSTD14.bmp", [] { return Beside(FigureWoman(Mood::Calm), kBeside - 50); }},
+    const Picture figures[] = {
+        {1, [] { return FigureFriend(Mood::Calm); }},
+        {2, [] { return FigureWoman(Mood::Calm); }},
+        {3, [] { return FigureOwner(Mood::Calm); }},
+        {4, [] { return Smaller(FigureBoy(Mood::Calm), kChild); }},
+        {5, [] { return FigureAttendant(Mood::Calm); }},
+        {6, [] { return FigureFriend(Mood::Tears); }},
+        {7, [] { return FigureFriend(Mood::Smile); }},
+        {8, [] { return FigureWoman(Mood::Tears); }},
+        {9, [] { return FigureWoman(Mood::Smile); }},
+        {10, [] { return FigureOwner(Mood::Tears); }},
+        {11, [] { return Smaller(FigureBoy(Mood::Smile), kChild); }},
+        {12, [] { return FigureAttendant(Mood::Smile); }},
+        {13, [] { return Beside(FigureFriend(Mood::Calm), kBeside); }},
+        {14, [] { return Beside(FigureWoman(Mood::Calm), kBeside - 50); }},
     };
-    struct Scene {
-        const char* name;
-        std::function<QImage()> draw;
-    };
-    const Scene scenes[] = {
-        {"RVBg001.jpg", BackgroundArcade},
-        {"RVBg002.jpg", BackgroundRoom},
-        {"RVBg003.jpg", BackgroundStation},
-        {"RVBg004.jpg", BackgroundShrine},
-        {"RVBg005.jpg", [] { return BackgroundRiver(false); }},
-        {"RVBg006.jpg", BackgroundBookshop},
-        {"RVBg007.jpg", BackgroundCafe},
-        {"RVBg008.jpg", [] { return BackgroundSquare(false); }},
-        {"RVBg009.jpg", [] { return BackgroundHill(false); }},
-        {"RVBg010.jpg", [] { return BackgroundHill(true); }},
-        {"RVBg011.jpg", [] { return BackgroundPath(false); }},
-        {"RVBg012.jpg", [] { return BackgroundPath(true); }},
-        {"RVBg013.jpg", [] { return BackgroundRiver(true); }},
-        {"RVBg014.jpg", [] { return BackgroundSquare(true); }},
-        {"RVBg015.jpg", [] { return BackgroundHill(false, true); }},
-        {"RVTitle.jpg", Title},
+    const Picture scenes[] = {
+        {1, BackgroundArcade},
+        {2, BackgroundRoom},
+        {3, BackgroundStation},
+        {4, BackgroundShrine},
+        {5, [] { return BackgroundRiver(false); }},
+        {6, BackgroundBookshop},
+        {7, BackgroundCafe},
+        {8, [] { return BackgroundSquare(false); }},
+        {9, [] { return BackgroundHill(false); }},
+        {10, [] { return BackgroundHill(true); }},
+        {11, [] { return BackgroundPath(false); }},
+        {12, [] { return BackgroundPath(true); }},
+        {13, [] { return BackgroundRiver(true); }},
+        {14, [] { return BackgroundSquare(true); }},
+        {15, [] { return BackgroundHill(false, true); }},
     };
     bool ok = true;
-    for (const Scene& s : scenes) {
-        const std::string path = folder + "/" + s.name;
+    auto write_jpeg = [&](const std::string& name, const QImage& picture) {
+        const std::string path = folder + "/" + name;
         std::string error;
-        if (!kit::WriteJpeg(s.draw(), path, error)) {
+        if (!kit::WriteJpeg(picture, path, error)) {
             std::fprintf(stderr, "make_art: %s: %s\n", path.c_str(), error.c_str());
             ok = false;
         }
+    };
+    for (const Picture& s : scenes) {
+        write_jpeg(BackgroundFileName(s.number), s.draw());
     }
-    for (const Figure& f : figures) {
-        if (!kit::WriteFile(folder + "/" + f.name, kit::EncodeBmp24(FinishFigure(f.draw())))) {
-            std::fprintf(stderr, "make_art: cannot write %s/%s\n", folder.c_str(), f.name);
+    write_jpeg(kTitlePictureName, Title());
+    for (const Picture& f : figures) {
+        const std::string name = CharacterFileName(f.number);
+        if (!kit::WriteFile(folder + "/" + name, kit::EncodeBmp24(FinishFigure(f.draw())))) {
+            std::fprintf(stderr, "make_art: cannot write %s/%s\n", folder.c_str(), name.c_str());
             ok = false;
         }
     }

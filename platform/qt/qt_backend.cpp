@@ -1,26 +1,21 @@
 // The Qt backend: one QWidget per form that shows the form's finished picture and
-// turns Qt's input into InputEvents; text rasterising; the event pump.
+// turns Qt's input into InputEvents; the event pump. What the driver and the
+// tests send into the windows and read back of them is in qt_automation.cpp.
 
 #include <QtGui/qguiapplication_platform.h>
-#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileDialog>
 #include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -43,7 +38,6 @@
 
 #include "formats/text.h"
 #include "platform/application.h"
-#include "platform/automation.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/qt/qt_accessibility.h"
@@ -413,14 +407,8 @@ void SetOwnerWindow(QWidget* window, QWidget* owner) {
     }
 }
 
-// What the window system is asked for one window, as the tests read it back.
-struct RequestedWindowStates {
-    bool skip_taskbar = false;
-    bool modal = false;
-    bool above = false;
-};
-std::map<const QWidget*, RequestedWindowStates>& RequestedStates() {
-    static std::map<const QWidget*, RequestedWindowStates> states;
+std::map<const QWidget*, qt_windows::RequestedStates>& Requested() {
+    static std::map<const QWidget*, qt_windows::RequestedStates> states;
     return states;
 }
 
@@ -445,7 +433,7 @@ void SetMoveOnly(QWidget* window) {
 void qt_windows::ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal,
                             bool above, bool move_only) {
     SetOwnerWindow(window, owner);
-    RequestedStates()[window] = {skip_taskbar, modal, above};
+    Requested()[window] = {skip_taskbar, modal, above};
     SetExtraWindowStates(window, skip_taskbar, modal, above);
     if (move_only) {
         SetMoveOnly(window);
@@ -455,6 +443,42 @@ void qt_windows::ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, 
 QWidget* qt_windows::FormWidget(TForm* form) {
     const auto it = Windows().find(form);
     return it != Windows().end() ? it->second : nullptr;
+}
+
+TForm* qt_windows::FormShownIn(const QWidget* window) {
+    for (const auto& [form, w] : Windows()) {
+        if (w == window) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+TForm* qt_windows::FormShownIn(const QWindow* handle) {
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [form, w] : Windows()) {
+        if (w->windowHandle() == handle) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+QPointF qt_windows::ClientPoint(TForm* form, int x, int y) {
+    const auto it = Windows().find(form);
+    return it != Windows().end() ? it->second->ToLocal(x, y) : QPointF();
+}
+
+bool qt_windows::DrawsCaption(TForm* form) {
+    const auto it = Windows().find(form);
+    return it != Windows().end() && it->second->NonClientSize().height() > 0;
+}
+
+qt_windows::RequestedStates qt_windows::RequestedStatesOf(const QWidget* window) {
+    const auto it = Requested().find(window);
+    return it != Requested().end() ? it->second : RequestedStates{};
 }
 
 namespace {
@@ -469,7 +493,7 @@ public:
         window_->ForgetSurface();
         qt_accessibility::Detach(window_);
         Windows().erase(form_);
-        RequestedStates().erase(window_);
+        Requested().erase(window_);
         delete window_;
     }
 
@@ -681,227 +705,3 @@ private:
 std::unique_ptr<Backend> CreateQtBackend(bool offscreen) {
     return std::make_unique<QtBackend>(offscreen);
 }
-
-namespace automation {
-
-namespace {
-
-FormWindow* WindowOf(TForm* form) {
-    auto it = Windows().find(form);
-    return it == Windows().end() ? nullptr : it->second;
-}
-
-}  // namespace
-
-void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, int y) {
-    FormWindow* w = WindowOf(form);
-    if (w == nullptr) {
-        return;
-    }
-    const Qt::MouseButton b = button == MouseButton::Right    ? Qt::RightButton
-                              : button == MouseButton::Middle ? Qt::MiddleButton
-                                                              : Qt::LeftButton;
-    const QPointF local = w->ToLocal(x, y);
-    const QPointF global = w->mapToGlobal(local);
-    QEvent::Type type = QEvent::MouseMove;
-    Qt::MouseButtons buttons = Qt::NoButton;
-    Qt::MouseButton which = Qt::NoButton;
-    if (kind == InputEvent::Kind::MouseDown) {
-        type = QEvent::MouseButtonPress;
-        buttons = b;
-        which = b;
-    } else if (kind == InputEvent::Kind::MouseUp) {
-        type = QEvent::MouseButtonRelease;
-        which = b;
-    } else if (kind == InputEvent::Kind::MouseLeave) {
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(w, &leave);
-        return;
-    }
-    QMouseEvent ev(type, local, global, which, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &ev);
-}
-
-void SendKey(TForm* form, KeyCode key, bool shift) {
-    FormWindow* w = WindowOf(form);
-    if (w == nullptr) {
-        return;
-    }
-    int qk = Qt::Key_unknown;
-    switch (key) {
-        case KeyCode::Tab:
-            qk = shift ? Qt::Key_Backtab : Qt::Key_Tab;
-            break;
-        case KeyCode::Space:
-            qk = Qt::Key_Space;
-            break;
-        case KeyCode::Enter:
-            qk = Qt::Key_Return;
-            break;
-        case KeyCode::Escape:
-            qk = Qt::Key_Escape;
-            break;
-        case KeyCode::Other:
-            qk = Qt::Key_A;
-            break;
-    }
-    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
-    QKeyEvent down(QEvent::KeyPress, qk, mods);
-    QCoreApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, qk, mods);
-    QCoreApplication::sendEvent(w, &up);
-}
-
-void SendActivation(TForm* form) {
-    if (FormWindow* w = WindowOf(form)) {
-        QEvent ev(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(w, &ev);
-    }
-}
-
-void SendDeactivation(TForm* form) {
-    if (FormWindow* w = WindowOf(form)) {
-        QEvent ev(QEvent::WindowDeactivate);
-        QCoreApplication::sendEvent(w, &ev);
-    }
-}
-
-void SendCloseRequest(TForm* form) {
-    if (FormWindow* w = WindowOf(form)) {
-        QCloseEvent ev;
-        QCoreApplication::sendEvent(w, &ev);
-    }
-}
-
-WindowFacts DescribeWindow(TForm* form) {
-    WindowFacts facts;
-    FormWindow* w = WindowOf(form);
-    if (w == nullptr) {
-        return facts;
-    }
-    const Qt::WindowFlags flags = w->windowFlags();
-    facts.title = w->windowTitle().toStdString();
-    if (QWindow* handle = w->windowHandle(); handle != nullptr && handle->transientParent()) {
-        for (const auto& [f, window] : Windows()) {
-            if (window->windowHandle() == handle->transientParent()) {
-                facts.owner = f;
-            }
-        }
-    }
-    facts.menu = (flags & Qt::WindowType_Mask) == Qt::Popup;
-    facts.manager_frame = !(flags & Qt::FramelessWindowHint) && !facts.menu;
-    facts.drawn_caption = w->NonClientSize().height() > 0;
-    const bool customized = flags & Qt::CustomizeWindowHint;
-    facts.minimize_button =
-        facts.manager_frame && (!customized || flags & Qt::WindowMinimizeButtonHint);
-    facts.maximize_button =
-        facts.manager_frame && (!customized || flags & Qt::WindowMaximizeButtonHint);
-    facts.close_button = facts.manager_frame && (!customized || flags & Qt::WindowCloseButtonHint);
-    facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
-    const auto requested = RequestedStates().find(w);
-    if (requested != RequestedStates().end()) {
-        facts.skip_taskbar = requested->second.skip_taskbar;
-        facts.modal = requested->second.modal;
-        facts.stays_on_top = facts.stays_on_top || requested->second.above;
-    }
-    const double scale = w->devicePixelRatioF();
-    facts.device_width = static_cast<int>(std::lround(w->width() * scale));
-    facts.device_height = static_cast<int>(std::lround(w->height() * scale));
-    return facts;
-}
-
-namespace {
-
-QDialog* ShowingDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) {
-            return d;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-DialogFacts DescribeDialog() {
-    DialogFacts facts;
-    QDialog* d = ShowingDialog();
-    if (d == nullptr) {
-        return facts;
-    }
-    facts.showing = true;
-    facts.title = d->windowTitle().toStdString();
-    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
-        if (qobject_cast<QPushButton*>(b) != nullptr && b->isVisible()) {
-            facts.buttons.push_back(b->text().toStdString());
-        }
-    }
-    if (QWindow* handle = d->windowHandle(); handle != nullptr && handle->transientParent()) {
-        for (const auto& [f, window] : Windows()) {
-            if (window->windowHandle() == handle->transientParent()) {
-                facts.owner = f;
-            }
-        }
-    }
-    const Qt::WindowFlags flags = d->windowFlags();
-    const bool framed = !(flags & Qt::FramelessWindowHint);
-    const bool customized = flags & Qt::CustomizeWindowHint;
-    facts.minimize_button = framed && (!customized || flags & Qt::WindowMinimizeButtonHint);
-    facts.maximize_button = framed && (!customized || flags & Qt::WindowMaximizeButtonHint);
-    facts.close_button = framed && (!customized || flags & Qt::WindowCloseButtonHint);
-    // DrawnFrame has no meta-object of its own, so findChild would take any
-    // widget for one: look at the children's real types.
-    const QObjectList& children = d->children();
-    facts.drawn_caption = std::any_of(children.begin(), children.end(), [](const QObject* o) {
-        return dynamic_cast<const DrawnFrame*>(o) != nullptr;
-    });
-    facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
-    if (const auto it = RequestedStates().find(d); it != RequestedStates().end()) {
-        facts.skip_taskbar = it->second.skip_taskbar;
-        facts.stays_on_top = facts.stays_on_top || it->second.above;
-    }
-    return facts;
-}
-
-bool PressDialogButton(const std::string& text_utf8) {
-    QDialog* d = ShowingDialog();
-    if (d == nullptr) {
-        return false;
-    }
-    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
-        if (b->isVisible() && b->text().toStdString() == text_utf8) {
-            b->click();
-            return true;
-        }
-    }
-    return false;
-}
-
-TForm* SystemActiveForm() {
-    QWidget* active = QApplication::activeWindow();
-    for (const auto& [form, window] : Windows()) {
-        if (window == active) {
-            return form;
-        }
-    }
-    return nullptr;
-}
-
-TBitmap GrabWindow(TForm* form) {
-    FormWindow* w = WindowOf(form);
-    if (w == nullptr) {
-        return {};
-    }
-    const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    TBitmap out(shot.width(), shot.height());
-    for (int y = 0; y < shot.height(); ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(shot.constScanLine(y));
-        std::uint32_t* dst = out.ScanLine(y);
-        for (int x = 0; x < shot.width(); ++x) {
-            dst[x] = src[x] & 0x00FFFFFF;
-        }
-    }
-    return out;
-}
-
-}  // namespace automation

@@ -14,7 +14,6 @@
 
 #include "formats/text.h"
 #include "platform/application.h"
-#include "platform/automation.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_windows.h"

@@ -1,13 +1,14 @@
 #pragma once
 
-// What the Qt backend's windows offer its dialogs: the classic frame and
-// caption bar, showing a top-level window with its owner and states, and the
-// window of a form.
+// What the Qt backend's windows offer its dialogs and its automation: the
+// classic frame and caption bar, showing a top-level window with its owner and
+// states, the window of a form and what the tests read back of it.
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
@@ -80,5 +81,23 @@ void ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal, 
 
 // The window a form is shown in, or nullptr when it has none yet.
 QWidget* FormWidget(TForm* form);
+// The form shown in a window (its widget, or its window system handle), or
+// nullptr.
+TForm* FormShownIn(const QWidget* window);
+TForm* FormShownIn(const QWindow* handle);
+// A point of a form's client area, in game pixels, as a Qt position in its
+// window.
+QPointF ClientPoint(TForm* form, int x, int y);
+// Whether the form's window draws its own caption bar and frame.
+bool DrawsCaption(TForm* form);
+
+// What ShowWindow asked the window system for a window, kept for the tests to
+// read back; all false for a window it never showed.
+struct RequestedStates {
+    bool skip_taskbar = false;
+    bool modal = false;
+    bool above = false;
+};
+RequestedStates RequestedStatesOf(const QWidget* window);
 
 }  // namespace qt_windows

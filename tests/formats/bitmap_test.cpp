@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "formats/bitmap.h"
@@ -108,6 +109,16 @@ TEST(Draw, PlacesTheWholeSourceWithTheCurrentMode) {
         (std::vector<std::uint32_t>{0x0F0F0F, 0x0F0F0F, 0x0F0F0F, 0x0F0F0F, 0x000F00, 0x000F00}));
 }
 
+// A colour (0x00BBGGRR) is not a pixel (0x00RRGGBB): neither passes for the
+// other, and PixelFromColor is the only way from one to the other.
+template <class C>
+concept FillsWith = requires(TBitmap& b, C c) {
+    b.FillRect(TRect{}, c);
+};
+static_assert(FillsWith<std::uint32_t> && !FillsWith<TColor>);
+static_assert(!std::is_convertible_v<std::uint32_t, TColor> &&
+              !std::is_convertible_v<TColor, std::uint32_t>);
+
 TEST(Monochrome, OnlyTheBackgroundColourBecomesWhite) {
     struct Case {
         TColor background;
@@ -129,8 +140,8 @@ TEST(Monochrome, OnlyTheBackgroundColourBecomesWhite) {
         EXPECT_FALSE(b.Monochrome());
         b.MakeMonochrome(c.background);
         EXPECT_TRUE(b.Monochrome());
-        EXPECT_EQ(b.Pixel(0, 0), c.expected)
-            << std::hex << "pixel " << c.pixel << " background " << c.background;
+        EXPECT_EQ(b.Pixel(0, 0), c.expected) << std::hex << "pixel " << c.pixel << " background "
+                                             << static_cast<std::uint32_t>(c.background);
         EXPECT_EQ(b.Pixel(1, 0), 0x000000u) << std::hex << "pixel " << (c.pixel ^ 0x800000);
     }
 }

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "formats/bmp.h"
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/jpeg.h"
 #include "formats/text.h"
+#include "game/DecodeAhead.h"
 #include "game/GameWindows.h"
 #include "game/ScenePicture.h"
 #include "tests/support/GameFolder.h"
@@ -161,6 +165,29 @@ TEST(DecodeAhead, AFileChangedOnDiskAfterItsDecodeIsShownChanged) {
         const std::string out = s.Play(f.dir.Path());
         EXPECT_EQ(out.find("error-box"), std::string::npos) << out;
     }
+}
+
+// A step that asks for the picture the worker is decoding at that moment waits
+// for that decode: it gets the very picture, and a large one is never decoded
+// a second time beside the first, which would hold it twice.
+TEST(DecodeAhead, APictureBeingDecodedWhenTheStepAsksIsWaitedFor) {
+    test::TempDir dir;
+    const std::string path = dir.Path() + "/RVBg001.jpg";
+    test::WriteJpeg(path, 0x2040A0, 3200, 2400);
+    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
+    const DecodedJpeg direct = DecodeJpeg(bytes.data(), bytes.size());
+    DecodeAhead ahead;
+    ahead.Want({{path, ""}});
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ahead.Decoding() && ahead.Ready() == 0 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::yield();
+    }
+    const std::optional<DecodedJpeg> taken = ahead.TakeBackground(bytes);
+    ASSERT_TRUE(taken.has_value()) << "decoded again beside the worker";
+    EXPECT_EQ(taken->Width, 3200);
+    EXPECT_EQ(taken->Height, 2400);
+    EXPECT_TRUE(taken->Indices == direct.Indices && taken->ColorMap == direct.ColorMap);
+    EXPECT_EQ(ahead.Ready(), 0u) << "handed over, not kept";
 }
 
 TEST(DecodeAhead, AFailureOfTheDecodeAheadSurfacesAtTheStepAsBefore) {

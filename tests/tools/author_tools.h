@@ -127,12 +127,11 @@ struct StoryFiles {
         // Small pictures: nothing here depends on their size.
         const std::uint32_t colours[] = {0x2040A0, 0x40A020, 0xA04020, 0x808080};
         for (int b = 1; b <= 4; ++b) {
-            test::WriteJpeg(dir.Path() + "/RVBg00" + std::to_string(b) + ".jpg", colours[b - 1], 80,
-                            60);
+            test::WriteJpeg(dir.Path() + "/" + BackgroundFileName(b), colours[b - 1], 80, 60);
         }
-        test::WriteJpeg(dir.Path() + "/RVTitle.jpg", 0x203040, 80, 60);
-        test::WriteCharacter(dir.Path() + "/RVSTD01.bmp", 0xF0E0D0, 300, 100, 500, 600);
-        test::WriteCharacter(dir.Path() + "/RVSTD02.bmp", 0x102030, 100, 100, 300, 600);
+        test::WriteJpeg(dir.Path() + "/" + kTitlePictureName, 0x203040, 80, 60);
+        test::WriteCharacter(dir.Path() + "/" + CharacterFileName(1), 0xF0E0D0, 300, 100, 500, 600);
+        test::WriteCharacter(dir.Path() + "/" + CharacterFileName(2), 0x102030, 100, 100, 300, 600);
         test::WriteTracks(dir.Path());
     }
 };

@@ -1,0 +1,218 @@
+// Input for the driver and the tests, and what they read back of the windows
+// and dialogs: events sent into a form's window as the window system would
+// send them, and the facts of the toolkit's windows (platform/automation.h).
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/automation.h"
+#include "platform/qt/qt_windows.h"
+
+namespace automation {
+
+void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, int y) {
+    QWidget* w = qt_windows::FormWidget(form);
+    if (w == nullptr) {
+        return;
+    }
+    const Qt::MouseButton b = button == MouseButton::Right    ? Qt::RightButton
+                              : button == MouseButton::Middle ? Qt::MiddleButton
+                                                              : Qt::LeftButton;
+    const QPointF local = qt_windows::ClientPoint(form, x, y);
+    const QPointF global = w->mapToGlobal(local);
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButtons buttons = Qt::NoButton;
+    Qt::MouseButton which = Qt::NoButton;
+    if (kind == InputEvent::Kind::MouseDown) {
+        type = QEvent::MouseButtonPress;
+        buttons = b;
+        which = b;
+    } else if (kind == InputEvent::Kind::MouseUp) {
+        type = QEvent::MouseButtonRelease;
+        which = b;
+    } else if (kind == InputEvent::Kind::MouseLeave) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &leave);
+        return;
+    }
+    QMouseEvent ev(type, local, global, which, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+void SendKey(TForm* form, KeyCode key, bool shift) {
+    QWidget* w = qt_windows::FormWidget(form);
+    if (w == nullptr) {
+        return;
+    }
+    int qk = Qt::Key_unknown;
+    switch (key) {
+        case KeyCode::Tab:
+            qk = shift ? Qt::Key_Backtab : Qt::Key_Tab;
+            break;
+        case KeyCode::Space:
+            qk = Qt::Key_Space;
+            break;
+        case KeyCode::Enter:
+            qk = Qt::Key_Return;
+            break;
+        case KeyCode::Escape:
+            qk = Qt::Key_Escape;
+            break;
+        case KeyCode::Other:
+            qk = Qt::Key_A;
+            break;
+    }
+    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent down(QEvent::KeyPress, qk, mods);
+    QCoreApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, qk, mods);
+    QCoreApplication::sendEvent(w, &up);
+}
+
+void SendActivation(TForm* form) {
+    if (QWidget* w = qt_windows::FormWidget(form)) {
+        QEvent ev(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(w, &ev);
+    }
+}
+
+void SendDeactivation(TForm* form) {
+    if (QWidget* w = qt_windows::FormWidget(form)) {
+        QEvent ev(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(w, &ev);
+    }
+}
+
+void SendCloseRequest(TForm* form) {
+    if (QWidget* w = qt_windows::FormWidget(form)) {
+        QCloseEvent ev;
+        QCoreApplication::sendEvent(w, &ev);
+    }
+}
+
+WindowFacts DescribeWindow(TForm* form) {
+    WindowFacts facts;
+    QWidget* w = qt_windows::FormWidget(form);
+    if (w == nullptr) {
+        return facts;
+    }
+    const Qt::WindowFlags flags = w->windowFlags();
+    facts.title = w->windowTitle().toStdString();
+    if (QWindow* handle = w->windowHandle(); handle != nullptr) {
+        facts.owner = qt_windows::FormShownIn(handle->transientParent());
+    }
+    facts.menu = (flags & Qt::WindowType_Mask) == Qt::Popup;
+    facts.manager_frame = !(flags & Qt::FramelessWindowHint) && !facts.menu;
+    facts.drawn_caption = qt_windows::DrawsCaption(form);
+    const bool customized = flags & Qt::CustomizeWindowHint;
+    facts.minimize_button =
+        facts.manager_frame && (!customized || flags & Qt::WindowMinimizeButtonHint);
+    facts.maximize_button =
+        facts.manager_frame && (!customized || flags & Qt::WindowMaximizeButtonHint);
+    facts.close_button = facts.manager_frame && (!customized || flags & Qt::WindowCloseButtonHint);
+    facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
+    const qt_windows::RequestedStates requested = qt_windows::RequestedStatesOf(w);
+    facts.skip_taskbar = requested.skip_taskbar;
+    facts.modal = requested.modal;
+    facts.stays_on_top = facts.stays_on_top || requested.above;
+    const double scale = w->devicePixelRatioF();
+    facts.device_width = static_cast<int>(std::lround(w->width() * scale));
+    facts.device_height = static_cast<int>(std::lround(w->height() * scale));
+    return facts;
+}
+
+namespace {
+
+QDialog* ShowingDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) {
+            return d;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DialogFacts DescribeDialog() {
+    DialogFacts facts;
+    QDialog* d = ShowingDialog();
+    if (d == nullptr) {
+        return facts;
+    }
+    facts.showing = true;
+    facts.title = d->windowTitle().toStdString();
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QPushButton*>(b) != nullptr && b->isVisible()) {
+            facts.buttons.push_back(b->text().toStdString());
+        }
+    }
+    if (QWindow* handle = d->windowHandle(); handle != nullptr) {
+        facts.owner = qt_windows::FormShownIn(handle->transientParent());
+    }
+    const Qt::WindowFlags flags = d->windowFlags();
+    const bool framed = !(flags & Qt::FramelessWindowHint);
+    const bool customized = flags & Qt::CustomizeWindowHint;
+    facts.minimize_button = framed && (!customized || flags & Qt::WindowMinimizeButtonHint);
+    facts.maximize_button = framed && (!customized || flags & Qt::WindowMaximizeButtonHint);
+    facts.close_button = framed && (!customized || flags & Qt::WindowCloseButtonHint);
+    // DrawnFrame has no meta-object of its own, so findChild would take any
+    // widget for one: look at the children's real types.
+    const QObjectList& children = d->children();
+    facts.drawn_caption = std::any_of(children.begin(), children.end(), [](const QObject* o) {
+        return dynamic_cast<const qt_windows::DrawnFrame*>(o) != nullptr;
+    });
+    facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
+    const qt_windows::RequestedStates requested = qt_windows::RequestedStatesOf(d);
+    facts.skip_taskbar = requested.skip_taskbar;
+    facts.stays_on_top = facts.stays_on_top || requested.above;
+    return facts;
+}
+
+bool PressDialogButton(const std::string& text_utf8) {
+    QDialog* d = ShowingDialog();
+    if (d == nullptr) {
+        return false;
+    }
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->text().toStdString() == text_utf8) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+TForm* SystemActiveForm() {
+    return qt_windows::FormShownIn(QApplication::activeWindow());
+}
+
+TBitmap GrabWindow(TForm* form) {
+    QWidget* w = qt_windows::FormWidget(form);
+    if (w == nullptr) {
+        return {};
+    }
+    const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TBitmap out(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(shot.constScanLine(y));
+        std::uint32_t* dst = out.ScanLine(y);
+        for (int x = 0; x < shot.width(); ++x) {
+            dst[x] = src[x] & 0x00FFFFFF;
+        }
+    }
+    return out;
+}
+
+}  // namespace automation
