@@ -105,9 +105,7 @@ public:
     // Hands over the form's finished picture; the window shows it when it next paints.
     virtual void Present(const TBitmap& picture) = 0;
     // The same when only changed differs from the last picture handed over,
-    // so that only that part need be copied and shown again. The picture is
-    // the form's own surface, which lives as long as the form and changes only
-    // in a repaint that ends here again: a peer may show it without a copy.
+    // so that only that part need be copied and shown again.
     virtual void PresentChanged(const TBitmap& picture, const TRect& changed) {
         (void)changed;
         Present(picture);

@@ -136,13 +136,11 @@ public:
     }
 
     void SetImage(const TBitmap& picture, const TRect& changed) {
-        // The same buffer from one picture to the next, unless the size changes
-        // or it is the form's own surface; only what changed is copied and
-        // painted again.
+        // The same buffer from one picture to the next, unless the size changes;
+        // only what changed is copied and painted again.
         QRect part(changed.Left, changed.Top, changed.Width(), changed.Height());
-        if (image_.width() != picture.Width() || image_.height() != picture.Height() || !owned_) {
+        if (image_.width() != picture.Width() || image_.height() != picture.Height()) {
             image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
-            owned_ = true;
             part = image_.rect();
         }
         part &= image_.rect();
@@ -151,28 +149,11 @@ public:
                         picture.ScanLine(y) + part.left(),
                         static_cast<std::size_t>(part.width()) * 4);
         }
-        Update(part);
-    }
-    // Shows the form's own surface where it lies, without a copy: the form
-    // keeps it and changes it only in a repaint, which ends by calling this.
-    void ShowSurface(const TBitmap& surface, const TRect& changed) {
-        const auto* bits =
-            surface.Empty() ? nullptr : reinterpret_cast<const uchar*>(surface.ScanLine(0));
-        QRect part(changed.Left, changed.Top, changed.Width(), changed.Height());
-        if (owned_ || image_.constBits() != bits || image_.width() != surface.Width() ||
-            image_.height() != surface.Height()) {
-            image_ = bits == nullptr ? QImage()
-                                     : QImage(bits, surface.Width(), surface.Height(),
-                                              surface.Width() * 4, QImage::Format_RGB32);
-            owned_ = false;
-            part = image_.rect();
-        }
-        Update(part & image_.rect());
-    }
-    // Before the surface shown goes away.
-    void ForgetSurface() {
-        if (!owned_) {
-            image_ = QImage();
+        if (drawn_caption_ || devicePixelRatioF() != 1.0) {
+            // Framed or scaled, window pixels are not game pixels.
+            update();
+        } else {
+            update(part);
         }
     }
     void SetFrame(bool drawn_caption, const QString& caption) {
@@ -311,14 +292,6 @@ private:
         }
         Send(ev);
     }
-    void Update(const QRect& part) {
-        if (drawn_caption_ || devicePixelRatioF() != 1.0) {
-            // Framed or scaled, window pixels are not game pixels.
-            update();
-        } else {
-            update(part);
-        }
-    }
     double UnitHere() const {
         const double scale = devicePixelRatioF();
         return WholeScale(scale) / scale;
@@ -334,9 +307,7 @@ private:
     }
 
     TForm* form_;
-    // A copy of its own, or the form's surface itself (owned_ false).
     QImage image_;
-    bool owned_ = true;
     bool drawn_caption_ = false;
     bool active_ = false;
     QString caption_;
@@ -490,7 +461,6 @@ public:
         qt_accessibility::Attach(window_, form);
     }
     ~QtWindowPeer() override {
-        window_->ForgetSurface();
         qt_accessibility::Detach(window_);
         Windows().erase(form_);
         Requested().erase(window_);
@@ -564,7 +534,7 @@ public:
         window_->SetImage(picture, {0, 0, picture.Width(), picture.Height()});
     }
     void PresentChanged(const TBitmap& picture, const TRect& changed) override {
-        window_->ShowSurface(picture, changed);
+        window_->SetImage(picture, changed);
     }
     void ControlChanged(const TControl& control, AccessibleChange change) override {
         qt_accessibility::ControlChanged(window_, control, change);
