@@ -32,10 +32,13 @@ namespace {
 // elsewhere) ANDed into the surface, then the character ORed over it, without
 // a mask picture: where the character is black the surface keeps its pixel,
 // elsewhere it takes the character's. One row of width pixels.
+std::uint32_t Mask(std::uint32_t c) {
+    return (c & 0xFFFFFF) == 0 ? 0xFFFFFF : 0x000000;
+}
+
 void OverlayRow(std::uint32_t* d, const std::uint32_t* c, int width) {
     for (int x = 0; x < width; ++x) {
-        const std::uint32_t mask = (c[x] & 0xFFFFFF) == 0 ? 0xFFFFFF : 0x000000;
-        d[x] = (d[x] & mask) | c[x];
+        d[x] = (d[x] & Mask(c[x])) | c[x];
     }
 }
 
@@ -62,19 +65,29 @@ public:
                     table_.begin());
     }
 
-    // Writes row y of the background and returns it.
-    std::uint32_t* Row(int y) {
-        std::uint32_t* d = surface_.ScanLine(y);
+    // Writes row y: the background with the first width pixels of chara laid
+    // over it, in one pass.
+    void Row(int y, const std::uint32_t* chara = nullptr, int width = 0) {
+        std::uint32_t* const d = surface_.ScanLine(y);
+        const std::uint32_t* const table = table_.data();
+        const int shown = y < height_ ? width_ : 0;
+        const std::uint8_t* const s =
+            shown > 0 ? picture_.Indices.data() + static_cast<std::size_t>(y) * picture_.Width
+                      : nullptr;
+        const int both = std::min(shown, width);
         int x = 0;
-        if (y < height_) {
-            const std::uint8_t* s =
-                picture_.Indices.data() + static_cast<std::size_t>(y) * picture_.Width;
-            for (; x < width_; ++x) {
-                d[x] = table_[s[x]];
-            }
+        for (; x < both; ++x) {
+            const std::uint32_t c = chara[x];
+            d[x] = (table[s[x]] & Mask(c)) | c;
+        }
+        for (; x < shown; ++x) {
+            d[x] = table[s[x]];
+        }
+        for (; x < width; ++x) {
+            const std::uint32_t c = chara[x];
+            d[x] = (0xFFFFFF & Mask(c)) | c;
         }
         std::fill(d + x, d + kSurfaceWidth, 0xFFFFFF);
-        return d;
     }
     TBitmap Take() { return std::move(surface_); }
 
@@ -96,7 +109,7 @@ public:
     }
     void Row(int y, const std::uint32_t* pixels) override {
         if (y < kSurfaceHeight) {
-            OverlayRow(surface_.Row(y), pixels, width_);
+            surface_.Row(y, pixels, width_);
         }
     }
     // Every row is handed over once, so the rows below the character are what
@@ -129,10 +142,7 @@ TBitmap LayCharacter(const TIndexedPicture& picture, const TBitmap& chara) {
     const int w = std::min(chara.Width(), kSurfaceWidth);
     const int h = std::min(chara.Height(), kSurfaceHeight);
     for (int y = 0; y < kSurfaceHeight; ++y) {
-        std::uint32_t* d = surface.Row(y);
-        if (y < h) {
-            OverlayRow(d, chara.ScanLine(y), w);
-        }
+        surface.Row(y, y < h ? chara.ScanLine(y) : nullptr, y < h ? w : 0);
     }
     return surface.Take();
 }
