@@ -75,7 +75,11 @@ class Decoder {
 public:
     Decoder(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
+    // Checks the headers and works out where the pixels are; decoding them
+    // is then one of the two below.
+    void Prepare();
     TBitmap Run();
+    void Rows(BmpRowSink& sink);
 
 private:
     void ReadHeader();
@@ -89,8 +93,12 @@ private:
     int RowY(std::int64_t file_row) const {
         return static_cast<int>(bottom_up_ ? height_ - 1 - file_row : file_row);
     }
-    TBitmap DecodeRows(const std::uint8_t* bits) const;
+    bool Rle() const { return compression_ == kRle8 || compression_ == kRle4; }
+    // Writes each row into row_at(y), then calls done(y, row).
+    template <typename RowAt, typename Done>
+    void DecodeRows(const std::uint8_t* bits, RowAt row_at, Done done) const;
     TBitmap DecodeRle(const std::uint8_t* bits, std::size_t length) const;
+    std::uint32_t bits_offset_ = 0;
 
     const std::uint8_t* data_;
     std::size_t size_;
@@ -227,12 +235,13 @@ void Decoder::ReadPalette(std::size_t bits_offset) {
     }
 }
 
-TBitmap Decoder::Run() {
+void Decoder::Prepare() {
     if (size_ < 18 || data_[0] != 'B' || data_[1] != 'M') {
         Invalid();
     }
     const std::uint32_t file_size = U32(data_ + 2);
     const std::uint32_t bits_offset = U32(data_ + 10);
+    bits_offset_ = bits_offset;
     // A file shorter than its own header says has lost its end.
     if (file_size > size_) {
         Invalid();
@@ -247,24 +256,53 @@ TBitmap Decoder::Run() {
     if (size_image_ > available) {
         Invalid();
     }
-    if (compression_ == kRle8 || compression_ == kRle4) {
-        return DecodeRle(data_ + bits_offset, size_image_ != 0 ? size_image_ : available);
+    if (Rle()) {
+        return;
     }
     const std::uint64_t stride = (static_cast<std::uint64_t>(width_) * bpp_ + 31) / 32 * 4;
     if (stride * static_cast<std::uint64_t>(height_) > available) {
         Invalid();
     }
-    return DecodeRows(data_ + bits_offset);
 }
 
-TBitmap Decoder::DecodeRows(const std::uint8_t* bits) const {
+TBitmap Decoder::Run() {
+    Prepare();
+    if (Rle()) {
+        const std::size_t available = size_ - bits_offset_;
+        return DecodeRle(data_ + bits_offset_, size_image_ != 0 ? size_image_ : available);
+    }
+    // Every row and every pixel of it is written.
+    TBitmap out(width_, height_, TBitmap::Unset{});
+    DecodeRows(
+        data_ + bits_offset_, [&](int y) { return out.ScanLine(y); },
+        [](int, const std::uint32_t*) {});
+    return out;
+}
+
+void Decoder::Rows(BmpRowSink& sink) {
+    Prepare();
+    sink.Size(width_, height_);
+    if (Rle()) {
+        const TBitmap out =
+            DecodeRle(data_ + bits_offset_, size_image_ != 0 ? size_image_ : size_ - bits_offset_);
+        for (int y = 0; y < height_; ++y) {
+            sink.Row(y, out.ScanLine(y));
+        }
+        return;
+    }
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width_));
+    DecodeRows(
+        data_ + bits_offset_, [&](int) { return row.data(); },
+        [&](int y, const std::uint32_t* pixels) { sink.Row(y, pixels); });
+}
+
+template <typename RowAt, typename Done>
+void Decoder::DecodeRows(const std::uint8_t* bits, RowAt row_at, Done done) const {
     const std::size_t stride = (static_cast<std::size_t>(width_) * bpp_ + 31) / 32 * 4;
     const Channel r(masks_[0]), g(masks_[1]), b(masks_[2]);
-    // Every row and every pixel of it is written below.
-    TBitmap out(width_, height_, TBitmap::Unset{});
     for (int row = 0; row < height_; ++row) {
         const std::uint8_t* s = bits + static_cast<std::size_t>(row) * stride;
-        std::uint32_t* d = out.ScanLine(RowY(row));
+        std::uint32_t* d = row_at(RowY(row));
         switch (bpp_) {
             case 1:
                 for (int x = 0; x < width_; ++x) {
@@ -307,8 +345,8 @@ TBitmap Decoder::DecodeRows(const std::uint8_t* bits) const {
                 }
                 break;
         }
+        done(RowY(row), d);
     }
-    return out;
 }
 
 // RLE8 and RLE4: pairs of (count, value) runs, and escapes after a zero count
@@ -382,6 +420,13 @@ TBitmap ReadBmp(const std::uint8_t* data, std::size_t size) {
         Invalid();
     }
     return Decoder(data, size).Run();
+}
+
+void ReadBmpRows(const std::uint8_t* data, std::size_t size, BmpRowSink& sink) {
+    if (data == nullptr) {
+        Invalid();
+    }
+    Decoder(data, size).Rows(sink);
 }
 
 // The class library's writers leave the density and the image size unsaid.

@@ -19,6 +19,21 @@
 // 64 Mi pixels), raises EInvalidGraphic. Pixels that an RLE file skips are black.
 TBitmap ReadBmp(const std::uint8_t* data, std::size_t size);
 
+// The same picture a row at a time, for a reader that uses each row at once
+// and keeps no picture of its own: Size once the headers are read, then every
+// row, each once, in the file's order. The file is refused as ReadBmp refuses
+// it, maybe after some rows have been handed over.
+class BmpRowSink {
+public:
+    virtual void Size(int width, int height) = 0;
+    // width pixels, 0x00RRGGBB; valid only during the call.
+    virtual void Row(int y, const std::uint32_t* pixels) = 0;
+
+protected:
+    ~BmpRowSink() = default;
+};
+void ReadBmpRows(const std::uint8_t* data, std::size_t size, BmpRowSink& sink);
+
 // A 24-bit bottom-up BMP of the bitmap.
 std::vector<std::uint8_t> WriteBmp24(const TBitmap& bitmap);
 

@@ -24,10 +24,9 @@ void TVelmora::StandChara(std::int32_t number) {
             return;
         }
     }
-    const TBitmap character = ReadBmp(bytes.data(), bytes.size());
     TBitmap composite = MainView->IndexedPicture().Empty()
-                            ? LayCharacter(MainView->Canvas(), character)
-                            : LayCharacter(MainView->IndexedPicture(), character);
+                            ? LayCharacter(MainView->Canvas(), ReadBmp(bytes.data(), bytes.size()))
+                            : LayCharacter(MainView->IndexedPicture(), bytes.data(), bytes.size());
     MainView->SetPicture(std::move(composite));
 }
 

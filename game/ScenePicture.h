@@ -4,6 +4,8 @@
 // picture the main view shows, exactly black pixels letting the picture show
 // through.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "formats/bitmap.h"
@@ -18,3 +20,6 @@ TBitmap LayCharacter(const TBitmap& picture, const std::string& name);
 // or a paletted picture.
 TBitmap LayCharacter(const TBitmap& picture, const TBitmap& character);
 TBitmap LayCharacter(const TIndexedPicture& picture, const TBitmap& character);
+// The same over a paletted picture, straight from the character file's bytes
+// without a picture of the character; refused as ReadBmp refuses the file.
+TBitmap LayCharacter(const TIndexedPicture& picture, const std::uint8_t* bmp, std::size_t size);

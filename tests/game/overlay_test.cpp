@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "formats/bmp.h"
 #include "formats/exceptions.h"
@@ -151,6 +152,81 @@ TEST(OverlayOnPaletted, GivesWhatTheThirtyTwoBitPictureGives) {
             << c.back_width << " x " << c.back_height << " under " << c.chara_width << " x "
             << c.chara_height;
     }
+}
+
+// The step lays a character file over a paletted background as it reads the
+// file, without a picture of the character: the same pixels, and the same
+// refusal, as reading the file first.
+TEST(OverlayOnPaletted, StraightFromTheFileAsFromItsPicture) {
+    using pictures_test::BmpFields;
+    using pictures_test::BuildBmp;
+    const PixelAt striped = [](int x, int y) {
+        return (x / 3 + y) % 4 == 0 ? 0u : Texture(x, y) ^ 0x800000;
+    };
+    std::vector<std::uint8_t> tall_indices;
+    for (int i = 0; i < 5 * 700; ++i) {
+        tall_indices.push_back(static_cast<std::uint8_t>(i % 7 % 3));
+    }
+    BmpFields top_down;
+    top_down.width = 2;
+    top_down.height = -2;
+    top_down.bpp = 32;
+    top_down.pixels = {0xCC, 0, 0, 0, 0, 0, 0, 0, 0, 0xBB, 0, 0, 0, 0, 0xAA, 0};
+    BmpFields rle;
+    rle.width = 4;
+    rle.height = 3;
+    rle.bpp = 8;
+    rle.compression = 1;
+    rle.palette = {0x000000, 0xAA0000, 0x00BB00, 0x0000CC};
+    rle.colours_used = 4;
+    rle.pixels = {3, 1, 0, 0, 0, 3, 2, 3, 1, 0, 1, 0, 0, 0, 0, 2, 2, 0, 2, 3, 0, 1};
+    // An index past the palette in the file's last row, after rows went well.
+    BmpFields bad_index = rle;
+    bad_index.compression = 0;
+    bad_index.height = 2;
+    bad_index.pixels = {1, 2, 3, 0, 1, 9, 3, 0};
+    Bytes cut = WriteBmp24(TBitmap(40, 30, kRed));
+    cut.resize(cut.size() - 1);
+    const struct {
+        const char* what;
+        Bytes file;
+        bool refused = false;
+    } cases[] = {
+        {"24 bits, larger than the surface", WriteBmp24(Make(801, 601, striped))},
+        {"24 bits, small", WriteBmp24(Make(3, 2, striped))},
+        {"8 bits, taller than the surface, black in its palette",
+         WriteBmp8(5, 700, tall_indices, {0x000000, 0x102030, 0xFFFFFF})},
+        {"32 bits, top-down", BuildBmp(top_down)},
+        {"RLE8, skipped pixels black", BuildBmp(rle)},
+        {"an index past the palette", BuildBmp(bad_index), true},
+        {"cut short", cut, true},
+        {"not a BMP", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         true},
+    };
+    for (const TIndexedPicture& back :
+         {pictures_test::Paletted(792, 573), pictures_test::Paletted(810, 620)}) {
+        for (const auto& c : cases) {
+            std::string want_failure, got_failure;
+            TBitmap want, got;
+            try {
+                want = LayCharacter(back, ReadBmp(c.file.data(), c.file.size()));
+            } catch (const Exception& e) {
+                want_failure = std::string(e.ClassName()) + ": " + e.Message();
+            }
+            try {
+                got = LayCharacter(back, c.file.data(), c.file.size());
+            } catch (const Exception& e) {
+                got_failure = std::string(e.ClassName()) + ": " + e.Message();
+            }
+            EXPECT_EQ(want_failure.empty(), !c.refused) << c.what;
+            EXPECT_EQ(got_failure, want_failure) << c.what;
+            if (want_failure.empty()) {
+                EXPECT_EQ(Difference(got, [&](int x, int y) { return want.Pixel(x, y); }), "")
+                    << c.what;
+            }
+        }
+    }
+    EXPECT_THROW(LayCharacter(pictures_test::Paletted(1, 1), nullptr, 0), EInvalidGraphic);
 }
 
 TEST_F(Overlay, FindsTheFileWhateverTheLetterCase) {
