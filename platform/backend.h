@@ -102,7 +102,9 @@ public:
     // back later as an Activated event, which the application reconciles with
     // its own model.
     virtual void RequestActivate() = 0;
-    // Hands over the form's finished picture; the window shows it when it next paints.
+    // Hands over the form's finished picture; the window shows it when it next
+    // paints, reading it where it is: the picture must stay, unchanged, until
+    // the next one is handed over or the peer is gone.
     virtual void Present(const TBitmap& picture) = 0;
     // The same when only changed differs from the last picture handed over,
     // so that only that part need be copied and shown again.

@@ -136,19 +136,18 @@ public:
     }
 
     void SetImage(const TBitmap& picture, const TRect& changed) {
-        // The same buffer from one picture to the next, unless the size changes;
-        // only what changed is copied and painted again.
+        // The form's own pixels, read where they are rather than copied: the
+        // form keeps its picture as it is until it presents the next one.
         QRect part(changed.Left, changed.Top, changed.Width(), changed.Height());
-        if (image_.width() != picture.Width() || image_.height() != picture.Height()) {
-            image_ = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+        const auto* pixels = reinterpret_cast<const uchar*>(picture.ScanLine(0));
+        if (image_.constBits() != pixels || image_.width() != picture.Width() ||
+            image_.height() != picture.Height()) {
+            image_ = picture.Empty() ? QImage()
+                                     : QImage(pixels, picture.Width(), picture.Height(),
+                                              picture.Width() * 4, QImage::Format_RGB32);
             part = image_.rect();
         }
         part &= image_.rect();
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            std::memcpy(reinterpret_cast<std::uint32_t*>(image_.scanLine(y)) + part.left(),
-                        picture.ScanLine(y) + part.left(),
-                        static_cast<std::size_t>(part.width()) * 4);
-        }
         if (drawn_caption_ || devicePixelRatioF() != 1.0) {
             // Framed or scaled, window pixels are not game pixels.
             update();
