@@ -13,8 +13,10 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/mediaplayer.h"
+#include "platform/memory.h"
 
 int main(int, char** argv) {
+    platform::SetUpMemory();
     char cwd[4096];
     platform::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
 

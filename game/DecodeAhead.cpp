@@ -45,7 +45,16 @@ void DecodeAhead::Want(std::vector<Job> jobs) {
 
 void DecodeAhead::WaitIfDecoding(std::unique_lock<std::mutex>& lock,
                                  const std::vector<std::uint8_t>& bytes) {
-    changed_.wait(lock, [&] { return decoding_ == nullptr || *decoding_ != bytes; });
+    // A job still reading its file may be for these bytes too.
+    changed_.wait(
+        lock, [&] { return decoding_ == nullptr ? !working_ || stopping_ : *decoding_ != bytes; });
+}
+
+void DecodeAhead::Missed() {
+    // The step makes the picture itself: nothing queued starts beside it, and
+    // the next Want asks afresh.
+    queue_.clear();
+    wanted_.clear();
 }
 
 std::optional<DecodedJpeg> DecodeAhead::TakeBackground(const std::vector<std::uint8_t>& bytes) {
@@ -59,6 +68,7 @@ std::optional<DecodedJpeg> DecodeAhead::TakeBackground(const std::vector<std::ui
             return out;
         }
     }
+    Missed();
     return std::nullopt;
 }
 
@@ -74,6 +84,7 @@ std::optional<TBitmap> DecodeAhead::TakeComposite(const std::vector<std::uint8_t
             return out;
         }
     }
+    Missed();
     return std::nullopt;
 }
 

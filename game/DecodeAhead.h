@@ -39,7 +39,9 @@ public:
 
     // The decode of a background made from exactly these bytes, if one is ready.
     // One the worker is decoding from them right now is waited for: sooner
-    // than a decode of its own, and a large picture is not held twice.
+    // than a decode of its own, and a large picture is not held twice. When
+    // there is none, what is queued is dropped, so that the worker does not
+    // make beside the step what the step makes itself.
     std::optional<DecodedJpeg> TakeBackground(const std::vector<std::uint8_t>& bytes);
     // The composite of exactly these background and character bytes, if ready
     // (or being made from that background now, as above).
@@ -64,8 +66,11 @@ private:
     // False when the job fails.
     bool Make(const Job& job, Result& r);
     void Work();
-    // Under the lock: waits while the worker decodes these very bytes.
+    // Under the lock: waits while the worker reads a file or decodes these
+    // very bytes.
     void WaitIfDecoding(std::unique_lock<std::mutex>& lock, const std::vector<std::uint8_t>& bytes);
+    // Under the lock: drops what is queued and wanted.
+    void Missed();
     bool Wanted(const Job& job) const;
     // Under the lock: forgets results whose pictures were both taken.
     void DropIfUsedUp();

@@ -34,6 +34,7 @@
 #include "platform/automation.h"
 #include "platform/clock.h"
 #include "platform/mediaplayer.h"
+#include "platform/memory.h"
 #include "scenario/ScenarioFormat.h"
 #include "tools/driver/Driver.h"
 #include "tools/soak/Soak.h"
@@ -241,6 +242,7 @@ int Play(const std::string& dir, int steps) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::SetUpMemory();
     const std::string mode = argc == 3 ? argv[1] : "";
     if (mode == "play") {
         return Play(argv[2], 0);

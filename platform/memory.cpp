@@ -1,0 +1,11 @@
+#include "platform/memory.h"
+
+#include <malloc.h>
+
+namespace platform {
+
+void SetUpMemory() {
+    mallopt(M_ARENA_MAX, 2);
+}
+
+}  // namespace platform
