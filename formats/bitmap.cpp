@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace formats {
+
 TBitmap::TBitmap(int width, int height, std::uint32_t fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
@@ -262,3 +264,5 @@ TBitmap ToBitmap(const TIndexedPicture& picture) {
     DrawUnscaled(out, 0, 0, picture);
     return out;
 }
+
+}  // namespace formats

@@ -6,6 +6,7 @@
 #include "formats/bmp.h"
 #include "formats/files.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 
 DecodeAhead::DecodeAhead() : worker_([this] { Work(); }) {}
 
@@ -57,12 +58,13 @@ void DecodeAhead::Missed() {
     wanted_.clear();
 }
 
-std::optional<DecodedJpeg> DecodeAhead::TakeBackground(const std::vector<std::uint8_t>& bytes) {
+std::optional<formats::DecodedJpeg> DecodeAhead::TakeBackground(
+    const std::vector<std::uint8_t>& bytes) {
     std::unique_lock<std::mutex> lock(mutex_);
     WaitIfDecoding(lock, bytes);
     for (Result& r : results_) {
         if (r.background && r.background_bytes == bytes) {
-            std::optional<DecodedJpeg> out = std::move(r.background);
+            std::optional<formats::DecodedJpeg> out = std::move(r.background);
             r.background.reset();
             DropIfUsedUp();
             return out;
@@ -111,7 +113,7 @@ bool DecodeAhead::Make(const Job& job, Result& r) {
     // Any failure here is the step's to report, when it meets the file itself.
     try {
         r.job = job;
-        if (!platform::TryReadFileBytes(job.background, r.background_bytes) ||
+        if (!formats::TryReadFileBytes(job.background, r.background_bytes) ||
             r.background_bytes.empty()) {
             return false;
         }
@@ -119,12 +121,13 @@ bool DecodeAhead::Make(const Job& job, Result& r) {
             std::lock_guard<std::mutex> lock(mutex_);
             decoding_ = &r.background_bytes;
         }
-        r.background = DecodeJpeg(r.background_bytes.data(), r.background_bytes.size());
+        r.background = formats::DecodeJpeg(r.background_bytes.data(), r.background_bytes.size());
         if (!job.character.empty()) {
-            if (!platform::TryReadFileBytes(job.character, r.character_bytes)) {
+            if (!formats::TryReadFileBytes(job.character, r.character_bytes)) {
                 return false;
             }
-            const TBitmap character = ReadBmp(r.character_bytes.data(), r.character_bytes.size());
+            const TBitmap character =
+                formats::ReadBmp(r.character_bytes.data(), r.character_bytes.size());
             r.composite = LayCharacter(*r.background, character);
         }
         return true;

@@ -12,9 +12,12 @@
 #include <cmath>
 #include <string>
 
+#include "formats/framework.h"
 #include "formats/text.h"
 
-namespace qt_text {
+namespace platform {
+
+namespace qt::text {
 
 namespace {
 
@@ -132,7 +135,7 @@ void Draw(TBitmap& dst, const TRect& clip, int x, int y, const ShapedText& text)
 }
 
 void PaintClipped(TBitmap& dst, const TRect& asked, const std::function<void(QPainter&)>& paint) {
-    const TRect clip = IntersectRects(asked, dst.Clip());
+    const TRect clip = formats::IntersectRects(asked, dst.Clip());
     if (dst.Empty() || clip.IsEmpty()) {
         return;
     }
@@ -156,7 +159,7 @@ namespace {
 // The layouts name the fonts of the game's first platform; fontconfig does not
 // map them to a Japanese face, so we do.
 QString FamilyFor(const std::string& cp932_name) {
-    const std::string name = Utf8FromCp932(cp932_name);
+    const std::string name = formats::Utf8FromCp932(cp932_name);
     if (name == "ＭＳ Ｐゴシック" || name == "MS PGothic")
         return "IPAPGothic";
     if (name == "ＭＳ ゴシック" || name == "MS Gothic")
@@ -193,12 +196,13 @@ public:
     std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
                                       const std::vector<std::size_t>& piece_ends) override {
         const std::uint32_t px = PixelFromColor(font.Color);
-        return qt_text::Shape(ToQFont(font), QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF),
-                              utf8, piece_ends);
+        return qt::text::Shape(ToQFont(font),
+                               QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF), utf8,
+                               piece_ends);
     }
     void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
                     const ShapedText& text) override {
-        qt_text::Draw(dst, clip, x, y, text);
+        qt::text::Draw(dst, clip, x, y, text);
     }
 
 private:
@@ -221,4 +225,6 @@ std::unique_ptr<TextRenderer> CreateRenderer() {
     return std::make_unique<QtTextRenderer>();
 }
 
-}  // namespace qt_text
+}  // namespace qt::text
+
+}  // namespace platform
