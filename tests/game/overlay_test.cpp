@@ -187,7 +187,7 @@ TEST(OverlayOnPaletted, StraightFromTheFileAsFromItsPicture) {
     bad_index.height = 2;
     bad_index.pixels = {1, 2, 3, 0, 1, 9, 3, 0};
     Bytes cut = formats::WriteBmp24(TBitmap(40, 30, kRed));
-    cut.resize(cut.size() - 1);
+    cut.pop_back();
     const struct {
         const char* what;
         Bytes file;
