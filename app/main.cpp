@@ -12,19 +12,21 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/framework.h"
 #include "platform/mediaplayer.h"
 #include "platform/memory.h"
 
 int main(int, char** argv) {
     platform::SetUpMemory();
     char cwd[4096];
-    platform::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
+    formats::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
 
     // The music device first: its soundfont loads while the toolkit starts.
-    std::unique_ptr<MciDevice> music = CreateFluidSynthDevice(DefaultSoundfontPath());
-    std::unique_ptr<Backend> backend = CreateQtBackend(false);
-    std::unique_ptr<Dialogs> dialogs = CreateQtDialogs();
-    SystemClock clock;
+    std::unique_ptr<platform::MciDevice> music =
+        platform::CreateFluidSynthDevice(platform::DefaultSoundfontPath());
+    std::unique_ptr<platform::Backend> backend = platform::CreateQtBackend(false);
+    std::unique_ptr<platform::Dialogs> dialogs = platform::CreateQtDialogs();
+    platform::SystemClock clock;
     TApplication app(*backend, clock, *dialogs);
     app.SetTitle(TApplication::TitleFromProgramPath(argv[0]));
     if (assets::Blob icon = assets::Find("MAINICON"); icon.size > 0) {

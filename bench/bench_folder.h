@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "scenario/ScenarioWriter.h"
 
 namespace bench {

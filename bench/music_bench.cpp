@@ -24,7 +24,8 @@ std::string TestFile(const char* name) {
 // The largest file of the suite (86 KB, nearly an hour of notes) and a small one.
 void BM_OpenAndClose(benchmark::State& state, const char* name) {
     const std::string path = TestFile(name);
-    std::unique_ptr<RenderingDevice> device = CreateFluidSynthRenderer(kSoundfont);
+    std::unique_ptr<platform::RenderingDevice> device =
+        platform::CreateFluidSynthRenderer(kSoundfont);
     if (device->Open(path) != 0) {
         state.SkipWithError(("cannot open " + path).c_str());
         return;
@@ -42,7 +43,8 @@ BENCHMARK_CAPTURE(BM_OpenAndClose, small, "test-c-major-scale.mid")->Unit(benchm
 // One second of a chord-heavy file; "realtime" is seconds of sound per second.
 void BM_RenderOneSecond(benchmark::State& state) {
     const std::string path = TestFile("test-multichannel-chords-3.mid");
-    std::unique_ptr<RenderingDevice> device = CreateFluidSynthRenderer(kSoundfont);
+    std::unique_ptr<platform::RenderingDevice> device =
+        platform::CreateFluidSynthRenderer(kSoundfont);
     if (device->Open(path) != 0) {
         state.SkipWithError(("cannot open " + path).c_str());
         return;
@@ -61,7 +63,8 @@ BENCHMARK(BM_RenderOneSecond)->Unit(benchmark::kMillisecond);
 
 // Asked once per play and per completion: it must be cheap while sound runs.
 void BM_Position(benchmark::State& state) {
-    std::unique_ptr<RenderingDevice> device = CreateFluidSynthRenderer(kSoundfont);
+    std::unique_ptr<platform::RenderingDevice> device =
+        platform::CreateFluidSynthRenderer(kSoundfont);
     if (device->Open(TestFile("test-c-major-scale.mid")) != 0) {
         state.SkipWithError("cannot open the scale");
         return;

@@ -22,6 +22,7 @@
 #include "formats/bmp.h"
 #include "formats/jpeg.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ const std::vector<std::uint8_t>& Background() {
 void BM_DecodeJpeg(benchmark::State& state) {
     const auto& file = Background();
     for (auto _ : state) {
-        DecodedJpeg d = DecodeJpeg(file.data(), file.size());
+        formats::DecodedJpeg d = formats::DecodeJpeg(file.data(), file.size());
         benchmark::DoNotOptimize(d.Indices.data());
     }
 }
@@ -93,7 +94,7 @@ void BM_DecodeJpegOverBare(benchmark::State& state) {
     Clock::duration ours{}, bare{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        DecodedJpeg d = DecodeJpeg(file.data(), file.size());
+        formats::DecodedJpeg d = formats::DecodeJpeg(file.data(), file.size());
         benchmark::DoNotOptimize(d.Indices.data());
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(BareDecode(file, indices));
@@ -114,7 +115,7 @@ std::string WriteCharacterFile() {
     TBitmap chara(kWidth, kHeight, 0x000000);
     chara.FillRect({250, 50, 550, 600}, 0xC08060);
     chara.FillRect({350, 150, 450, 250}, 0x000000);
-    const std::vector<std::uint8_t> bytes = WriteBmp24(chara);
+    const std::vector<std::uint8_t> bytes = formats::WriteBmp24(chara);
     const std::string path = "/tmp/velmora-pictures-bench-" + std::to_string(getpid()) + ".bmp";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f != nullptr) {
@@ -126,7 +127,7 @@ std::string WriteCharacterFile() {
 
 void BM_LayCharacter(benchmark::State& state) {
     const auto& file = Background();
-    const TBitmap picture = ToBitmap(DecodeJpeg(file.data(), file.size()));
+    const TBitmap picture = formats::ToBitmap(formats::DecodeJpeg(file.data(), file.size()));
     const std::string chara = WriteCharacterFile();
     for (auto _ : state) {
         TBitmap composite = LayCharacter(picture, chara);

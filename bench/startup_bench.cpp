@@ -44,6 +44,7 @@
 #include "bench/bench_folder.h"
 #include "formats/files.h"
 #include "formats/jpeg.h"
+#include "platform/framework.h"
 #include "platform/mediaplayer.h"
 #include "scenario/ScenarioFormat.h"
 
@@ -154,8 +155,8 @@ double RunMs(std::vector<std::string> args, int* out_fd = nullptr, Start start =
 double TitleDecodeMs() {
     const auto t0 = Clock::now();
     const std::vector<std::uint8_t> bytes =
-        platform::ReadFileBytes(std::string(VELMORA_GAME_DIR) + "/" + kTitlePictureName);
-    TBitmap picture = ToBitmap(DecodeJpeg(bytes.data(), bytes.size()));
+        formats::ReadFileBytes(std::string(VELMORA_GAME_DIR) + "/" + kTitlePictureName);
+    TBitmap picture = formats::ToBitmap(formats::DecodeJpeg(bytes.data(), bytes.size()));
     benchmark::DoNotOptimize(picture.ScanLine(0));
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
@@ -241,10 +242,10 @@ BENCHMARK(BM_PeakMemoryFullPlay)->Unit(benchmark::kMillisecond)->Iterations(1)->
 
 // Background 2 of the folder scaled to w x h, whole pixels, as a baseline JPEG.
 bool WriteBackground(const std::string& path, const std::string& from, int w, int h) {
-    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(from);
-    const TBitmap small = ToBitmap(DecodeJpeg(bytes.data(), bytes.size()));
+    const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(from);
+    const TBitmap small = formats::ToBitmap(formats::DecodeJpeg(bytes.data(), bytes.size()));
     TBitmap big(w, h);
-    StretchDrawNearest(big, {0, 0, w, h}, small);
+    formats::StretchDrawNearest(big, {0, 0, w, h}, small);
     const std::string ppm = path + ".ppm";
     {
         std::ofstream out(ppm, std::ios::binary);

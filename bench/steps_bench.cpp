@@ -30,6 +30,7 @@
 #include "bench/bench_folder.h"
 #include "formats/files.h"
 #include "game/GameWindows.h"
+#include "platform/framework.h"
 #include "tools/driver/Driver.h"
 
 namespace {
@@ -155,8 +156,8 @@ BENCHMARK(BM_TextStep_Ampersands_Shown)->Unit(benchmark::kMicrosecond);
 void PictureStep(benchmark::State& state, bool with_character, bool shown, bool ahead = false) {
     bench::Folder folder(with_character ? TwoScenes(2, 2, 1, 1) : TwoScenes(2, 0, 1, 0));
     const std::vector<std::uint8_t> backgrounds[] = {
-        platform::ReadFileBytes(folder.Path() + "/RVBg001.jpg"),
-        platform::ReadFileBytes(folder.Path() + "/RVBg002.jpg")};
+        formats::ReadFileBytes(folder.Path() + "/RVBg001.jpg"),
+        formats::ReadFileBytes(folder.Path() + "/RVBg002.jpg")};
     AtSceneOne(folder.Path(), [&](driver::Driver& d) {
         TVelmora& m = d.Windows().Main();
         PaintAsTheProgram(d, shown);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 #include <vector>
+
+namespace formats {
 
 TBitmap::TBitmap(int width, int height, std::uint32_t fill)
     : width_(std::max(width, 0)),
@@ -203,11 +206,24 @@ void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src)
         DrawUnscaled(dst, dst_rect.Left, dst_rect.Top, src);
         return;
     }
+    // Runs of destination columns taking consecutive source columns, found
+    // at the first row: each run is a plain copy.
+    std::vector<std::pair<size_t, size_t>> runs;
     Stretch(dst, dst_rect, src.Width(), src.Height(),
             [&](int sy, const int* columns, std::uint32_t* d, size_t n) {
+                if (runs.empty()) {
+                    for (size_t i = 0; i < n;) {
+                        size_t j = i + 1;
+                        while (j < n && columns[j] == columns[j - 1] + 1) {
+                            ++j;
+                        }
+                        runs.emplace_back(i, j - i);
+                        i = j;
+                    }
+                }
                 const std::uint32_t* s = src.ScanLine(sy);
-                for (size_t i = 0; i < n; ++i) {
-                    d[i] = s[columns[i]];
+                for (const auto& [at, length] : runs) {
+                    std::copy_n(s + columns[at], length, d + at);
                 }
             });
 }
@@ -262,3 +278,5 @@ TBitmap ToBitmap(const TIndexedPicture& picture) {
     DrawUnscaled(out, 0, 0, picture);
     return out;
 }
+
+}  // namespace formats

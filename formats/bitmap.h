@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace formats {
+
 // Colours as forms and fonts name them, 0x00BBGGRR: a type of their own, so
 // that a colour is never taken for a pixel (0x00RRGGBB) nor a pixel for a
 // colour. PixelFromColor is the one way from the first to the second.
@@ -193,3 +195,5 @@ void DrawUnscaled(TBitmap& dst, int x, int y, const TBitmap& src);
 // The same for paletted pictures, looking each pixel up as ToBitmap does.
 void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TIndexedPicture& src);
 void DrawUnscaled(TBitmap& dst, int x, int y, const TIndexedPicture& src);
+
+}  // namespace formats

@@ -9,6 +9,8 @@
 #include "formats/exceptions.h"
 #include "formats/text.h"
 
+namespace formats {
+
 namespace {
 
 constexpr std::uint64_t kMaxPixels = std::uint64_t{64} << 20;
@@ -440,3 +442,5 @@ std::vector<std::uint8_t> WriteBmp8(int width, int height, const std::vector<std
                                     const std::vector<std::uint32_t>& palette) {
     return formats::WriteBmpIndexed(width, height, 8, indices, palette, 256);
 }
+
+}  // namespace formats

@@ -10,6 +10,8 @@
 
 #include "formats/bitmap.h"
 
+namespace formats {
+
 // Decodes a BMP file held in memory. The file must start with "BM" and carry
 // an information header of 40 bytes or a core header of 12; the newer, longer
 // headers are refused as the game's class library refused them. Read: 1, 4, 8,
@@ -42,3 +44,5 @@ std::vector<std::uint8_t> WriteBmp24(const TBitmap& bitmap);
 // Throws std::invalid_argument when the sizes do not agree.
 std::vector<std::uint8_t> WriteBmp8(int width, int height, const std::vector<std::uint8_t>& indices,
                                     const std::vector<std::uint32_t>& palette);
+
+}  // namespace formats

@@ -4,6 +4,8 @@
 
 #include "formats/text.h"
 
+namespace formats {
+
 EInOutError::EInOutError(int code) : Exception(MessageFor(code)), code_(code) {}
 
 std::string EInOutError::MessageFor(int code) {
@@ -29,3 +31,5 @@ std::string EInOutError::MessageFor(int code) {
         }
     }
 }
+
+}  // namespace formats

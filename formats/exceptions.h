@@ -8,6 +8,8 @@
 #include <exception>
 #include <string>
 
+namespace formats {
+
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
@@ -50,3 +52,5 @@ VELMORA_EXCEPTION_CLASS(EInvalidGraphic);
 VELMORA_EXCEPTION_CLASS(EJPEGException);
 
 #undef VELMORA_EXCEPTION_CLASS
+
+}  // namespace formats

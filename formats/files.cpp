@@ -17,7 +17,7 @@
 #include "formats/exceptions.h"
 #include "formats/text.h"
 
-namespace platform {
+namespace formats {
 
 namespace {
 
@@ -482,4 +482,4 @@ std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_
     return block;
 }
 
-}  // namespace platform
+}  // namespace formats

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace formats {
 
 // The folder asset names are relative to. Set once at start-up from the working
 // directory; nothing in the program changes the working directory afterwards.
@@ -88,4 +88,4 @@ void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
 // anything but a regular file 5.
 std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_t size);
 
-}  // namespace platform
+}  // namespace formats

@@ -16,6 +16,8 @@
 #include "formats/exceptions.h"
 #include "formats/text.h"
 
+namespace formats {
+
 namespace {
 
 // Enough for the library's buffers for pictures far larger than the game's
@@ -165,16 +167,17 @@ std::string PictureOpenErrorText(const std::string& name) {
 
 std::vector<std::uint8_t> ReadPictureFile(const std::string& name) {
     std::vector<std::uint8_t> content;
-    const platform::FileRead r =
-        platform::TryReadFileBytes(platform::ResolveAssetPath(name), content);
+    const FileRead r = TryReadFileBytes(ResolveAssetPath(name), content);
     switch (r.status) {
-        case platform::FileRead::Ok:
+        case FileRead::Ok:
             return content;
-        case platform::FileRead::NotRegular:
-            throw EFOpenError(platform::NotRegularText(name));
-        case platform::FileRead::TooLarge:
-            throw EFOpenError(platform::TooLargeText(name));
+        case FileRead::NotRegular:
+            throw EFOpenError(NotRegularText(name));
+        case FileRead::TooLarge:
+            throw EFOpenError(TooLargeText(name));
         default:
             throw EFOpenError(PictureOpenErrorText(name));
     }
 }
+
+}  // namespace formats

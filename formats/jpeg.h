@@ -11,6 +11,8 @@
 
 #include "formats/bitmap.h"
 
+namespace formats {
+
 // Width * Height colour-map indices, top row first, and the quantiser's
 // actual_number_of_colors entries in its order.
 using DecodedJpeg = TIndexedPicture;
@@ -30,3 +32,5 @@ std::string PictureOpenErrorText(const std::string& name);
 // Reads a whole picture file by the name the game built (found without regard
 // to letter case); EFOpenError with that name when it cannot be opened.
 std::vector<std::uint8_t> ReadPictureFile(const std::string& name);
+
+}  // namespace formats

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+namespace formats {
+
 namespace {
 
 // glibc's SHIFT_JIS maps 0x5C to the yen sign and rejects the NEC and IBM rows;
@@ -84,3 +86,5 @@ std::string Utf8FromCp932Pieces(const std::vector<std::string_view>& pieces,
     iconv_close(cd);
     return out;
 }
+
+}  // namespace formats

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace formats {
+
 // UTF-8 to CP932. Characters CP932 cannot hold become "?".
 std::string Cp932(std::string_view utf8);
 
@@ -18,3 +20,5 @@ std::string Utf8FromCp932(std::string_view cp932);
 // the conversion of the pieces joined.
 std::string Utf8FromCp932Pieces(const std::vector<std::string_view>& pieces,
                                 std::vector<std::size_t>& ends);
+
+}  // namespace formats

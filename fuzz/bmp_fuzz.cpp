@@ -14,6 +14,7 @@
 #include "formats/bmp.h"
 #include "formats/exceptions.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TBitmap chara;
     bool read = true;
     try {
-        chara = ReadBmp(data, size);
+        chara = formats::ReadBmp(data, size);
     } catch (const EInvalidGraphic&) {
         read = false;
     }

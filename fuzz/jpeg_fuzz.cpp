@@ -7,11 +7,12 @@
 
 #include "formats/exceptions.h"
 #include "formats/jpeg.h"
+#include "platform/framework.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    DecodedJpeg d;
+    formats::DecodedJpeg d;
     try {
-        d = DecodeJpeg(data, size);
+        d = formats::DecodeJpeg(data, size);
     } catch (const EJPEGException& e) {
         if (e.Message().empty()) {
             std::abort();
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    const TBitmap b = ToBitmap(d);
+    const TBitmap b = formats::ToBitmap(d);
     if (b.Width() != d.Width || b.Height() != d.Height) {
         std::abort();
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework.h"
 #include "platform/mediaplayer.h"
 
 namespace {
@@ -48,8 +49,8 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = ScratchPath();
-    static std::unique_ptr<RenderingDevice> device =
-        CreateFluidSynthRenderer(DefaultSoundfontPath());
+    static std::unique_ptr<platform::RenderingDevice> device =
+        platform::CreateFluidSynthRenderer(platform::DefaultSoundfontPath());
     static std::vector<TMPNotifyValues> completions;
     static bool wired = false;
     if (!wired) {

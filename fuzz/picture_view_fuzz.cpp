@@ -15,19 +15,24 @@
 #include "formats/files.h"
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/framework.h"
 #include "platform/jpegimage.h"
 
 namespace {
 
-class NoDialogs : public Dialogs {
+class NoDialogs : public platform::Dialogs {
 public:
-    TModalResult MessageBox(const MessageBoxRequest&) override { return TModalResult::OK; }
-    std::optional<std::string> FileDialog(const FileDialogRequest&) override { return {}; }
+    TModalResult MessageBox(const platform::MessageBoxRequest&) override {
+        return TModalResult::OK;
+    }
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override {
+        return {};
+    }
 };
 
 struct View {
-    std::unique_ptr<Backend> backend = CreateQtBackend(true);
-    ManualClock clock;
+    std::unique_ptr<platform::Backend> backend = platform::CreateQtBackend(true);
+    platform::ManualClock clock;
     NoDialogs dialogs;
     TApplication app{*backend, clock, dialogs};
     TForm form{app};
@@ -36,7 +41,7 @@ struct View {
         form.SetClientSize(792, 573);
         image.SetBounds(0, 0, 792, 573);
         form.Create();
-        platform::SetAssetDirectory("/tmp");
+        formats::SetAssetDirectory("/tmp");
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "formats/exceptions.h"
 #include "game/SaveFile.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

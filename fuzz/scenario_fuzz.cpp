@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "formats/exceptions.h"
+#include "platform/framework.h"
 #include "scenario/SceneTable.h"
 
 namespace {

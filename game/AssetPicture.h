@@ -4,6 +4,7 @@
 // background and frames, the icon), read as bitmaps.
 
 #include "formats/bitmap.h"
+#include "platform/framework.h"
 
 // One of the pictures built into the program (see assets/assets.h), or an
 // empty bitmap when the program holds none of that name.

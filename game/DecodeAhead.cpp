@@ -5,6 +5,7 @@
 
 #include "formats/files.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 
 DecodeAhead::DecodeAhead() : worker_([this] { Work(); }) {}
 
@@ -56,12 +57,13 @@ void DecodeAhead::Missed() {
     wanted_.clear();
 }
 
-std::optional<DecodedJpeg> DecodeAhead::TakeBackground(const std::vector<std::uint8_t>& bytes) {
+std::optional<formats::DecodedJpeg> DecodeAhead::TakeBackground(
+    const std::vector<std::uint8_t>& bytes) {
     std::unique_lock<std::mutex> lock(mutex_);
     WaitIfDecoding(lock, bytes);
     for (Result& r : results_) {
         if (r.background && r.background_bytes == bytes) {
-            std::optional<DecodedJpeg> out = std::move(r.background);
+            std::optional<formats::DecodedJpeg> out = std::move(r.background);
             r.background.reset();
             DropIfUsedUp();
             return out;
@@ -110,7 +112,7 @@ bool DecodeAhead::Make(const Job& job, Result& r) {
     // Any failure here is the step's to report, when it meets the file itself.
     try {
         r.job = job;
-        if (!platform::TryReadFileBytes(job.background, r.background_bytes) ||
+        if (!formats::TryReadFileBytes(job.background, r.background_bytes) ||
             r.background_bytes.empty()) {
             return false;
         }
@@ -118,9 +120,9 @@ bool DecodeAhead::Make(const Job& job, Result& r) {
             std::lock_guard<std::mutex> lock(mutex_);
             decoding_ = &r.background_bytes;
         }
-        r.background = DecodeJpeg(r.background_bytes.data(), r.background_bytes.size());
+        r.background = formats::DecodeJpeg(r.background_bytes.data(), r.background_bytes.size());
         if (!job.character.empty()) {
-            if (!platform::TryReadFileBytes(job.character, r.character_bytes)) {
+            if (!formats::TryReadFileBytes(job.character, r.character_bytes)) {
                 return false;
             }
             r.composite =

@@ -16,6 +16,7 @@
 
 #include "formats/bitmap.h"
 #include "formats/jpeg.h"
+#include "platform/framework.h"
 
 class DecodeAhead {
 public:
@@ -42,7 +43,7 @@ public:
     // than a decode of its own, and a large picture is not held twice. When
     // there is none, what is queued is dropped, so that the worker does not
     // make beside the step what the step makes itself.
-    std::optional<DecodedJpeg> TakeBackground(const std::vector<std::uint8_t>& bytes);
+    std::optional<formats::DecodedJpeg> TakeBackground(const std::vector<std::uint8_t>& bytes);
     // The composite of exactly these background and character bytes, if ready
     // (or being made from that background now, as above).
     std::optional<TBitmap> TakeComposite(const std::vector<std::uint8_t>& background,
@@ -59,7 +60,7 @@ private:
     struct Result {
         Job job;
         std::vector<std::uint8_t> background_bytes;
-        std::optional<DecodedJpeg> background;
+        std::optional<formats::DecodedJpeg> background;
         std::vector<std::uint8_t> character_bytes;
         std::optional<TBitmap> composite;
     };

@@ -3,6 +3,7 @@
 
 #include "formats/exceptions.h"
 #include "game/GameMain.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "windows/CFGWin.h"
 #include "windows/SelWin.h"

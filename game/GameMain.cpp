@@ -5,6 +5,7 @@
 #include "formats/text.h"
 #include "game/AssetPicture.h"
 #include "game/MessageLine.h"
+#include "platform/framework.h"
 
 TVelmora* Velmora = nullptr;
 
@@ -112,7 +113,7 @@ void TVelmora::FormCreate(TObject*) {
     MusicOn = 1;
     // The title music waits for the soundfont to load; meanwhile the title
     // picture decodes on the worker and the windows' fonts are looked up.
-    ahead_.Want({{platform::ResolveAssetPath(kTitlePictureName), ""}});
+    ahead_.Want({{formats::ResolveAssetPath(kTitlePictureName), ""}});
     for (const TFont& font : {Font, Label1->Font, Label6->Font}) {
         App().GetBackend().Text().TextWidth(font, Cp932("あA"));
     }
@@ -147,7 +148,7 @@ void TVelmora::DispMessage(std::int32_t index) {
 
 void TVelmora::LoadScn(std::int32_t chapter) {
     const std::string name = ScenarioFileName(chapter);
-    LoadScenarioFile(Scenes, platform::ResolveAssetPath(name), name);
+    LoadScenarioFile(Scenes, formats::ResolveAssetPath(name), name);
 }
 
 void TVelmora::HandleMessage(const TMessage& msg) {

@@ -14,6 +14,7 @@
 #include "game/DecodeAhead.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
+#include "platform/framework.h"
 #include "platform/jpegimage.h"
 #include "platform/mediaplayer.h"
 #include "scenario/SceneTable.h"

@@ -1,6 +1,8 @@
 #include "game/GameWindows.h"
 
-GameWindows::GameWindows(TApplication& app, MciDevice* music) {
+#include "platform/framework.h"
+
+GameWindows::GameWindows(TApplication& app, platform::MciDevice* music) {
     // Each global reference is set before the window's creation handler runs,
     // as the handlers reach the windows through them.
     main_ = std::make_unique<TVelmora>(app);

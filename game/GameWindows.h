@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "game/GameMain.h"
+#include "platform/framework.h"
 #include "windows/CFGWin.h"
 #include "windows/SelWin.h"
 
 class GameWindows {
 public:
     // music is the device the main window's player drives; it outlives us.
-    GameWindows(TApplication& app, MciDevice* music);
+    GameWindows(TApplication& app, platform::MciDevice* music);
     ~GameWindows();
 
     // Shows the main window centred on the screen; its show handler asks for

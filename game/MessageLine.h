@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/font.h"
+#include "platform/framework.h"
 
 constexpr int kMessageLabelWidth = 417;
 
@@ -16,9 +17,9 @@ TFont MessageFont();
 
 // The drawn width of a caption of CP932 bytes in font, after the "&" rule:
 // "&&" shows one "&", a lone "&" shows nothing and underlines what follows.
-int CaptionWidth(TextRenderer& text, const TFont& font, std::string_view cp932);
+int CaptionWidth(platform::TextRenderer& text, const TFont& font, std::string_view cp932);
 
 // A message line the game would cut at the label's right edge.
-inline int MessageLineWidth(TextRenderer& text, std::string_view cp932) {
+inline int MessageLineWidth(platform::TextRenderer& text, std::string_view cp932) {
     return CaptionWidth(text, MessageFont(), cp932);
 }

@@ -2,6 +2,7 @@
 // has played to its end.
 
 #include "game/GameMain.h"
+#include "platform/framework.h"
 
 void TVelmora::StartTitleMusic() {
     // No track was open before, so nothing is closed first.

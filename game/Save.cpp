@@ -1,6 +1,7 @@
 // Save files, and the save question between chapters.
 
 #include "game/SaveFile.h"
+#include "platform/framework.h"
 
 #include <array>
 #include <cstdio>
@@ -39,11 +40,11 @@ struct TSaveData {
 
 void WriteSaveFile(const std::string& path, std::int32_t chapter) {
     const auto bytes = TSaveData{chapter}.Encode();
-    platform::ReplaceFileContents(path, bytes.data(), bytes.size());
+    formats::ReplaceFileContents(path, bytes.data(), bytes.size());
 }
 
 std::int32_t ReadSaveFile(const std::string& path) {
-    const TSaveData save = TSaveData::Decode(platform::ReadBlockForUpdate(path, kSaveSize));
+    const TSaveData save = TSaveData::Decode(formats::ReadBlockForUpdate(path, kSaveSize));
     if (ChapterTitle(save.Chapter).empty()) {
         char text[128];
         std::snprintf(text, sizeof text, "このセーブデータの章番号 %d は読み込めません",
@@ -57,7 +58,7 @@ void TVelmora::SaveOffer() {
     if (Chapter > kChapterCount) {
         return;
     }
-    MessageBoxRequest question;
+    platform::MessageBoxRequest question;
     question.text = Cp932("セーブしますか？");
     question.caption = "Orvenne";
     question.buttons = TMsgDlgButtons::YesNo;

@@ -6,6 +6,7 @@
 #include "formats/files.h"
 #include "game/GameMain.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 
 void TVelmora::SetBack(std::int32_t number) {
@@ -17,16 +18,17 @@ void TVelmora::StandChara(std::int32_t number) {
     if (MainView->PictureEmpty()) {
         MainView->Canvas();
     }
-    const std::vector<std::uint8_t> bytes = ReadPictureFile(CharacterFileName(number));
+    const std::vector<std::uint8_t> bytes = formats::ReadPictureFile(CharacterFileName(number));
     if (const std::vector<std::uint8_t>* shown = MainView->ShownFileBytes()) {
         if (std::optional<TBitmap> ready = ahead_.TakeComposite(*shown, bytes)) {
             MainView->SetPicture(std::move(*ready));
             return;
         }
     }
-    TBitmap composite = MainView->IndexedPicture().Empty()
-                            ? LayCharacter(MainView->Canvas(), ReadBmp(bytes.data(), bytes.size()))
-                            : LayCharacter(MainView->IndexedPicture(), bytes.data(), bytes.size());
+    TBitmap composite =
+        MainView->IndexedPicture().Empty()
+            ? LayCharacter(MainView->Canvas(), formats::ReadBmp(bytes.data(), bytes.size()))
+            : LayCharacter(MainView->IndexedPicture(), bytes.data(), bytes.size());
     MainView->SetPicture(std::move(composite));
 }
 
@@ -57,9 +59,9 @@ void TVelmora::DecodeAheadWhenIdle() {
             return;
         }
         DecodeAhead::Job job;
-        job.background = platform::ResolveAssetPath(BackgroundFileName(back));
+        job.background = formats::ResolveAssetPath(BackgroundFileName(back));
         if (new_chara) {
-            job.character = platform::ResolveAssetPath(CharacterFileName(s.Chara));
+            job.character = formats::ResolveAssetPath(CharacterFileName(s.Chara));
         }
         if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) {
             jobs.push_back(job);

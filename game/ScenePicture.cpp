@@ -9,6 +9,7 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/jpeg.h"
+#include "platform/framework.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ constexpr int kSurfaceWidth = 800;
 constexpr int kSurfaceHeight = 600;
 
 TBitmap LoadCharacter(const std::string& name) {
-    const std::vector<std::uint8_t> bytes = ReadPictureFile(name);
-    return ReadBmp(bytes.data(), bytes.size());
+    const std::vector<std::uint8_t> bytes = formats::ReadPictureFile(name);
+    return formats::ReadBmp(bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ private:
 };
 
 // Lays each character row over its background row as the file is read.
-class CharacterOverPaletted final : public BmpRowSink {
+class CharacterOverPaletted final : public formats::BmpRowSink {
 public:
     explicit CharacterOverPaletted(const TIndexedPicture& picture) : surface_(picture) {}
 
@@ -149,6 +150,6 @@ TBitmap LayCharacter(const TIndexedPicture& picture, const TBitmap& chara) {
 
 TBitmap LayCharacter(const TIndexedPicture& picture, const std::uint8_t* bmp, std::size_t size) {
     CharacterOverPaletted composer(picture);
-    ReadBmpRows(bmp, size, composer);
+    formats::ReadBmpRows(bmp, size, composer);
     return composer.Finish();
 }

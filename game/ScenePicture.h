@@ -9,6 +9,7 @@
 #include <string>
 
 #include "formats/bitmap.h"
+#include "platform/framework.h"
 
 // The 800 x 600 composite of picture (its top-left 800 x 600, unscaled; white
 // where it is smaller) and the character BMP file name (resolved as an asset

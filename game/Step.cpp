@@ -6,6 +6,7 @@
 #include "formats/exceptions.h"
 #include "formats/text.h"
 #include "game/GameMain.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "windows/SelWin.h"
 

@@ -7,6 +7,7 @@
 #include "formats/bmp.h"
 #include "formats/exceptions.h"
 #include "platform/backend.h"
+#include "platform/framework.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,8 +20,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        const TBitmap picture = ReadBmp(icon.data, icon.size);
-        std::unique_ptr<Backend> backend = CreateQtBackend(true);
+        const TBitmap picture = formats::ReadBmp(icon.data, icon.size);
+        std::unique_ptr<platform::Backend> backend = platform::CreateQtBackend(true);
         if (!backend->SavePng(picture, argv[1])) {
             std::fprintf(stderr, "velmora-icon: cannot write %s\n", argv[1]);
             return 1;

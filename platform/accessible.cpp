@@ -2,9 +2,12 @@
 
 #include <string_view>
 
+#include "formats/framework.h"
 #include "formats/text.h"
 #include "platform/automation.h"
 #include "platform/textlayout.h"
+
+namespace platform {
 
 namespace accessible {
 
@@ -48,10 +51,10 @@ TAccessibleRole RoleOf(const TControl& control) {
 std::string NameOf(const TControl& control) {
     std::string utf8;
     if (!control.AccessibleName.empty()) {
-        utf8 = Utf8FromCp932(control.AccessibleName);
+        utf8 = formats::Utf8FromCp932(control.AccessibleName);
     } else if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
         utf8 = label->ShowAccelChar ? text_layout::ShownUtf8(label->Caption())
-                                    : Utf8FromCp932(label->Caption());
+                                    : formats::Utf8FromCp932(label->Caption());
     } else if (const auto* button = dynamic_cast<const TButtonControl*>(&control)) {
         utf8 = text_layout::ShownUtf8(button->Caption);
     }
@@ -103,3 +106,5 @@ bool Activate(TControl& control) {
 }
 
 }  // namespace accessible
+
+}  // namespace platform

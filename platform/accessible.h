@@ -10,6 +10,8 @@
 
 #include "platform/controls.h"
 
+namespace platform {
+
 namespace accessible {
 
 // The control's role: as set, or from its kind (labels are text, buttons and
@@ -36,3 +38,5 @@ bool ClickPoint(const TControl& control, int& x, int& y);
 bool Activate(TControl& control);
 
 }  // namespace accessible
+
+}  // namespace platform

@@ -7,7 +7,10 @@
 #include <climits>
 
 #include "formats/exceptions.h"
+#include "formats/framework.h"
 #include "platform/controls.h"
+
+namespace platform {
 
 TApplication* Application = nullptr;
 
@@ -433,3 +436,5 @@ void TApplication::UpdateHint() {
         Dispatch([&] { OnHint(this); });
     }
 }
+
+}  // namespace platform

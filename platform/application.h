@@ -19,12 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "formats/framework.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/object.h"
 
+namespace formats {
 class Exception;
+}  // namespace formats
+
+namespace platform {
+
 class TForm;
 class TTimer;
 
@@ -179,3 +185,5 @@ private:
 
 // The one application object of the process, as the game's code expects it.
 extern TApplication* Application;
+
+}  // namespace platform

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "formats/bitmap.h"
+#include "formats/framework.h"
 #include "platform/backend.h"
 #include "platform/dialogs.h"
+
+namespace platform {
 
 class TForm;
 
@@ -58,3 +61,5 @@ TForm* SystemActiveForm();
 TBitmap GrabWindow(TForm* form);
 
 }  // namespace automation
+
+}  // namespace platform

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "formats/bitmap.h"
+#include "formats/framework.h"
 #include "platform/font.h"
+
+namespace platform {
 
 class TControl;
 class TForm;
@@ -173,3 +176,5 @@ public:
 // The Qt backend: on Qt's offscreen platform when offscreen is set, else on the
 // display. Created once per process.
 std::unique_ptr<Backend> CreateQtBackend(bool offscreen);
+
+}  // namespace platform

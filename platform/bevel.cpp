@@ -1,3 +1,4 @@
+#include "formats/framework.h"
 #include "platform/controls_internal.h"
 
 namespace platform {

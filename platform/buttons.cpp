@@ -1,9 +1,10 @@
 #include <algorithm>
 
+#include "formats/framework.h"
 #include "platform/controls_internal.h"
 #include "platform/textlayout.h"
 
-using namespace platform;
+namespace platform {
 
 // ---- TButtonControl
 
@@ -126,7 +127,7 @@ void TBitBtn::Paint(TBitmap& surface) {
             ++gx;
             ++gy;
         }
-        const TRect clip = IntersectRects(face, surface.Clip());
+        const TRect clip = formats::IntersectRects(face, surface.Clip());
         for (int y = std::max(gy, clip.Top); y < std::min(gy + glyph.Height(), clip.Bottom); ++y) {
             for (int x = std::max(gx, clip.Left); x < std::min(gx + glyph.Width(), clip.Right);
                  ++x) {
@@ -203,3 +204,5 @@ void TCheckBox::Paint(TBitmap& surface) {
             surface, {tx - 1, ty, std::min(box.Right, tx + tr.TextWidth(Font, utf8) + 2), ty + th});
     }
 }
+
+}  // namespace platform

@@ -2,7 +2,11 @@
 
 #include <chrono>
 
+namespace platform {
+
 std::int64_t SystemClock::NowMs() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+}  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace platform {
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -27,3 +29,5 @@ public:
 private:
     std::int64_t now_ = 0;
 };
+
+}  // namespace platform

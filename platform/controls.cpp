@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+namespace platform {
+
 // ---- TControl
 
 TControl::TControl(TForm* owner, std::string name) : owner_(owner), name_(std::move(name)) {
@@ -86,3 +88,5 @@ void TWinControl::SetEnabled(bool enabled) {
         Owner()->ControlLostFocusability(this);
     }
 }
+
+}  // namespace platform

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "formats/bitmap.h"
+#include "formats/framework.h"
 #include "platform/application.h"
 #include "platform/font.h"
 #include "platform/object.h"
+
+namespace platform {
 
 class TForm;
 class TPopupMenu;
@@ -441,3 +444,5 @@ public:
 private:
     TApplication& app_;
 };
+
+}  // namespace platform

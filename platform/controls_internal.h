@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "formats/framework.h"
 #include "platform/controls.h"
 
 namespace platform {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+
 enum class TMsgDlgButtons { OK, YesNo };
 enum class TMsgDlgIcon { None, Stop };
 enum class TModalResult { None, OK, Cancel, Yes, No };
@@ -39,3 +41,5 @@ public:
 
 // The real message boxes and file dialogs of the program (the Qt backend).
 std::unique_ptr<Dialogs> CreateQtDialogs();
+
+}  // namespace platform

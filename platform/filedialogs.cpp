@@ -2,6 +2,8 @@
 
 #include "platform/application.h"
 
+namespace platform {
+
 std::string WithDefaultExtension(const std::string& path, const std::string& ext) {
     const size_t slash = path.find_last_of('/');
     const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -25,3 +27,5 @@ bool TFileDialog::Execute() {
     FileName = WithDefaultExtension(*chosen, DefaultExt);
     return true;
 }
+
+}  // namespace platform

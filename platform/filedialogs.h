@@ -8,6 +8,8 @@
 
 #include "platform/object.h"
 
+namespace platform {
+
 class TApplication;
 
 class TFileDialog : public TObject {
@@ -42,3 +44,5 @@ public:
 
 // Appends "." + ext to path when its last component has no extension.
 std::string WithDefaultExtension(const std::string& path, const std::string& ext);
+
+}  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+namespace platform {
+
 namespace fluid_api {
 
 namespace {
@@ -64,3 +66,5 @@ int LoadSoundfont(fluid_synth_t* synth, const char* path, int reset_presets) {
 }
 
 }  // namespace fluid_api
+
+}  // namespace platform

@@ -11,6 +11,8 @@
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
+namespace platform {
+
 // clang-format off
 #define VELMORA_FLUID_FUNCTIONS(X) \
     X(new_fluid_settings) \
@@ -96,3 +98,5 @@ int LoadSoundfont(fluid_synth_t* synth, const char* path, int reset_presets);
 #define fluid_player_set_tick_callback VELMORA_FLUID_CALL(fluid_player_set_tick_callback)
 #define snd_lib_error_set_handler VELMORA_FLUID_CALL(snd_lib_error_set_handler)
 #endif
+
+}  // namespace platform

@@ -24,10 +24,13 @@
 #include <vector>
 
 #include "formats/files.h"
+#include "formats/framework.h"
 #include "formats/midi.h"
 #include "formats/text.h"
 #include "platform/fluidsynth_api.h"
 #include "platform/mediaplayer.h"
+
+namespace platform {
 
 namespace {
 
@@ -460,7 +463,7 @@ int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, f
 int FluidSynthDevice::Open(const std::string& path) {
     Close();
     std::vector<std::uint8_t> bytes;
-    if (platform::FileRead r = platform::TryReadFileBytes(path, bytes); !r) {
+    if (formats::FileRead r = formats::TryReadFileBytes(path, bytes); !r) {
         return MciCodeForRead(r);
     }
     formats::MidiFile midi;
@@ -622,3 +625,5 @@ std::unique_ptr<MciDevice> CreateFluidSynthDevice(const std::string& soundfont_p
 std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& soundfont_path) {
     return std::make_unique<FluidSynthDevice>(SharedEngine(soundfont_path, false));
 }
+
+}  // namespace platform

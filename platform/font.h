@@ -3,6 +3,9 @@
 #include <string>
 
 #include "formats/bitmap.h"
+#include "formats/framework.h"
+
+namespace platform {
 
 enum class TFontStyle { Regular, Bold };
 
@@ -22,3 +25,5 @@ struct TFontMetrics {
     int Descent = 0;
     int Height() const { return Ascent + Descent; }
 };
+
+}  // namespace platform

@@ -1,7 +1,10 @@
 #include <algorithm>
 
+#include "formats/framework.h"
 #include "formats/text.h"
 #include "platform/controls_internal.h"
+
+namespace platform {
 
 // ---- TForm
 
@@ -10,7 +13,7 @@ TForm::TForm(TApplication& app) : app_(app) {
 }
 
 TForm::~TForm() {
-    platform::ForgetOpenMenu(this);
+    ForgetOpenMenu(this);
     app_.RemoveForm(this);
 }
 
@@ -49,7 +52,8 @@ void TForm::ApplyStyle() {
     s.modal = modal_;
     // The main window has no caption bar: what the window system shows for it
     // is its taskbar entry, which carries the program's title.
-    s.title_utf8 = Utf8FromCp932(s.role == WindowStyle::Role::Main ? app_.Title() : Caption);
+    s.title_utf8 =
+        formats::Utf8FromCp932(s.role == WindowStyle::Role::Main ? app_.Title() : Caption);
     peer_->SetStyle(s);
 }
 
@@ -287,3 +291,5 @@ void TForm::Activated() {
         FocusControl(order.front());
     }
 }
+
+}  // namespace platform

@@ -1,7 +1,10 @@
 // What reaches a form from the window system: requests to paint, the mouse
 // and the keys.
 
+#include "formats/framework.h"
 #include "platform/controls.h"
+
+namespace platform {
 
 void TForm::Invalidate() {
     dirty_all_ = true;
@@ -9,7 +12,7 @@ void TForm::Invalidate() {
 }
 
 void TForm::InvalidateRect(const TRect& r) {
-    dirty_rect_ = UnionRects(dirty_rect_, r);
+    dirty_rect_ = formats::UnionRects(dirty_rect_, r);
     if (!dirty_) {
         dirty_ = true;
         app_.Invalidate();
@@ -18,7 +21,7 @@ void TForm::InvalidateRect(const TRect& r) {
 
 void TForm::Repaint() {
     const TRect client{0, 0, client_width_, client_height_};
-    TRect region = IntersectRects(dirty_rect_, client);
+    TRect region = formats::IntersectRects(dirty_rect_, client);
     if (surface_.Width() != client_width_ || surface_.Height() != client_height_) {
         surface_ = TBitmap(client_width_, client_height_);
         region = client;
@@ -51,7 +54,7 @@ void TForm::Repaint() {
         for (size_t i = windowed ? 0 : first; i < controls_.size(); ++i) {
             TControl* c = controls_[i];
             if (c->IsWindowed() == windowed && c->Visible() &&
-                !IntersectRects(c->BoundsRect(), region).IsEmpty()) {
+                !formats::IntersectRects(c->BoundsRect(), region).IsEmpty()) {
                 c->Paint(surface_);
             }
         }
@@ -132,3 +135,5 @@ void TForm::HandleKey(KeyCode key, bool shift, bool down) {
         focused_->KeyUp(key);
     }
 }
+
+}  // namespace platform

@@ -1,6 +1,9 @@
 #include <algorithm>
 
+#include "formats/framework.h"
 #include "platform/controls.h"
+
+namespace platform {
 
 // ---- TImage
 
@@ -27,7 +30,7 @@ const TBitmap& TImage::Picture() const {
         return picture_;
     }
     if (!expanded_valid_) {
-        expanded_ = ToBitmap(indexed_);
+        expanded_ = formats::ToBitmap(indexed_);
         expanded_valid_ = true;
     }
     return expanded_;
@@ -52,15 +55,17 @@ void TImage::Paint(TBitmap& surface) {
         // surface is being painted: no scaled copy is kept.
         const TRect to = Stretch ? box : TRect{box.Left, box.Top, box.Left + pw, box.Top + ph};
         if (indexed) {
-            StretchDrawNearest(surface, to, indexed_);
+            formats::StretchDrawNearest(surface, to, indexed_);
         } else {
-            StretchDrawNearest(surface, to, picture_);
+            formats::StretchDrawNearest(surface, to, picture_);
         }
         return;
     }
     // Unscaled pictures are clipped to the control's box.
     const TBitmap& whole = Picture();
     TBitmap clipped(std::min(whole.Width(), Width()), std::min(whole.Height(), Height()));
-    DrawUnscaled(clipped, 0, 0, whole);
-    DrawUnscaled(surface, Left(), Top(), clipped);
+    formats::DrawUnscaled(clipped, 0, 0, whole);
+    formats::DrawUnscaled(surface, Left(), Top(), clipped);
 }
+
+}  // namespace platform

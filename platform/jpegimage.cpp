@@ -4,14 +4,17 @@
 
 #include "formats/exceptions.h"
 #include "formats/files.h"
+#include "formats/framework.h"
 #include "formats/jpeg.h"
 #include "formats/text.h"
+
+namespace platform {
 
 void TJPEGImage::SetFileName(const std::string& name) {
     file_name_ = name;
     std::vector<std::uint8_t> content;
     if (!name.empty()) {
-        content = ReadPictureFile(name);
+        content = formats::ReadPictureFile(name);
     }
     if (content.empty()) {
         SetPicture(TBitmap());
@@ -23,12 +26,12 @@ void TJPEGImage::SetFileName(const std::string& name) {
     // so a changed file shows its new content.
     if (content != last_content_) {
         // Decoded in full before the view changes, so a failure leaves it as it was.
-        std::optional<DecodedJpeg> ready;
+        std::optional<formats::DecodedJpeg> ready;
         if (DecodedAhead) {
             ready = DecodedAhead(content);
         }
-        DecodedJpeg decoded =
-            ready ? std::move(*ready) : DecodeJpeg(content.data(), content.size());
+        formats::DecodedJpeg decoded =
+            ready ? std::move(*ready) : formats::DecodeJpeg(content.data(), content.size());
         last_content_ = std::move(content);
         last_decoded_ = TIndexedPicture();
         TImage::SetIndexedPicture(std::move(decoded));
@@ -65,10 +68,12 @@ TBitmap& TJPEGImage::Canvas() {
     } else if (!indexed_.Empty()) {
         // Drawing needs 32-bit pixels; the decode is kept aside for the next
         // load of the same bytes, and the view still shows the file.
-        TBitmap expanded = ToBitmap(indexed_);
+        TBitmap expanded = formats::ToBitmap(indexed_);
         const bool from_file = from_file_;
         SetPicture(std::move(expanded));
         from_file_ = from_file;
     }
     return picture_;
 }
+
+}  // namespace platform

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/framework.h"
 #include "formats/jpeg.h"
 #include "platform/controls.h"
+
+namespace platform {
 
 class TJPEGImage : public TImage {
 public:
@@ -27,7 +30,7 @@ public:
 
     // Asked, when set, for a picture already decoded from exactly the bytes
     // just read, before decoding them here.
-    std::function<std::optional<DecodedJpeg>(const std::vector<std::uint8_t>& content)>
+    std::function<std::optional<formats::DecodedJpeg>(const std::vector<std::uint8_t>& content)>
         DecodedAhead;
     // The bytes of the file whose decode the view shows unchanged, or null.
     const std::vector<std::uint8_t>* ShownFileBytes() const {
@@ -58,3 +61,5 @@ private:
     TIndexedPicture last_decoded_;
     bool shows_decoded_ = false;
 };
+
+}  // namespace platform

@@ -1,8 +1,11 @@
 #include <algorithm>
 
+#include "formats/framework.h"
 #include "formats/text.h"
 #include "platform/controls.h"
 #include "platform/textlayout.h"
+
+namespace platform {
 
 // ---- TLabel
 
@@ -31,7 +34,7 @@ std::unique_ptr<ShapedText> ShapeChars(TextRenderer& tr, const TFont& font,
         pieces.push_back(chars[i].bytes);
     }
     std::vector<size_t> ends;
-    const std::string utf8 = Utf8FromCp932Pieces(pieces, ends);
+    const std::string utf8 = formats::Utf8FromCp932Pieces(pieces, ends);
     return tr.Shape(font, utf8, ends);
 }
 
@@ -53,7 +56,7 @@ void TLabel::LayOut() {
     if (WordWrap) {
         chars = ShowAccelChar ? ApplyPrefix(caption_) : SplitCp932(caption_);
         auto width_of = [&](size_t b, size_t e) {
-            return tr.TextWidth(Font, Utf8FromCp932(Join(chars, b, e)));
+            return tr.TextWidth(Font, formats::Utf8FromCp932(Join(chars, b, e)));
         };
         lines = Wrap(chars, Width(), width_of);
     } else if (Alignment == TAlignment::Center) {
@@ -97,7 +100,8 @@ void TLabel::LayOut() {
             if (chars[i].underlined) {
                 const int x0 = shown.x + shown.text->PrefixWidth(i - line.begin);
                 const int x1 = shown.x + shown.text->PrefixWidth(i - line.begin + 1);
-                shown.underlines.push_back(IntersectRects({x0, uy, x1, uy + thickness}, box));
+                shown.underlines.push_back(
+                    formats::IntersectRects({x0, uy, x1, uy + thickness}, box));
             }
         }
         shown_.push_back(std::move(shown));
@@ -121,3 +125,5 @@ void TLabel::Paint(TBitmap& surface) {
         }
     }
 }
+
+}  // namespace platform

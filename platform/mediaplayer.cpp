@@ -7,8 +7,11 @@
 
 #include "formats/exceptions.h"
 #include "formats/files.h"
+#include "formats/framework.h"
 #include "formats/midi.h"
 #include "formats/text.h"
+
+namespace platform {
 
 std::string MciErrorText(int code) {
     const char* text = nullptr;
@@ -73,11 +76,11 @@ std::string MciErrorText(int code) {
     return Cp932(text);
 }
 
-int MciCodeForRead(const platform::FileRead& failure) {
+int MciCodeForRead(const formats::FileRead& failure) {
     switch (failure.status) {
-        case platform::FileRead::NotRegular:
+        case formats::FileRead::NotRegular:
             return mci::kNotRegularFile;
-        case platform::FileRead::TooLarge:
+        case formats::FileRead::TooLarge:
             return mci::kFileTooLarge;
         default:
             return failure.errnum == ENOENT || failure.errnum == ENOTDIR ? mci::kFileNotFound
@@ -193,7 +196,7 @@ void TMediaPlayer::Open() {
     if (device_ == nullptr) {
         throw EMCIDeviceError(MciErrorText(mci::kNoOutputDevice));
     }
-    const int code = device_->Open(platform::ResolveAssetPath(FileName));
+    const int code = device_->Open(formats::ResolveAssetPath(FileName));
     if (code != 0) {
         if (device_->IsOpen()) {
             device_->Close();
@@ -248,3 +251,5 @@ void TMediaPlayer::Close() {
         PostNotification(link_, TMPNotifyValues::nvSuccessful, link_->generation);
     }
 }
+
+}  // namespace platform

@@ -16,7 +16,15 @@
 #include <vector>
 
 #include "formats/exceptions.h"
+#include "formats/framework.h"
 #include "platform/controls.h"
+
+namespace formats {
+struct FileRead;
+enum class MidiError;
+}  // namespace formats
+
+namespace platform {
 
 // What a completion notification reports.
 enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
@@ -45,14 +53,8 @@ constexpr int kNotRegularFile = 522;    // a FIFO, device, socket or folder
 constexpr int kFileTooLarge = 523;      // larger than any track can be
 }  // namespace mci
 
-namespace platform {
-struct FileRead;
-}
-namespace formats {
-enum class MidiError;
-}
 // The code for a track file that could not be read.
-int MciCodeForRead(const platform::FileRead& failure);
+int MciCodeForRead(const formats::FileRead& failure);
 // The code for a track file the MIDI reader refused.
 int MciCodeForMidi(formats::MidiError error);
 
@@ -213,3 +215,5 @@ private:
     // instead of repeating it at every change of track.
     bool output_unavailable_ = false;
 };
+
+}  // namespace platform

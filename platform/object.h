@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+namespace platform {
+
 // Root of the class layer's objects, so that handlers can be told who sent an event.
 class TObject {
 public:
@@ -11,3 +13,5 @@ public:
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+}  // namespace platform

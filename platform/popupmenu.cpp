@@ -1,10 +1,11 @@
 #include <algorithm>
 
+#include "formats/framework.h"
 #include "formats/text.h"
 #include "platform/controls_internal.h"
 #include "platform/textlayout.h"
 
-using namespace platform;
+namespace platform {
 
 // ---- TPopupMenu
 
@@ -94,7 +95,7 @@ private:
 
 }  // namespace
 
-void platform::ForgetOpenMenu(const TForm* form) {
+void ForgetOpenMenu(const TForm* form) {
     if (g_open.form == form) {
         g_open = {nullptr, nullptr};
     }
@@ -155,3 +156,5 @@ void TPopupMenu::Popup(int screen_x, int screen_y) {
         app_.Dispatch([&] { item->OnClick(item); });
     }
 }
+
+}  // namespace platform

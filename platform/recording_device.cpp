@@ -5,13 +5,15 @@
 #include "formats/files.h"
 #include "formats/midi.h"
 
+namespace platform {
+
 int RecordingDevice::Open(const std::string& path) {
     Close();
     if (NoOutput) {
         return mci::kNoOutputDevice;
     }
     std::vector<std::uint8_t> bytes;
-    if (platform::FileRead r = platform::TryReadFileBytes(path, bytes); !r) {
+    if (formats::FileRead r = formats::TryReadFileBytes(path, bytes); !r) {
         return MciCodeForRead(r);
     }
     // The real devices' reader, so that a file they would refuse fails here too.
@@ -92,3 +94,5 @@ void RecordingDevice::EndTrack() {
         Complete(TMPNotifyValues::nvSuccessful);
     }
 }
+
+}  // namespace platform

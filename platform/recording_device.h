@@ -9,6 +9,8 @@
 
 #include "platform/mediaplayer.h"
 
+namespace platform {
+
 // A device that plays nothing and writes one line per command to log:
 // "mci open NAME" (the file name without its folder, as found on disk), "mci
 // play", "mci seek", "mci close". It opens only files that exist and that the
@@ -44,3 +46,5 @@ private:
     std::int64_t position_ = 0;
     std::int64_t length_ = 0;
 };
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include "formats/text.h"
 
+namespace platform {
+
 namespace text_layout {
 
 namespace {
@@ -63,7 +65,9 @@ std::string Join(const std::vector<Char>& chars, size_t begin, size_t end) {
 
 std::string ShownUtf8(std::string_view cp932) {
     const std::vector<Char> chars = ApplyPrefix(cp932);
-    return Utf8FromCp932(Join(chars, 0, chars.size()));
+    return formats::Utf8FromCp932(Join(chars, 0, chars.size()));
 }
 
 }  // namespace text_layout
+
+}  // namespace platform

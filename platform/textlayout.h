@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+
 namespace text_layout {
 
 // One character of CP932 text: one byte, or a lead byte and its trail byte.
@@ -81,3 +83,5 @@ std::vector<text_layout::Line> text_layout::Wrap(const std::vector<Char>& chars,
     }
     return lines;
 }
+
+}  // namespace platform

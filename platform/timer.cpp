@@ -2,6 +2,8 @@
 
 #include "platform/controls.h"
 
+namespace platform {
+
 // ---- TTimer
 
 TTimer::TTimer(TApplication& app) : app_(app) {
@@ -45,3 +47,5 @@ void TTimer::Tick() {
         app_.Dispatch([&] { OnTimer(this); });
     }
 }
+
+}  // namespace platform

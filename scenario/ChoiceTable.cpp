@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "formats/framework.h"
 #include "formats/text.h"
 
 namespace {

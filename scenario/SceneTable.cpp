@@ -6,6 +6,7 @@
 
 #include "formats/exceptions.h"
 #include "formats/files.h"
+#include "formats/framework.h"
 #include "formats/text.h"
 
 namespace {
@@ -174,6 +175,6 @@ std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size
 }
 
 std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path, const std::string& name) {
-    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path, name);
+    const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(path, name);
     return ReadScenario(table, bytes.data(), bytes.size());
 }

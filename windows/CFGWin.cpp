@@ -2,6 +2,7 @@
 
 #include "formats/text.h"
 #include "game/GameMain.h"
+#include "platform/framework.h"
 
 TConfig* Config = nullptr;
 

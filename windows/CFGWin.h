@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/controls.h"
+#include "platform/framework.h"
 
 class TConfig : public TForm {
 public:

@@ -8,6 +8,7 @@
 #include "game/GameMain.h"
 #include "game/MessageLine.h"
 #include "platform/backend.h"
+#include "platform/framework.h"
 #include "platform/textlayout.h"
 
 TSelction* Selction = nullptr;
@@ -22,13 +23,14 @@ TFont OptionFont() {
     return TFont{Cp932("ＭＳ Ｐゴシック"), 21, clBlack, TFontStyle::Regular};
 }
 
-int OptionWordingWidth(TextRenderer& text, const std::string& option_cp932) {
+int OptionWordingWidth(platform::TextRenderer& text, const std::string& option_cp932) {
     const std::string padding = Cp932("\u3000");
-    std::vector<text_layout::Char> chars = text_layout::SplitCp932(option_cp932);
+    std::vector<platform::text_layout::Char> chars =
+        platform::text_layout::SplitCp932(option_cp932);
     while (!chars.empty() && chars.back().bytes == padding) {
         chars.pop_back();
     }
-    const std::string wording = text_layout::Join(chars, 0, chars.size());
+    const std::string wording = platform::text_layout::Join(chars, 0, chars.size());
     return CaptionWidth(text, OptionFont(), wording);
 }
 

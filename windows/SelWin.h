@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/framework.h"
 
 class TSelction : public TForm {
 public:
@@ -52,8 +53,6 @@ private:
 
 extern TSelction* Selction;
 
-class TextRenderer;
-
 // An option label's font and width. Its first and last columns carry the
 // outline's left line and the one beside it, so a wording (an option text
 // without its full-width padding) fits in the columns between them.
@@ -62,4 +61,4 @@ constexpr int kOptionLabelWidth = 297;
 constexpr int kOptionRoom = kOptionLabelWidth - 1;
 
 // The width an option label draws the wording of option_cp932 at.
-int OptionWordingWidth(TextRenderer& text, const std::string& option_cp932);
+int OptionWordingWidth(platform::TextRenderer& text, const std::string& option_cp932);

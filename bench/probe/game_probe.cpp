@@ -33,6 +33,7 @@
 #include "platform/application.h"
 #include "platform/automation.h"
 #include "platform/clock.h"
+#include "platform/framework.h"
 #include "platform/mediaplayer.h"
 #include "platform/memory.h"
 #include "scenario/ScenarioFormat.h"
@@ -42,13 +43,13 @@
 namespace {
 
 // Any message box at start-up means the start-up went wrong.
-class FailingDialogs : public Dialogs {
+class FailingDialogs : public platform::Dialogs {
 public:
-    TModalResult MessageBox(const MessageBoxRequest& r) override {
+    TModalResult MessageBox(const platform::MessageBoxRequest& r) override {
         std::fprintf(stderr, "probe: message box at start-up: %s\n", r.text.c_str());
         _exit(1);
     }
-    std::optional<std::string> FileDialog(const FileDialogRequest&) override {
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override {
         return std::nullopt;
     }
 };
@@ -57,8 +58,10 @@ public:
 // reading the game folder it was started in. The music device comes first, so
 // its soundfont loads while the toolkit starts.
 struct Program {
-    Program(std::unique_ptr<MciDevice> device, Dialogs& dialogs)
-        : music(std::move(device)), backend(CreateQtBackend(true)), app(*backend, clock, dialogs) {
+    Program(std::unique_ptr<platform::MciDevice> device, platform::Dialogs& dialogs)
+        : music(std::move(device)),
+          backend(platform::CreateQtBackend(true)),
+          app(*backend, clock, dialogs) {
         app.SetTitle(TApplication::TitleFromProgramPath("velmora"));
         if (assets::Blob icon = assets::Find("MAINICON"); icon.size > 0) {
             backend->SetIcon(icon.data, icon.size);
@@ -67,12 +70,12 @@ struct Program {
     }
     static const char* AssetsHere() {
         static char cwd[4096];
-        platform::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
+        formats::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
         return cwd;
     }
-    std::unique_ptr<MciDevice> music;
-    std::unique_ptr<Backend> backend;
-    SystemClock clock;
+    std::unique_ptr<platform::MciDevice> music;
+    std::unique_ptr<platform::Backend> backend;
+    platform::SystemClock clock;
     TApplication app;
     std::unique_ptr<GameWindows> windows;
 };
@@ -80,7 +83,7 @@ struct Program {
 int Title() {
     Program::AssetsHere();
     FailingDialogs dialogs;
-    Program p(CreateFluidSynthRenderer(DefaultSoundfontPath()), dialogs);
+    Program p(platform::CreateFluidSynthRenderer(platform::DefaultSoundfontPath()), dialogs);
     TApplication& app = p.app;
     GameWindows& windows = *p.windows;
     app.SetIdleHook([&] {
@@ -97,7 +100,8 @@ int Title() {
 
 int Soundfont() {
     const auto t0 = std::chrono::steady_clock::now();
-    std::unique_ptr<MciDevice> music = CreateFluidSynthRenderer(DefaultSoundfontPath());
+    std::unique_ptr<platform::MciDevice> music =
+        platform::CreateFluidSynthRenderer(platform::DefaultSoundfontPath());
     // Opening a track waits for the soundfont.
     if (music->Open(TrackFileName(0)) != 0) {
         std::fprintf(stderr, "probe: the title track did not open\n");
@@ -110,14 +114,14 @@ int Soundfont() {
 
 // Message boxes counted, not shown: the one a machine without sound output
 // gives at start-up.
-class CountingDialogs : public Dialogs {
+class CountingDialogs : public platform::Dialogs {
 public:
-    TModalResult MessageBox(const MessageBoxRequest& r) override {
+    TModalResult MessageBox(const platform::MessageBoxRequest& r) override {
         std::fprintf(stderr, "probe: message box: %s\n", r.text.c_str());
         ++boxes;
         return TModalResult::OK;
     }
-    std::optional<std::string> FileDialog(const FileDialogRequest&) override {
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override {
         return std::nullopt;
     }
     int boxes = 0;
@@ -125,14 +129,16 @@ public:
 
 void Click(TControl& c) {
     const int x = c.Left() + c.Width() / 2, y = c.Top() + c.Height() / 2;
-    automation::SendMouse(c.Owner(), InputEvent::Kind::MouseDown, MouseButton::Left, x, y);
-    automation::SendMouse(c.Owner(), InputEvent::Kind::MouseUp, MouseButton::Left, x, y);
+    platform::automation::SendMouse(c.Owner(), platform::InputEvent::Kind::MouseDown,
+                                    platform::MouseButton::Left, x, y);
+    platform::automation::SendMouse(c.Owner(), platform::InputEvent::Kind::MouseUp,
+                                    platform::MouseButton::Left, x, y);
 }
 
 int Idle(const std::string& mode) {
     Program::AssetsHere();
     CountingDialogs dialogs;
-    Program p(CreateFluidSynthDevice(DefaultSoundfontPath()), dialogs);
+    Program p(platform::CreateFluidSynthDevice(platform::DefaultSoundfontPath()), dialogs);
     TApplication& app = p.app;
     GameWindows& windows = *p.windows;
     TVelmora& m = windows.Main();
@@ -190,7 +196,8 @@ int Play(const std::string& dir, int steps) {
         }
     });
     std::ostream log(&sink);
-    std::unique_ptr<RenderingDevice> music = CreateFluidSynthRenderer(DefaultSoundfontPath());
+    std::unique_ptr<platform::RenderingDevice> music =
+        platform::CreateFluidSynthRenderer(platform::DefaultSoundfontPath());
     driver::Driver d(dir, log);
     // Painted as the program paints, so that the windows' pictures count.
     d.App().SetPaintWhenIdle(true);

@@ -30,6 +30,7 @@
 #include "formats/text.h"
 #include "game/MessageLine.h"
 #include "platform/backend.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "scenario/ScenarioWriter.h"
 
@@ -193,7 +194,8 @@ struct Widest {
 
 // Checks one message line and returns its CP932 bytes. The width is the
 // game's own: the line laid out as its message label lays it out.
-std::string CheckText(const TextLine& t, TextRenderer& text, Widest& widest, Errors& errors) {
+std::string CheckText(const TextLine& t, platform::TextRenderer& text, Widest& widest,
+                      Errors& errors) {
     const std::string& s = t.utf8;
     for (std::size_t i = 0; i < s.size();) {
         char32_t cp = 0;
@@ -680,7 +682,8 @@ std::string Join(const std::set<int>& v) {
     return s;
 }
 
-std::string Render(const Chapter& ch, TextRenderer& text, Widest& widest, Errors& errors) {
+std::string Render(const Chapter& ch, platform::TextRenderer& text, Widest& widest,
+                   Errors& errors) {
     std::vector<TScene> table(static_cast<std::size_t>(ch.last + 1));
     for (int i = 0; i <= ch.last; ++i) {
         const Scene* s = SceneAt(ch, i);
@@ -751,7 +754,7 @@ int main(int argc, char** argv) {
 
     // The game's backend, so lines are measured with the fonts the game draws
     // with; a missing face is reported rather than measured.
-    std::unique_ptr<Backend> backend = CreateQtBackend(true);
+    std::unique_ptr<platform::Backend> backend = platform::CreateQtBackend(true);
     const QString family = QFontInfo(QFont("IPAPGothic")).family();
     if (family != "IPAPGothic") {
         std::cerr << "compile_story: the font IPAPGothic is not installed (got "

@@ -13,11 +13,14 @@
 #include <map>
 #include <vector>
 
+#include "formats/framework.h"
 #include "platform/accessible.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
 
-namespace qt_accessibility {
+namespace platform {
+
+namespace qt::accessibility {
 
 namespace {
 
@@ -436,4 +439,6 @@ void ControlChanged(QWidget* window, const TControl& control, AccessibleChange c
     }
 }
 
-}  // namespace qt_accessibility
+}  // namespace qt::accessibility
+
+}  // namespace platform

@@ -7,11 +7,14 @@
 // one clicks it through the window system's input path.
 
 class QWidget;
+
+namespace platform {
+
 class TControl;
 class TForm;
 enum class AccessibleChange;
 
-namespace qt_accessibility {
+namespace qt::accessibility {
 
 // Makes the form windows describe their controls; once, after the
 // application object exists.
@@ -24,4 +27,6 @@ void Detach(QWidget* window);
 // A control of the form changed: tells the listeners, if any.
 void ControlChanged(QWidget* window, const TControl& control, AccessibleChange change);
 
-}  // namespace qt_accessibility
+}  // namespace qt::accessibility
+
+}  // namespace platform

@@ -16,20 +16,23 @@
 #include <cmath>
 #include <string>
 
+#include "formats/framework.h"
 #include "platform/automation.h"
 #include "platform/qt/qt_windows.h"
+
+namespace platform {
 
 namespace automation {
 
 void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, int y) {
-    QWidget* w = qt_windows::FormWidget(form);
+    QWidget* w = qt::windows::FormWidget(form);
     if (w == nullptr) {
         return;
     }
     const Qt::MouseButton b = button == MouseButton::Right    ? Qt::RightButton
                               : button == MouseButton::Middle ? Qt::MiddleButton
                                                               : Qt::LeftButton;
-    const QPointF local = qt_windows::ClientPoint(form, x, y);
+    const QPointF local = qt::windows::ClientPoint(form, x, y);
     const QPointF global = w->mapToGlobal(local);
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButtons buttons = Qt::NoButton;
@@ -51,7 +54,7 @@ void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, in
 }
 
 void SendKey(TForm* form, KeyCode key, bool shift) {
-    QWidget* w = qt_windows::FormWidget(form);
+    QWidget* w = qt::windows::FormWidget(form);
     if (w == nullptr) {
         return;
     }
@@ -81,21 +84,21 @@ void SendKey(TForm* form, KeyCode key, bool shift) {
 }
 
 void SendActivation(TForm* form) {
-    if (QWidget* w = qt_windows::FormWidget(form)) {
+    if (QWidget* w = qt::windows::FormWidget(form)) {
         QEvent ev(QEvent::WindowActivate);
         QCoreApplication::sendEvent(w, &ev);
     }
 }
 
 void SendDeactivation(TForm* form) {
-    if (QWidget* w = qt_windows::FormWidget(form)) {
+    if (QWidget* w = qt::windows::FormWidget(form)) {
         QEvent ev(QEvent::WindowDeactivate);
         QCoreApplication::sendEvent(w, &ev);
     }
 }
 
 void SendCloseRequest(TForm* form) {
-    if (QWidget* w = qt_windows::FormWidget(form)) {
+    if (QWidget* w = qt::windows::FormWidget(form)) {
         QCloseEvent ev;
         QCoreApplication::sendEvent(w, &ev);
     }
@@ -103,18 +106,18 @@ void SendCloseRequest(TForm* form) {
 
 WindowFacts DescribeWindow(TForm* form) {
     WindowFacts facts;
-    QWidget* w = qt_windows::FormWidget(form);
+    QWidget* w = qt::windows::FormWidget(form);
     if (w == nullptr) {
         return facts;
     }
     const Qt::WindowFlags flags = w->windowFlags();
     facts.title = w->windowTitle().toStdString();
     if (QWindow* handle = w->windowHandle(); handle != nullptr) {
-        facts.owner = qt_windows::FormShownIn(handle->transientParent());
+        facts.owner = qt::windows::FormShownIn(handle->transientParent());
     }
     facts.menu = (flags & Qt::WindowType_Mask) == Qt::Popup;
     facts.manager_frame = !(flags & Qt::FramelessWindowHint) && !facts.menu;
-    facts.drawn_caption = qt_windows::DrawsCaption(form);
+    facts.drawn_caption = qt::windows::DrawsCaption(form);
     const bool customized = flags & Qt::CustomizeWindowHint;
     facts.minimize_button =
         facts.manager_frame && (!customized || flags & Qt::WindowMinimizeButtonHint);
@@ -122,7 +125,7 @@ WindowFacts DescribeWindow(TForm* form) {
         facts.manager_frame && (!customized || flags & Qt::WindowMaximizeButtonHint);
     facts.close_button = facts.manager_frame && (!customized || flags & Qt::WindowCloseButtonHint);
     facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
-    const qt_windows::RequestedStates requested = qt_windows::RequestedStatesOf(w);
+    const qt::windows::RequestedStates requested = qt::windows::RequestedStatesOf(w);
     facts.skip_taskbar = requested.skip_taskbar;
     facts.modal = requested.modal;
     facts.stays_on_top = facts.stays_on_top || requested.above;
@@ -159,7 +162,7 @@ DialogFacts DescribeDialog() {
         }
     }
     if (QWindow* handle = d->windowHandle(); handle != nullptr) {
-        facts.owner = qt_windows::FormShownIn(handle->transientParent());
+        facts.owner = qt::windows::FormShownIn(handle->transientParent());
     }
     const Qt::WindowFlags flags = d->windowFlags();
     const bool framed = !(flags & Qt::FramelessWindowHint);
@@ -171,10 +174,10 @@ DialogFacts DescribeDialog() {
     // widget for one: look at the children's real types.
     const QObjectList& children = d->children();
     facts.drawn_caption = std::any_of(children.begin(), children.end(), [](const QObject* o) {
-        return dynamic_cast<const qt_windows::DrawnFrame*>(o) != nullptr;
+        return dynamic_cast<const qt::windows::DrawnFrame*>(o) != nullptr;
     });
     facts.stays_on_top = flags & Qt::WindowStaysOnTopHint;
-    const qt_windows::RequestedStates requested = qt_windows::RequestedStatesOf(d);
+    const qt::windows::RequestedStates requested = qt::windows::RequestedStatesOf(d);
     facts.skip_taskbar = requested.skip_taskbar;
     facts.stays_on_top = facts.stays_on_top || requested.above;
     return facts;
@@ -195,11 +198,11 @@ bool PressDialogButton(const std::string& text_utf8) {
 }
 
 TForm* SystemActiveForm() {
-    return qt_windows::FormShownIn(QApplication::activeWindow());
+    return qt::windows::FormShownIn(QApplication::activeWindow());
 }
 
 TBitmap GrabWindow(TForm* form) {
-    QWidget* w = qt_windows::FormWidget(form);
+    QWidget* w = qt::windows::FormWidget(form);
     if (w == nullptr) {
         return {};
     }
@@ -216,3 +219,5 @@ TBitmap GrabWindow(TForm* form) {
 }
 
 }  // namespace automation
+
+}  // namespace platform

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/framework.h"
 #include "formats/text.h"
 #include "platform/application.h"
 #include "platform/backend.h"
@@ -43,6 +44,8 @@
 #include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_windows.h"
+
+namespace platform {
 
 // Under the sanitizers: fontconfig keeps its caches for the life of the
 // process, which the leak checker would report at exit in every program that
@@ -60,7 +63,7 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
-using namespace qt_windows;
+using namespace qt::windows;
 
 InputSink* g_sink = nullptr;
 
@@ -100,7 +103,7 @@ double GameUnit() {
 // of the given size, in its own pixels; the inside is left as it is. The
 // caption is slate blue while active: a dialog's default button is the one
 // part of it drawn in a strong blue.
-void qt_windows::PaintClassicFrame(QPainter& p, QSize size, const QString& caption, bool active) {
+void qt::windows::PaintClassicFrame(QPainter& p, QSize size, const QString& caption, bool active) {
     const int w = size.width();
     const int h = size.height();
     p.setPen(QColor(0xE3, 0xE3, 0xE3));
@@ -377,8 +380,8 @@ void SetOwnerWindow(QWidget* window, QWidget* owner) {
     }
 }
 
-std::map<const QWidget*, qt_windows::RequestedStates>& Requested() {
-    static std::map<const QWidget*, qt_windows::RequestedStates> states;
+std::map<const QWidget*, qt::windows::RequestedStates>& Requested() {
+    static std::map<const QWidget*, qt::windows::RequestedStates> states;
     return states;
 }
 
@@ -400,8 +403,8 @@ void SetMoveOnly(QWidget* window) {
 
 }  // namespace
 
-void qt_windows::ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal,
-                            bool above, bool move_only) {
+void qt::windows::ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, bool modal,
+                             bool above, bool move_only) {
     SetOwnerWindow(window, owner);
     Requested()[window] = {skip_taskbar, modal, above};
     SetExtraWindowStates(window, skip_taskbar, modal, above);
@@ -410,12 +413,12 @@ void qt_windows::ShowWindow(QWidget* window, QWidget* owner, bool skip_taskbar, 
     }
 }
 
-QWidget* qt_windows::FormWidget(TForm* form) {
+QWidget* qt::windows::FormWidget(TForm* form) {
     const auto it = Windows().find(form);
     return it != Windows().end() ? it->second : nullptr;
 }
 
-TForm* qt_windows::FormShownIn(const QWidget* window) {
+TForm* qt::windows::FormShownIn(const QWidget* window) {
     for (const auto& [form, w] : Windows()) {
         if (w == window) {
             return form;
@@ -424,7 +427,7 @@ TForm* qt_windows::FormShownIn(const QWidget* window) {
     return nullptr;
 }
 
-TForm* qt_windows::FormShownIn(const QWindow* handle) {
+TForm* qt::windows::FormShownIn(const QWindow* handle) {
     if (handle == nullptr) {
         return nullptr;
     }
@@ -436,17 +439,17 @@ TForm* qt_windows::FormShownIn(const QWindow* handle) {
     return nullptr;
 }
 
-QPointF qt_windows::ClientPoint(TForm* form, int x, int y) {
+QPointF qt::windows::ClientPoint(TForm* form, int x, int y) {
     const auto it = Windows().find(form);
     return it != Windows().end() ? it->second->ToLocal(x, y) : QPointF();
 }
 
-bool qt_windows::DrawsCaption(TForm* form) {
+bool qt::windows::DrawsCaption(TForm* form) {
     const auto it = Windows().find(form);
     return it != Windows().end() && it->second->NonClientSize().height() > 0;
 }
 
-qt_windows::RequestedStates qt_windows::RequestedStatesOf(const QWidget* window) {
+qt::windows::RequestedStates qt::windows::RequestedStatesOf(const QWidget* window) {
     const auto it = Requested().find(window);
     return it != Requested().end() ? it->second : RequestedStates{};
 }
@@ -457,10 +460,10 @@ class QtWindowPeer : public WindowPeer {
 public:
     explicit QtWindowPeer(TForm* form) : form_(form), window_(new FormWindow(form)) {
         Windows()[form] = window_;
-        qt_accessibility::Attach(window_, form);
+        qt::accessibility::Attach(window_, form);
     }
     ~QtWindowPeer() override {
-        qt_accessibility::Detach(window_);
+        qt::accessibility::Detach(window_);
         Windows().erase(form_);
         Requested().erase(window_);
         delete window_;
@@ -536,7 +539,7 @@ public:
         window_->SetImage(picture, changed);
     }
     void ControlChanged(const TControl& control, AccessibleChange change) override {
-        qt_accessibility::ControlChanged(window_, control, change);
+        qt::accessibility::ControlChanged(window_, control, change);
     }
 
 private:
@@ -609,7 +612,7 @@ public:
             QApplication::setQuitOnLastWindowClosed(false);
             LoadTranslations();
         }
-        qt_accessibility::Install();
+        qt::accessibility::Install();
     }
     ~QtBackend() override { g_sink = nullptr; }
 
@@ -666,7 +669,7 @@ public:
 
 private:
     QApplication* app_ = nullptr;
-    std::unique_ptr<TextRenderer> text_ = qt_text::CreateRenderer();
+    std::unique_ptr<TextRenderer> text_ = qt::text::CreateRenderer();
 };
 
 }  // namespace
@@ -674,3 +677,5 @@ private:
 std::unique_ptr<Backend> CreateQtBackend(bool offscreen) {
     return std::make_unique<QtBackend>(offscreen);
 }
+
+}  // namespace platform

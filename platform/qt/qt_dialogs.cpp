@@ -18,6 +18,8 @@
 #include "platform/dialogs.h"
 #include "platform/qt/qt_windows.h"
 
+namespace platform {
+
 namespace {
 
 // Shows a dialog in our own modal loop, so posted messages, ticks and music go
@@ -28,9 +30,9 @@ void RunModally(QDialog& dialog, bool owned = true, bool above = false, bool mov
     // with no owner stands alone, as its own entry.
     QWidget* owner = nullptr;
     if (TForm* main = Application->MainForm(); owned && main != nullptr && main->Visible()) {
-        owner = qt_windows::FormWidget(main);
+        owner = qt::windows::FormWidget(main);
     }
-    qt_windows::ShowWindow(&dialog, owner, owner != nullptr, false, above, move_only);
+    qt::windows::ShowWindow(&dialog, owner, owner != nullptr, false, above, move_only);
     TForm* previous = Application->ActiveForm();
     Application->DeactivateAll();
     bool done = false;
@@ -48,8 +50,8 @@ class QtDialogs : public Dialogs {
 public:
     TModalResult MessageBox(const MessageBoxRequest& r) override {
         QMessageBox box;
-        box.setWindowTitle(QString::fromUtf8(Utf8FromCp932(r.caption)));
-        box.setText(QString::fromUtf8(Utf8FromCp932(r.text)));
+        box.setWindowTitle(QString::fromUtf8(formats::Utf8FromCp932(r.caption)));
+        box.setText(QString::fromUtf8(formats::Utf8FromCp932(r.text)));
         box.setIcon(r.icon == TMsgDlgIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
         if (r.buttons == TMsgDlgButtons::YesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -60,7 +62,7 @@ public:
         // A caption bar and no border buttons, drawn by the box itself: some
         // window managers add a minimise button to every dialog they frame.
         Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint;
-        qt_windows::DrawnFrame frame(&box);
+        qt::windows::DrawnFrame frame(&box);
         if (r.system_modal) {
             // Above every window, with no owner.
             flags |= Qt::WindowStaysOnTopHint;
@@ -97,8 +99,8 @@ std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
     dialog.setFileMode(QFileDialog::AnyFile);
     const QString pattern = QString::fromUtf8(r.filter_pattern);
     // Patterns are matched without regard to case, as on the game's first platform.
-    dialog.setNameFilter(QString::fromUtf8(Utf8FromCp932(r.filter_description)) + " (" + pattern +
-                         " " + pattern.toLower() + ")");
+    dialog.setNameFilter(QString::fromUtf8(formats::Utf8FromCp932(r.filter_description)) + " (" +
+                         pattern + " " + pattern.toLower() + ")");
     if (!r.file_name.empty()) {
         dialog.selectFile(QString::fromLocal8Bit(r.file_name.c_str()));
     } else if (access(".", W_OK) != 0) {
@@ -121,3 +123,5 @@ std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
 std::unique_ptr<Dialogs> CreateQtDialogs() {
     return std::make_unique<QtDialogs>();
 }
+
+}  // namespace platform

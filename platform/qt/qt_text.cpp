@@ -19,9 +19,12 @@
 #include <string>
 #include <tuple>
 
+#include "formats/framework.h"
 #include "formats/text.h"
 
-namespace qt_text {
+namespace platform {
+
+namespace qt::text {
 
 namespace {
 
@@ -140,7 +143,7 @@ void Draw(TBitmap& dst, const TRect& clip, int x, int y, const ShapedText& text)
 }
 
 void PaintClipped(TBitmap& dst, const TRect& asked, const std::function<void(QPainter&)>& paint) {
-    const TRect clip = IntersectRects(asked, dst.Clip());
+    const TRect clip = formats::IntersectRects(asked, dst.Clip());
     if (dst.Empty() || clip.IsEmpty()) {
         return;
     }
@@ -164,7 +167,7 @@ namespace {
 // The layouts name the fonts of the game's first platform; fontconfig does not
 // map them to a Japanese face, so we do.
 QString FamilyFor(const std::string& cp932_name) {
-    const std::string name = Utf8FromCp932(cp932_name);
+    const std::string name = formats::Utf8FromCp932(cp932_name);
     if (name == "ＭＳ Ｐゴシック" || name == "MS PGothic")
         return "IPAPGothic";
     if (name == "ＭＳ ゴシック" || name == "MS Gothic")
@@ -228,14 +231,14 @@ public:
     std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
                                       const std::vector<std::size_t>& piece_ends) override {
         const std::uint32_t px = PixelFromColor(font.Color);
-        return qt_text::Shape(Used(ToQFont(font), Use::Shape),
-                              QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF), utf8,
-                              piece_ends);
+        return qt::text::Shape(Used(ToQFont(font), Use::Shape),
+                               QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF), utf8,
+                               piece_ends);
     }
     void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
                     const ShapedText& text) override {
         Used(static_cast<const QtShapedText&>(text).Font(), Use::Draw);
-        qt_text::Draw(dst, clip, x, y, text);
+        qt::text::Draw(dst, clip, x, y, text);
     }
     void Idle() override {
         if (new_font_) {
@@ -276,4 +279,6 @@ std::unique_ptr<TextRenderer> CreateRenderer() {
     return std::make_unique<QtTextRenderer>();
 }
 
-}  // namespace qt_text
+}  // namespace qt::text
+
+}  // namespace platform

@@ -12,9 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/framework.h"
 #include "platform/backend.h"
 
-namespace qt_text {
+namespace platform {
+
+namespace qt::text {
 
 // The text drawing of the backend: metrics, widths and drawing, in the fonts
 // the layouts name.
@@ -28,4 +31,6 @@ void Draw(TBitmap& dst, const TRect& clip, int x, int y, const ShapedText& text)
 // Runs paint with a painter on dst, clipped to clip.
 void PaintClipped(TBitmap& dst, const TRect& clip, const std::function<void(QPainter&)>& paint);
 
-}  // namespace qt_text
+}  // namespace qt::text
+
+}  // namespace platform

@@ -13,9 +13,11 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace platform {
+
 class TForm;
 
-namespace qt_windows {
+namespace qt::windows {
 
 // A window with a single border draws its own caption bar and frame, in the
 // classic look of the game's first platform, so that it has exactly the
@@ -100,4 +102,6 @@ struct RequestedStates {
 };
 RequestedStates RequestedStatesOf(const QWidget* window);
 
-}  // namespace qt_windows
+}  // namespace qt::windows
+
+}  // namespace platform

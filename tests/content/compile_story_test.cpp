@@ -14,6 +14,7 @@
 
 #include "formats/text.h"
 #include "game/MessageLine.h"
+#include "platform/framework.h"
 #include "platform/textlayout.h"
 #include "tests/support/TestApp.h"
 
@@ -194,7 +195,7 @@ TEST_F(CompileStory, LineWidthIsMeasuredInTheMessageFont) {
 
 // A line of exactly the message label's width as the game lays it out, with
 // "&&" in it (drawn as one "&"); empty when the fillers cannot make it.
-std::string LineAtTheLimit(TextRenderer& text) {
+std::string LineAtTheLimit(platform::TextRenderer& text) {
     auto width = [&](const std::string& utf8) { return MessageLineWidth(text, Cp932(utf8)); };
     std::string line = "A&&B";
     while (width(line + "\xE5\xA4\x9C") <= kMessageLabelWidth) {  // 夜
@@ -222,11 +223,11 @@ std::string LineAtTheLimit(TextRenderer& text) {
 }
 
 TEST_F(CompileStory, LineWidthCheckAgreesWithTheGamesLayout) {
-    TextRenderer& text = test::SharedBackend().Text();
+    platform::TextRenderer& text = test::SharedBackend().Text();
     const std::string line = LineAtTheLimit(text);
     ASSERT_FALSE(line.empty()) << "no line of exactly " << kMessageLabelWidth << " pixels";
     // The label draws it shaped, and the shaped line is as wide.
-    const std::string drawn = text_layout::ShownUtf8(Cp932(line));
+    const std::string drawn = platform::text_layout::ShownUtf8(Cp932(line));
     ASSERT_EQ(text.Shape(MessageFont(), drawn, {drawn.size()})->Width(), kMessageLabelWidth);
     // Measured as written, the "&&" would count twice and the line seem too wide.
     ASSERT_GT(text.TextWidth(MessageFont(), line), kMessageLabelWidth);

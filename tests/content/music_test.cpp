@@ -686,8 +686,8 @@ TEST_P(GameTrack, StaysQuietEnoughToReadUnder) {
 // The game's own synthesiser, at the game's gain, renders the whole loop: it
 // must be heard over a room's noise without ever reaching full scale.
 TEST_P(GameTrack, IsLoudEnoughToHearAndNeverClips) {
-    std::unique_ptr<RenderingDevice> synth =
-        CreateFluidSynthRenderer("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    std::unique_ptr<platform::RenderingDevice> synth =
+        platform::CreateFluidSynthRenderer("/usr/share/sounds/sf2/TimGM6mb.sf2");
     ASSERT_EQ(synth->Open((kGameFolder / GetParam()).string()), 0);
     const std::int64_t length = synth->Length();
     ASSERT_EQ(synth->Play(false), 0);

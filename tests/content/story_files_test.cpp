@@ -19,6 +19,7 @@
 
 #include "formats/bmp.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "scenario/SceneTable.h"
 
@@ -102,7 +103,7 @@ TEST_F(StoryFiles, AreCp932WithCrLf) {
                     << "byte " << int(c) << " at " << i;
             }
         }
-        EXPECT_EQ(Utf8FromCp932(b).find("\xEF\xBF\xBD"), std::string::npos);
+        EXPECT_EQ(formats::Utf8FromCp932(b).find("\xEF\xBF\xBD"), std::string::npos);
     }
 }
 
@@ -314,7 +315,7 @@ TEST_F(StoryFiles, NoChoiceWindowHidesAFace) {
                 std::ios::binary);
             const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                                   std::istreambuf_iterator<char>());
-            const TBitmap figure = ReadBmp(bytes.data(), bytes.size());
+            const TBitmap figure = formats::ReadBmp(bytes.data(), bytes.size());
             // The head: the figure's top 110 rows.
             int head = -1;
             for (int y = 0; y < figure.Height() && head < 0; ++y) {

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "formats/bitmap.h"
+#include "platform/framework.h"
 #include "tests/support/Pictures.h"
 
 namespace {
 
-using pictures_test::Legend;
-using pictures_test::Letters;
-using pictures_test::Picture;
+using test::Legend;
+using test::Letters;
+using test::Picture;
 
 TEST(RasterOperation, CombinesEveryBitAsGdiDoes) {
     struct Case {
@@ -104,9 +105,8 @@ TEST(Draw, PlacesTheWholeSourceWithTheCurrentMode) {
     TCanvas canvas = target.Canvas();
     canvas.CopyMode = cmSrcAnd;
     canvas.Draw(1, 1, TBitmap(5, 5, 0x00FF00));
-    EXPECT_EQ(
-        pictures_test::Pixels(target),
-        (std::vector<std::uint32_t>{0x0F0F0F, 0x0F0F0F, 0x0F0F0F, 0x0F0F0F, 0x000F00, 0x000F00}));
+    EXPECT_EQ(test::Pixels(target), (std::vector<std::uint32_t>{0x0F0F0F, 0x0F0F0F, 0x0F0F0F,
+                                                                0x0F0F0F, 0x000F00, 0x000F00}));
 }
 
 // A colour (0x00BBGGRR) is not a pixel (0x00RRGGBB): neither passes for the
@@ -173,7 +173,7 @@ TEST(Monochrome, ColourDrawnOntoAMaskKeepsItTwoValued) {
         Picture({"wr1k"}, {{'w', 0xFFFFFF}, {'r', 0xFF0000}, {'1', 0x000001}, {'k', 0x000000}});
     mask.Canvas().Draw(0, 0, colour);
     // White is the source's background colour and becomes 1; the rest 0.
-    EXPECT_EQ(pictures_test::Pixels(mask),
+    EXPECT_EQ(test::Pixels(mask),
               (std::vector<std::uint32_t>{0xFFFFFF, 0x000000, 0x000000, 0x000000}));
     EXPECT_TRUE(mask.Monochrome());
 }
@@ -182,7 +182,7 @@ TEST(Monochrome, ColourDrawnOntoAMaskKeepsItTwoValued) {
 
 namespace {
 
-using pictures_test::Paletted;
+using test::Paletted;
 
 std::vector<std::uint32_t> Pixels(const TBitmap& b) {
     std::vector<std::uint32_t> out;
@@ -205,21 +205,21 @@ TEST(IndexedPicture, DrawsAsItsThirtyTwoBitPixelsDo) {
     };
     for (const Case& c : cases) {
         const TIndexedPicture indexed = Paletted(c.w, c.h);
-        const TBitmap expanded = ToBitmap(indexed);
+        const TBitmap expanded = formats::ToBitmap(indexed);
         EXPECT_EQ(expanded.Pixel(0, 0), indexed.ColorMap[indexed.Indices[0]]);
         TBitmap a(40, 30, 0xABCDEF), b(40, 30, 0xABCDEF);
-        StretchDrawNearest(a, c.dest, indexed);
-        StretchDrawNearest(b, c.dest, expanded);
+        formats::StretchDrawNearest(a, c.dest, indexed);
+        formats::StretchDrawNearest(b, c.dest, expanded);
         EXPECT_EQ(Pixels(a), Pixels(b)) << c.w << "x" << c.h << " scaled";
         TBitmap e(40, 30, 0xABCDEF), f(40, 30, 0xABCDEF);
-        DrawUnscaled(e, c.x, c.y, indexed);
-        DrawUnscaled(f, c.x, c.y, expanded);
+        formats::DrawUnscaled(e, c.x, c.y, indexed);
+        formats::DrawUnscaled(f, c.x, c.y, expanded);
         EXPECT_EQ(Pixels(e), Pixels(f)) << c.w << "x" << c.h << " unscaled";
     }
     // Indices past the colour map are black.
     TIndexedPicture p = Paletted(2, 1);
     p.Indices = {7, 9};
-    const TBitmap b = ToBitmap(p);
+    const TBitmap b = formats::ToBitmap(p);
     EXPECT_EQ(b.Pixel(0, 0), 0x808080u);
     EXPECT_EQ(b.Pixel(1, 0), 0x000000u);
 }
@@ -237,7 +237,7 @@ TEST(StretchDrawNearest, AtTheSourcesOwnSizeCopiesWithinTheClip) {
         {{4, 4, 21, 13}, {10, 6, 12, 30}},
     };
     const TIndexedPicture indexed = Paletted(17, 9);
-    const TBitmap expanded = ToBitmap(indexed);
+    const TBitmap expanded = formats::ToBitmap(indexed);
     for (const auto& c : cases) {
         TBitmap expected(40, 30, 0xABCDEF);
         for (int y = 0; y < 30; ++y) {
@@ -250,8 +250,8 @@ TEST(StretchDrawNearest, AtTheSourcesOwnSizeCopiesWithinTheClip) {
         TBitmap a(40, 30, 0xABCDEF), b(40, 30, 0xABCDEF);
         a.SetClip(c.clip);
         b.SetClip(c.clip);
-        StretchDrawNearest(a, c.dest, indexed);
-        StretchDrawNearest(b, c.dest, expanded);
+        formats::StretchDrawNearest(a, c.dest, indexed);
+        formats::StretchDrawNearest(b, c.dest, expanded);
         EXPECT_EQ(Pixels(a), Pixels(expected))
             << "paletted at " << c.dest.Left << ", " << c.dest.Top;
         EXPECT_EQ(Pixels(b), Pixels(expected)) << "32-bit at " << c.dest.Left << ", " << c.dest.Top;

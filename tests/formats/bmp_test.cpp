@@ -12,19 +12,20 @@
 
 #include "formats/bmp.h"
 #include "formats/exceptions.h"
+#include "platform/framework.h"
 #include "tests/support/Pictures.h"
 
 namespace {
 
-using pictures_test::BmpFields;
-using pictures_test::BuildBmp;
-using pictures_test::Bytes;
-using pictures_test::Legend;
-using pictures_test::Letters;
-using pictures_test::Patch32;
-using pictures_test::Pixels;
-using pictures_test::ReadFile;
-using pictures_test::TestData;
+using test::BmpFields;
+using test::BuildBmp;
+using test::Bytes;
+using test::Legend;
+using test::Letters;
+using test::Patch32;
+using test::Pixels;
+using test::ReadFile;
+using test::TestData;
 
 // "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です" in CP932.
 const std::string kInvalidText =
@@ -32,7 +33,7 @@ const std::string kInvalidText =
     "\x95\x73\x90\xB3\x82\xC5\x82\xB7";
 
 TBitmap Read(const Bytes& file) {
-    return ReadBmp(file.data(), file.size());
+    return formats::ReadBmp(file.data(), file.size());
 }
 
 // Empty when the file decodes; otherwise what was wrong with the failure.
@@ -418,7 +419,7 @@ TEST(ReadBmp, RefusesWhatIsNotABmpItReads) {
     }
     EXPECT_EQ(RefusalProblem({}), "") << "no data at all";
     try {
-        ReadBmp(nullptr, 0);
+        formats::ReadBmp(nullptr, 0);
         ADD_FAILURE() << "a null pointer decoded";
     } catch (const EInvalidGraphic&) {
     }
@@ -426,8 +427,8 @@ TEST(ReadBmp, RefusesWhatIsNotABmpItReads) {
 
 TEST(WriteBmp, TwentyFourBitFilesReadBackAsWritten) {
     // Width 3 makes every row need a pad byte.
-    const TBitmap picture = pictures_test::Picture({"abk", "cdw"}, kLegend);
-    const Bytes file = WriteBmp24(picture);
+    const TBitmap picture = test::Picture({"abk", "cdw"}, kLegend);
+    const Bytes file = formats::WriteBmp24(picture);
     ASSERT_EQ(file.size(), 54u + 2 * 12);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[28], 24);
@@ -438,7 +439,7 @@ TEST(WriteBmp, TwentyFourBitFilesReadBackAsWritten) {
 
 TEST(WriteBmp, EightBitFilesHaveAFullTableZeroAfterThePalette) {
     const std::vector<std::uint8_t> indices = {0, 1, 2, 1, 1, 0};
-    const Bytes file = WriteBmp8(3, 2, indices, {0xAA0000, 0x00BB00, 0x0000CC});
+    const Bytes file = formats::WriteBmp8(3, 2, indices, {0xAA0000, 0x00BB00, 0x0000CC});
     ASSERT_EQ(file.size(), 14u + 40 + 1024 + 2 * 4);
     EXPECT_EQ(file[28], 8);
     EXPECT_EQ(file[46], 0x00);  // colours used: 256
@@ -449,8 +450,9 @@ TEST(WriteBmp, EightBitFilesHaveAFullTableZeroAfterThePalette) {
     EXPECT_EQ((Bytes(file.begin() + 1078, file.end())), (Bytes{1, 1, 0, 0, 0, 1, 2, 0}));
     EXPECT_EQ(Letters(Read(file), kLegend), (std::vector<std::string>{"abc", "bba"}));
 
-    EXPECT_THROW(WriteBmp8(3, 2, {0, 1}, {}), std::invalid_argument);
-    EXPECT_THROW(WriteBmp8(1, 1, {0}, std::vector<std::uint32_t>(257)), std::invalid_argument);
+    EXPECT_THROW(formats::WriteBmp8(3, 2, {0, 1}, {}), std::invalid_argument);
+    EXPECT_THROW(formats::WriteBmp8(1, 1, {0}, std::vector<std::uint32_t>(257)),
+                 std::invalid_argument);
 }
 
 }  // namespace

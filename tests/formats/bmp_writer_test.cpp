@@ -10,6 +10,7 @@
 
 #include "formats/bmp.h"
 #include "formats/bmp_writer.h"
+#include "platform/framework.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(WriteBmpIndexed, EveryDepthReadsBackThroughTheGamesReader) {
         ASSERT_EQ(file.size(), 14 + 40 + 4 * c.table + 2 * row) << c.bits << " bits";
         EXPECT_EQ(file[28], c.bits);
         EXPECT_EQ(Field32(file, 46), c.table) << "colours used";
-        const TBitmap read = ReadBmp(file.data(), file.size());
+        const TBitmap read = formats::ReadBmp(file.data(), file.size());
         ASSERT_EQ(read.Width(), 5);
         ASSERT_EQ(read.Height(), 2);
         for (int y = 0; y < 2; ++y) {
@@ -68,7 +69,7 @@ TEST(WriteBmp, TheOptionalFieldsAreFilledOnlyWhenAsked) {
     EXPECT_EQ(Field32(stated, 42), 2835u);
     // Only the header differs, and the top byte of a pixel is never written.
     EXPECT_EQ(Bytes(plain.begin() + 54, plain.end()), Bytes(stated.begin() + 54, stated.end()));
-    const TBitmap read = ReadBmp(stated.data(), stated.size());
+    const TBitmap read = formats::ReadBmp(stated.data(), stated.size());
     EXPECT_EQ(read.Pixel(0, 0), 0x112233u);
     EXPECT_EQ(read.Pixel(1, 0), 0x445566u);
     EXPECT_EQ(read.Pixel(1, 1), 0xAABBCCu);
@@ -77,7 +78,7 @@ TEST(WriteBmp, TheOptionalFieldsAreFilledOnlyWhenAsked) {
     const std::vector<std::uint32_t> wide = {0x010203, 0xDEAD, 0x040506, 0xBEEF};
     const TBitmap column = [&] {
         const Bytes file = formats::WriteBmp24(1, 2, wide.data(), 2);
-        return ReadBmp(file.data(), file.size());
+        return formats::ReadBmp(file.data(), file.size());
     }();
     EXPECT_EQ(column.Pixel(0, 0), 0x010203u);
     EXPECT_EQ(column.Pixel(0, 1), 0x040506u);

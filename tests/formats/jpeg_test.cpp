@@ -10,18 +10,19 @@
 #include "formats/exceptions.h"
 #include "formats/jpeg.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "tests/support/Pictures.h"
 
 namespace {
 
-using pictures_test::Bytes;
-using pictures_test::HaveProgram;
-using pictures_test::Quoted;
-using pictures_test::ReadFile;
-using pictures_test::RunCommand;
-using pictures_test::ScratchDir;
-using pictures_test::TestData;
-using pictures_test::WriteFile;
+using test::Bytes;
+using test::HaveProgram;
+using test::Quoted;
+using test::ReadFile;
+using test::RunCommand;
+using test::ScratchDir;
+using test::TestData;
+using test::WriteFile;
 
 std::uint32_t U32At(const Bytes& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
@@ -104,8 +105,8 @@ std::string MakeJpeg(const ScratchDir& dir, const std::string& name, int width, 
     return jpeg;
 }
 
-DecodedJpeg Decode(const Bytes& file) {
-    return DecodeJpeg(file.data(), file.size());
+formats::DecodedJpeg Decode(const Bytes& file) {
+    return formats::DecodeJpeg(file.data(), file.size());
 }
 
 // The smallest JPEG header with n components of 8 x 8 pixels, tables that
@@ -169,7 +170,7 @@ TEST(DecodeJpeg, EqualsDjpegIndexForIndexAndPaletteForPalette) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const DecodedJpeg ours = Decode(ReadFile(c.path));
+        const formats::DecodedJpeg ours = Decode(ReadFile(c.path));
         const Reference ref = Djpeg(dir, c.path);
         ASSERT_EQ(ours.Width, ref.width);
         ASSERT_EQ(ours.Height, ref.height);
@@ -308,7 +309,7 @@ TEST(DecodeJpeg, KnownCrashersFailCleanly) {
         ++files;
         const Bytes file = ReadFile(entry.path());
         try {
-            const DecodedJpeg d = Decode(file);
+            const formats::DecodedJpeg d = Decode(file);
             EXPECT_EQ(d.Indices.size(), static_cast<std::size_t>(d.Width) * d.Height)
                 << entry.path();
             EXPECT_LE(d.ColorMap.size(), 256u) << entry.path();
@@ -322,23 +323,23 @@ TEST(DecodeJpeg, KnownCrashersFailCleanly) {
 }
 
 TEST(ToBitmap, LooksIndicesUpInAFullTable) {
-    DecodedJpeg d;
+    formats::DecodedJpeg d;
     d.Width = 3;
     d.Height = 2;
     d.Indices = {1, 0, 2, 2, 1, 255};
     d.ColorMap = {0x112233, 0x445566, 0x778899};
-    const TBitmap b = ToBitmap(d);
+    const TBitmap b = formats::ToBitmap(d);
     ASSERT_EQ(b.Width(), 3);
     ASSERT_EQ(b.Height(), 2);
-    EXPECT_EQ(pictures_test::Pixels(b), (std::vector<std::uint32_t>{0x445566, 0x112233, 0x778899,
-                                                                    0x778899, 0x445566, 0x000000}));
+    EXPECT_EQ(test::Pixels(b), (std::vector<std::uint32_t>{0x445566, 0x112233, 0x778899, 0x778899,
+                                                           0x445566, 0x000000}));
     d.Indices.pop_back();
-    EXPECT_THROW(ToBitmap(d), std::invalid_argument);
+    EXPECT_THROW(formats::ToBitmap(d), std::invalid_argument);
 }
 
 TEST(PictureOpenErrorText, NamesTheFileAsBuilt) {
     // "ﾌｧｲﾙ RVBg007.jpg は開けません" in CP932.
-    EXPECT_EQ(PictureOpenErrorText("RVBg007.jpg"),
+    EXPECT_EQ(formats::PictureOpenErrorText("RVBg007.jpg"),
               "\xCC\xA7\xB2\xD9 RVBg007.jpg \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1");
 }
 

@@ -18,6 +18,7 @@
 #include "game/DecodeAhead.h"
 #include "game/GameWindows.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"
@@ -53,13 +54,13 @@ test::Session AtFirstScene() {
 }
 
 TBitmap Decoded(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
-    return ToBitmap(DecodeJpeg(bytes.data(), bytes.size()));
+    const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(path);
+    return formats::ToBitmap(formats::DecodeJpeg(bytes.data(), bytes.size()));
 }
 
 TBitmap Composite(const std::string& background, const std::string& character) {
-    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(character);
-    return LayCharacter(Decoded(background), ReadBmp(bytes.data(), bytes.size()));
+    const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(character);
+    return LayCharacter(Decoded(background), formats::ReadBmp(bytes.data(), bytes.size()));
 }
 
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
@@ -174,15 +175,15 @@ TEST(DecodeAhead, APictureBeingDecodedWhenTheStepAsksIsWaitedFor) {
     test::TempDir dir;
     const std::string path = dir.Path() + "/RVBg001.jpg";
     test::WriteJpeg(path, 0x2040A0, 3200, 2400);
-    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
-    const DecodedJpeg direct = DecodeJpeg(bytes.data(), bytes.size());
+    const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(path);
+    const formats::DecodedJpeg direct = formats::DecodeJpeg(bytes.data(), bytes.size());
     DecodeAhead ahead;
     ahead.Want({{path, ""}});
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!ahead.Decoding() && ahead.Ready() == 0 && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::yield();
     }
-    const std::optional<DecodedJpeg> taken = ahead.TakeBackground(bytes);
+    const std::optional<formats::DecodedJpeg> taken = ahead.TakeBackground(bytes);
     ASSERT_TRUE(taken.has_value()) << "decoded again beside the worker";
     EXPECT_EQ(taken->Width, 3200);
     EXPECT_EQ(taken->Height, 2400);
@@ -192,11 +193,11 @@ TEST(DecodeAhead, APictureBeingDecodedWhenTheStepAsksIsWaitedFor) {
 
 TEST(DecodeAhead, AFailureOfTheDecodeAheadSurfacesAtTheStepAsBefore) {
     Folder probe({});
-    std::vector<std::uint8_t> jpeg = platform::ReadFileBytes(probe.Path("RVBg002.jpg"));
+    std::vector<std::uint8_t> jpeg = formats::ReadFileBytes(probe.Path("RVBg002.jpg"));
     jpeg.resize(jpeg.size() / 2);
     std::string truncated_message;
     try {
-        DecodeJpeg(jpeg.data(), jpeg.size());
+        formats::DecodeJpeg(jpeg.data(), jpeg.size());
     } catch (const Exception& e) {
         truncated_message = e.Message();
     }
@@ -231,12 +232,12 @@ TEST(DecodeAhead, AFailureOfTheDecodeAheadSurfacesAtTheStepAsBefore) {
             EXPECT_EQ(Main(d).PicturesAhead().Ready(), 0u) << "nothing made of a broken file";
         });
         s.Do("tick").Do("click BitBtn1").Check([&](driver::Driver& d) {
-            EXPECT_EQ(Utf8FromCp932(Main(d).Label1->Caption()), "a") << "the lines stay";
+            EXPECT_EQ(formats::Utf8FromCp932(Main(d).Label1->Caption()), "a") << "the lines stay";
             EXPECT_EQ(Main(d).SceneIndex, 1);
             EXPECT_EQ(Main(d).Busy, 0);
         });
         const std::string out = s.Play(f.dir.Path());
-        EXPECT_NE(out.find("error-box velmora | " + Utf8FromCp932(c.message) + ".\n"),
+        EXPECT_NE(out.find("error-box velmora | " + formats::Utf8FromCp932(c.message) + ".\n"),
                   std::string::npos)
             << out;
     }

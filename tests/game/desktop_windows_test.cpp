@@ -8,6 +8,7 @@
 
 #include "game/GameWindows.h"
 #include "platform/automation.h"
+#include "platform/framework.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"
@@ -24,7 +25,7 @@ struct Expected {
 };
 
 void ExpectWindow(TForm& form, TForm& main, const Expected& e, const char* where) {
-    const automation::WindowFacts f = automation::DescribeWindow(&form);
+    const platform::automation::WindowFacts f = platform::automation::DescribeWindow(&form);
     SCOPED_TRACE(where);
     EXPECT_EQ(f.title, e.title);
     EXPECT_EQ(f.owner, e.owned ? &main : nullptr);
@@ -47,7 +48,7 @@ TEST(DesktopWindows, EachWindowAsksTheWindowManagerForWhatItsLayoutGives) {
         TVelmora& main = d.Windows().Main();
         // The main window's taskbar entry shows the program's title, not its caption.
         ExpectWindow(main, main, {"velmora", false, false, false, false, false}, "main");
-        const automation::WindowFacts f = automation::DescribeWindow(&main);
+        const platform::automation::WindowFacts f = platform::automation::DescribeWindow(&main);
         EXPECT_EQ(f.device_width, 792);
         EXPECT_EQ(f.device_height, 573);
         ExpectWindow(d.Windows().Choice(), main, {"Selction", true, false, false, true, true},
@@ -58,7 +59,8 @@ TEST(DesktopWindows, EachWindowAsksTheWindowManagerForWhatItsLayoutGives) {
         // A caption bar with no border icons, as the layout gives it.
         ExpectWindow(d.Windows().Options(), main, {"Config", true, true, false, true, true},
                      "option window");
-        const automation::WindowFacts f = automation::DescribeWindow(&d.Windows().Options());
+        const platform::automation::WindowFacts f =
+            platform::automation::DescribeWindow(&d.Windows().Options());
         EXPECT_GT(f.device_width, 127);
         EXPECT_GT(f.device_height, 71);
     });
@@ -71,8 +73,8 @@ TEST(DesktopWindows, EachWindowAsksTheWindowManagerForWhatItsLayoutGives) {
     });
     s.Do("rclick TVelmora 100 100").Check([](driver::Driver&) {
         ASSERT_NE(TPopupMenu::Current(), nullptr);
-        const automation::WindowFacts f =
-            automation::DescribeWindow(TPopupMenu::Current()->OpenMenuForm());
+        const platform::automation::WindowFacts f =
+            platform::automation::DescribeWindow(TPopupMenu::Current()->OpenMenuForm());
         EXPECT_TRUE(f.menu);
         EXPECT_TRUE(f.stays_on_top);
         EXPECT_FALSE(f.manager_frame);

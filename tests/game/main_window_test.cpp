@@ -7,6 +7,7 @@
 #include "formats/exceptions.h"
 #include "formats/text.h"
 #include "game/GameWindows.h"
+#include "platform/framework.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"

@@ -12,13 +12,14 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 #include "tests/support/Pictures.h"
 
 namespace {
 
-using pictures_test::Bytes;
-using pictures_test::ScratchDir;
-using pictures_test::WriteFile;
+using test::Bytes;
+using test::ScratchDir;
+using test::WriteFile;
 
 using PixelAt = std::function<std::uint32_t(int x, int y)>;
 
@@ -64,13 +65,13 @@ std::uint32_t Texture(int x, int y) {
 class Overlay : public testing::Test {
 protected:
     void SetUp() override {
-        previous_ = platform::AssetDirectory();
-        platform::SetAssetDirectory(dir_.Path());
+        previous_ = formats::AssetDirectory();
+        formats::SetAssetDirectory(dir_.Path());
     }
-    void TearDown() override { platform::SetAssetDirectory(previous_); }
+    void TearDown() override { formats::SetAssetDirectory(previous_); }
 
     void WriteCharacter(const std::string& name, const TBitmap& picture) {
-        WriteFile(dir_ / name, WriteBmp24(picture));
+        WriteFile(dir_ / name, formats::WriteBmp24(picture));
     }
 
     ScratchDir dir_;
@@ -140,15 +141,15 @@ TEST(OverlayOnPaletted, GivesWhatTheThirtyTwoBitPictureGives) {
         {799, 601, 600, 799}, {801, 599, 1, 1},     {1, 1, 800, 600},
     };
     for (const auto& c : cases) {
-        const TIndexedPicture back = pictures_test::Paletted(c.back_width, c.back_height);
+        const TIndexedPicture back = test::Paletted(c.back_width, c.back_height);
         // Black stripes let the picture through; the rest is the character's.
         const TBitmap chara = Make(c.chara_width, c.chara_height, [](int x, int y) {
             return (x / 3 + y) % 4 == 0 ? 0u : Texture(x, y) ^ 0x800000;
         });
-        EXPECT_EQ(
-            Difference(LayCharacter(back, chara), [&, want = LayCharacter(ToBitmap(back), chara)](
-                                                      int x, int y) { return want.Pixel(x, y); }),
-            "")
+        EXPECT_EQ(Difference(LayCharacter(back, chara),
+                             [&, want = LayCharacter(formats::ToBitmap(back), chara)](
+                                 int x, int y) { return want.Pixel(x, y); }),
+                  "")
             << c.back_width << " x " << c.back_height << " under " << c.chara_width << " x "
             << c.chara_height;
     }
@@ -158,8 +159,8 @@ TEST(OverlayOnPaletted, GivesWhatTheThirtyTwoBitPictureGives) {
 // file, without a picture of the character: the same pixels, and the same
 // refusal, as reading the file first.
 TEST(OverlayOnPaletted, StraightFromTheFileAsFromItsPicture) {
-    using pictures_test::BmpFields;
-    using pictures_test::BuildBmp;
+    using test::BmpFields;
+    using test::BuildBmp;
     const PixelAt striped = [](int x, int y) {
         return (x / 3 + y) % 4 == 0 ? 0u : Texture(x, y) ^ 0x800000;
     };
@@ -185,17 +186,17 @@ TEST(OverlayOnPaletted, StraightFromTheFileAsFromItsPicture) {
     bad_index.compression = 0;
     bad_index.height = 2;
     bad_index.pixels = {1, 2, 3, 0, 1, 9, 3, 0};
-    Bytes cut = WriteBmp24(TBitmap(40, 30, kRed));
-    cut.resize(cut.size() - 1);
+    Bytes cut = formats::WriteBmp24(TBitmap(40, 30, kRed));
+    cut.pop_back();
     const struct {
         const char* what;
         Bytes file;
         bool refused = false;
     } cases[] = {
-        {"24 bits, larger than the surface", WriteBmp24(Make(801, 601, striped))},
-        {"24 bits, small", WriteBmp24(Make(3, 2, striped))},
+        {"24 bits, larger than the surface", formats::WriteBmp24(Make(801, 601, striped))},
+        {"24 bits, small", formats::WriteBmp24(Make(3, 2, striped))},
         {"8 bits, taller than the surface, black in its palette",
-         WriteBmp8(5, 700, tall_indices, {0x000000, 0x102030, 0xFFFFFF})},
+         formats::WriteBmp8(5, 700, tall_indices, {0x000000, 0x102030, 0xFFFFFF})},
         {"32 bits, top-down", BuildBmp(top_down)},
         {"RLE8, skipped pixels black", BuildBmp(rle)},
         {"an index past the palette", BuildBmp(bad_index), true},
@@ -203,13 +204,12 @@ TEST(OverlayOnPaletted, StraightFromTheFileAsFromItsPicture) {
         {"not a BMP", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          true},
     };
-    for (const TIndexedPicture& back :
-         {pictures_test::Paletted(792, 573), pictures_test::Paletted(810, 620)}) {
+    for (const TIndexedPicture& back : {test::Paletted(792, 573), test::Paletted(810, 620)}) {
         for (const auto& c : cases) {
             std::string want_failure, got_failure;
             TBitmap want, got;
             try {
-                want = LayCharacter(back, ReadBmp(c.file.data(), c.file.size()));
+                want = LayCharacter(back, formats::ReadBmp(c.file.data(), c.file.size()));
             } catch (const Exception& e) {
                 want_failure = std::string(e.ClassName()) + ": " + e.Message();
             }
@@ -226,7 +226,7 @@ TEST(OverlayOnPaletted, StraightFromTheFileAsFromItsPicture) {
             }
         }
     }
-    EXPECT_THROW(LayCharacter(pictures_test::Paletted(1, 1), nullptr, 0), EInvalidGraphic);
+    EXPECT_THROW(LayCharacter(test::Paletted(1, 1), nullptr, 0), EInvalidGraphic);
 }
 
 TEST_F(Overlay, FindsTheFileWhateverTheLetterCase) {
@@ -243,7 +243,7 @@ TEST_F(Overlay, FailuresCarryTheGamesTexts) {
     const std::string invalid =
         "\xCB\xDE\xAF\xC4\xCF\xAF\xCC\xDF\xB2\xD2\xB0\xBC\xDE\x82\xAA"
         "\x95\x73\x90\xB3\x82\xC5\x82\xB7";
-    Bytes v4 = WriteBmp24(TBitmap(1, 1, kRed));
+    Bytes v4 = formats::WriteBmp24(TBitmap(1, 1, kRed));
     v4[14] = 108;  // a header length the game's loader refuses
     struct Case {
         const char* what;
@@ -260,7 +260,7 @@ TEST_F(Overlay, FailuresCarryTheGamesTexts) {
          false,
          true,
          "EFOpenError",
-         platform::NotRegularText("RVSTD03.bmp")},
+         formats::NotRegularText("RVSTD03.bmp")},
         {"0 bytes", {}, true, false, "EInvalidGraphic", invalid},
         {"a JPEG file",
          {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0},
@@ -272,7 +272,7 @@ TEST_F(Overlay, FailuresCarryTheGamesTexts) {
     };
     for (const Case& c : cases) {
         ScratchDir game;
-        platform::SetAssetDirectory(game.Path());
+        formats::SetAssetDirectory(game.Path());
         if (c.present) {
             WriteFile(game / "RVSTD03.bmp", c.content);
         }

@@ -20,6 +20,7 @@
 #include "formats/text.h"
 #include "game/GameWindows.h"
 #include "game/SaveFile.h"
+#include "platform/framework.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"
@@ -167,7 +168,7 @@ TEST(Load, CancelReturnsToTheTitleMenu) {
     test::Session s;
     s.Do("click Select2").Do("openfile cancel").Check([](driver::Driver& d) {
         EXPECT_TRUE(d.Windows().Choice().Modal());
-        EXPECT_EQ(Utf8FromCp932(d.Windows().Choice().Select2->Caption()), "Load Game");
+        EXPECT_EQ(formats::Utf8FromCp932(d.Windows().Choice().Select2->Caption()), "Load Game");
     });
     s.Play(f.dir.Path());
 }

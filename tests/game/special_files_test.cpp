@@ -30,6 +30,7 @@
 #include "formats/text.h"
 #include "game/SaveFile.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 #include "platform/mediaplayer.h"
 #include "platform/recording_device.h"
 #include "scenario/SceneTable.h"
@@ -110,7 +111,7 @@ std::string InChild(const std::function<std::string()>& read) {
 }
 
 std::string Described(const Exception& e) {
-    return std::string(e.ClassName()) + " " + Utf8FromCp932(e.Message());
+    return std::string(e.ClassName()) + " " + formats::Utf8FromCp932(e.Message());
 }
 
 enum class Kind { Fifo, ZeroLink, Device, Folder, Socket, DanglingLink, Huge };
@@ -174,11 +175,11 @@ bool Make(Kind kind, const std::string& path) {
 std::string RefusalOf(Kind kind, const std::string& name) {
     switch (kind) {
         case Kind::DanglingLink:
-            return Utf8FromCp932(platform::NotFoundText(name));
+            return formats::Utf8FromCp932(formats::NotFoundText(name));
         case Kind::Huge:
-            return Utf8FromCp932(platform::TooLargeText(name));
+            return formats::Utf8FromCp932(formats::TooLargeText(name));
         default:
-            return Utf8FromCp932(platform::NotRegularText(name));
+            return formats::Utf8FromCp932(formats::NotRegularText(name));
     }
 }
 
@@ -201,7 +202,7 @@ std::string Scenario(const std::string& path) {
 
 std::string Picture(const std::string& name) {
     try {
-        const std::vector<std::uint8_t> bytes = ReadPictureFile(name);
+        const std::vector<std::uint8_t> bytes = formats::ReadPictureFile(name);
         return "read " + std::to_string(bytes.size());
     } catch (const Exception& e) {
         return Described(e);
@@ -220,11 +221,11 @@ std::string Character() {
 int MusicCode(Kind kind) {
     switch (kind) {
         case Kind::DanglingLink:
-            return mci::kFileNotFound;
+            return platform::mci::kFileNotFound;
         case Kind::Huge:
-            return mci::kFileTooLarge;
+            return platform::mci::kFileTooLarge;
         default:
-            return mci::kNotRegularFile;
+            return platform::mci::kNotRegularFile;
     }
 }
 
@@ -241,7 +242,8 @@ std::vector<Reader> Readers() {
         return [name](Kind kind) {
             // A picture that cannot be opened keeps the game's own text.
             return kind == Kind::DanglingLink
-                       ? "EFOpenError " + Utf8FromCp932(PictureOpenErrorText(name))
+                       ? "EFOpenError " +
+                             formats::Utf8FromCp932(formats::PictureOpenErrorText(name))
                        : "EFOpenError " + RefusalOf(kind, name);
         };
     };
@@ -260,13 +262,13 @@ std::vector<Reader> Readers() {
         {"music, recording device", "RVMUS01.mid",
          [](const std::string& path) {
              std::ostringstream log;
-             RecordingDevice device(log);
+             platform::RecordingDevice device(log);
              return "code " + std::to_string(device.Open(path));
          },
          [](Kind kind) { return "code " + std::to_string(MusicCode(kind)); }},
         {"music, FluidSynth device", "RVMUS02.mid",
          [](const std::string& path) {
-             auto device = CreateFluidSynthRenderer(DefaultSoundfontPath());
+             auto device = platform::CreateFluidSynthRenderer(platform::DefaultSoundfontPath());
              return "code " + std::to_string(device->Open(path));
          },
          [](Kind kind) { return "code " + std::to_string(MusicCode(kind)); }},
@@ -289,13 +291,13 @@ TEST(SpecialFiles, EveryReaderRefusesThemAtOnceNamingTheFile) {
             test::TempDir dir;
             const std::string path = dir.Path() + "/" + reader.name;
             ASSERT_TRUE(Make(special.kind, path));
-            platform::SetAssetDirectory(dir.Path());
+            formats::SetAssetDirectory(dir.Path());
             std::string expected = reader.expected(special.kind);
             if (const size_t at = expected.find('@'); at != std::string::npos) {
                 expected.replace(at, 1, path);  // a save is named by its path
             }
             EXPECT_EQ(InChild([&] { return reader.read(path); }), expected);
-            platform::SetAssetDirectory(".");
+            formats::SetAssetDirectory(".");
         }
     }
 }

@@ -17,7 +17,7 @@ TVelmora& Main(driver::Driver& d) {
     return d.Windows().Main();
 }
 std::string Line1(driver::Driver& d) {
-    return Utf8FromCp932(Main(d).Label1->Caption());
+    return formats::Utf8FromCp932(Main(d).Label1->Caption());
 }
 
 struct Folder {

@@ -5,6 +5,7 @@
 
 #include "formats/text.h"
 #include "game/GameWindows.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
@@ -21,7 +22,7 @@ TSelction& Choice(driver::Driver& d) {
     return d.Windows().Choice();
 }
 std::string Line1(driver::Driver& d) {
-    return Utf8FromCp932(Main(d).Label1->Caption());
+    return formats::Utf8FromCp932(Main(d).Label1->Caption());
 }
 
 // Four chapters of a few scenes. Choice targets are the built-in table's:
@@ -70,7 +71,7 @@ TEST(StoryFlow, FourChaptersFromTheTitleMenuBackToTheTitle) {
         EXPECT_EQ(Main(d).Mode, gmTitle);
         EXPECT_TRUE(Choice(d).Visible());
         EXPECT_TRUE(Choice(d).Modal());
-        EXPECT_EQ(Utf8FromCp932(Choice(d).Select2->Caption()), "Load Game");
+        EXPECT_EQ(formats::Utf8FromCp932(Choice(d).Select2->Caption()), "Load Game");
         EXPECT_FALSE(Main(d).BitBtn1->Visible());
         EXPECT_EQ(Main(d).JPEGImage1->Shows(), "RVTitle.jpg");
     });
@@ -79,7 +80,7 @@ TEST(StoryFlow, FourChaptersFromTheTitleMenuBackToTheTitle) {
         EXPECT_EQ(Main(d).Chapter, 1);
         EXPECT_EQ(Main(d).CurMusic, 1);
         EXPECT_TRUE(Main(d).Label6->Visible());
-        EXPECT_EQ(Utf8FromCp932(Main(d).Label6->Caption()), "第一夜");
+        EXPECT_EQ(formats::Utf8FromCp932(Main(d).Label6->Caption()), "第一夜");
         EXPECT_FALSE(Main(d).JPEGImage1->Visible());
         EXPECT_EQ(Main(d).MainView->Shows(), "empty");
         EXPECT_EQ(Line1(d), "");
@@ -119,7 +120,7 @@ TEST(StoryFlow, FourChaptersFromTheTitleMenuBackToTheTitle) {
     Advance(s).Check([](driver::Driver& d) {
         EXPECT_EQ(Main(d).Chapter, 2);
         EXPECT_EQ(Main(d).Mode, gmChapterCard);
-        EXPECT_EQ(Utf8FromCp932(Main(d).Label6->Caption()), "第二夜");
+        EXPECT_EQ(formats::Utf8FromCp932(Main(d).Label6->Caption()), "第二夜");
         EXPECT_EQ(Main(d).CurMusic, 2);
         EXPECT_EQ(Main(d).SceneIndex, 0);
     });
@@ -137,7 +138,7 @@ TEST(StoryFlow, FourChaptersFromTheTitleMenuBackToTheTitle) {
     s.Do("answer no");
     Advance(s).Do("click Select1").Check([](driver::Driver& d) {
         EXPECT_EQ(Main(d).Chapter, 4);
-        EXPECT_EQ(Utf8FromCp932(Main(d).Label6->Caption()), "第四夜");
+        EXPECT_EQ(formats::Utf8FromCp932(Main(d).Label6->Caption()), "第四夜");
     });
     Advance(s).Check([](driver::Driver& d) {
         EXPECT_EQ(Main(d).MainView->Shows(), "composite") << "background and character at once";
@@ -155,7 +156,7 @@ TEST(StoryFlow, FourChaptersFromTheTitleMenuBackToTheTitle) {
         EXPECT_TRUE(Main(d).JPEGImage1->Visible());
         EXPECT_TRUE(Choice(d).Modal());
         EXPECT_TRUE(Choice(d).Select4->Visible());
-        EXPECT_EQ(Utf8FromCp932(Choice(d).Select1->Caption()), "New Game");
+        EXPECT_EQ(formats::Utf8FromCp932(Choice(d).Select1->Caption()), "New Game");
     });
     // A new game draws its first background although it was the last one shown.
     s.Do("click Select1");

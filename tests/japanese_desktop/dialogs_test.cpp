@@ -11,6 +11,7 @@
 #include "platform/automation.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/framework.h"
 #include "tests/support/TestApp.h"
 
 void SetTestProgramEnvironment() {
@@ -22,7 +23,7 @@ namespace {
 
 struct Desktop {
     test::TestApp t;
-    std::unique_ptr<Dialogs> real = CreateQtDialogs();
+    std::unique_ptr<platform::Dialogs> real = platform::CreateQtDialogs();
     TForm main{t.app};
 
     Desktop() {
@@ -35,13 +36,13 @@ struct Desktop {
     ~Desktop() { t.app.SetIdleHook(nullptr); }
 
     // Runs show() while the idle hook looks at the dialog and presses answer.
-    automation::DialogFacts WhileShowing(const std::function<void()>& show,
-                                         const std::string& answer) {
-        automation::DialogFacts seen;
+    platform::automation::DialogFacts WhileShowing(const std::function<void()>& show,
+                                                   const std::string& answer) {
+        platform::automation::DialogFacts seen;
         t.app.SetIdleHook([&] {
             if (!seen.showing) {
-                seen = automation::DescribeDialog();
-                EXPECT_TRUE(automation::PressDialogButton(answer)) << answer;
+                seen = platform::automation::DescribeDialog();
+                EXPECT_TRUE(platform::automation::PressDialogButton(answer)) << answer;
             }
             return true;
         });
@@ -53,13 +54,13 @@ struct Desktop {
 
 TEST(JapaneseDesktop, MessageBoxesSpeakJapaneseAndStayInFrontOfTheirWindow) {
     Desktop d;
-    MessageBoxRequest question;
+    platform::MessageBoxRequest question;
     question.text = Cp932("セーブしますか？");
     question.caption = "Orvenne";
     question.buttons = TMsgDlgButtons::YesNo;
     question.system_modal = true;
     TModalResult answer = TModalResult::None;
-    const automation::DialogFacts q =
+    const platform::automation::DialogFacts q =
         d.WhileShowing([&] { answer = d.t.app.GetDialogs().MessageBox(question); }, "はい(&Y)");
     EXPECT_EQ(q.buttons, (std::vector<std::string>{"はい(&Y)", "いいえ(&N)"}));
     EXPECT_EQ(answer, TModalResult::Yes);
@@ -71,11 +72,11 @@ TEST(JapaneseDesktop, MessageBoxesSpeakJapaneseAndStayInFrontOfTheirWindow) {
     EXPECT_FALSE(q.minimize_button || q.maximize_button || q.close_button);
     EXPECT_TRUE(q.drawn_caption);
 
-    MessageBoxRequest error;
+    platform::MessageBoxRequest error;
     error.text = Cp932("ﾌｧｲﾙが見つかりません.");
     error.caption = "velmora";
     error.icon = TMsgDlgIcon::Stop;
-    const automation::DialogFacts e =
+    const platform::automation::DialogFacts e =
         d.WhileShowing([&] { d.t.app.GetDialogs().MessageBox(error); }, "OK");
     ASSERT_TRUE(e.showing);
     EXPECT_EQ(e.owner, &d.main);
@@ -89,12 +90,12 @@ TEST(JapaneseDesktop, TheFileDialogsSpeakJapaneseAndBelongToTheMainWindow) {
     Desktop d;
     for (bool save : {true, false}) {
         SCOPED_TRACE(save ? "save" : "open");
-        FileDialogRequest r;
+        platform::FileDialogRequest r;
         r.save = save;
         r.filter_description = Cp932("Velmoraセーブデータ");
         r.filter_pattern = "*.VLS";
         std::optional<std::string> chosen = "not asked";
-        const automation::DialogFacts f =
+        const platform::automation::DialogFacts f =
             d.WhileShowing([&] { chosen = d.t.app.GetDialogs().FileDialog(r); }, "キャンセル");
         ASSERT_TRUE(f.showing);
         EXPECT_EQ(f.title, save ? "名前を付けて保存" : "開く");

@@ -10,23 +10,24 @@
 #include "formats/text.h"
 #include "platform/accessible.h"
 #include "platform/controls.h"
+#include "platform/framework.h"
 #include "tests/support/TestApp.h"
 
 namespace {
 
-using Change = std::pair<std::string, AccessibleChange>;
+using Change = std::pair<std::string, platform::AccessibleChange>;
 
 // The shared backend, with every window's control changes written down.
-class RecordingBackend : public Backend {
+class RecordingBackend : public platform::Backend {
 public:
-    explicit RecordingBackend(Backend& inner) : inner_(inner) {}
+    explicit RecordingBackend(platform::Backend& inner) : inner_(inner) {}
     std::vector<Change> changes;
 
-    void SetInputSink(InputSink* sink) override { inner_.SetInputSink(sink); }
-    std::unique_ptr<WindowPeer> CreateWindowPeer(TForm* form) override {
+    void SetInputSink(platform::InputSink* sink) override { inner_.SetInputSink(sink); }
+    std::unique_ptr<platform::WindowPeer> CreateWindowPeer(TForm* form) override {
         return std::make_unique<Peer>(inner_.CreateWindowPeer(form), changes);
     }
-    TextRenderer& Text() override { return inner_.Text(); }
+    platform::TextRenderer& Text() override { return inner_.Text(); }
     TRect ScreenRect() override { return inner_.ScreenRect(); }
     void Pump(bool wait, int timeout_ms) override { inner_.Pump(wait, timeout_ms); }
     void Wake() override { inner_.Wake(); }
@@ -36,31 +37,31 @@ public:
     }
 
 private:
-    class Peer : public WindowPeer {
+    class Peer : public platform::WindowPeer {
     public:
-        Peer(std::unique_ptr<WindowPeer> inner, std::vector<Change>& changes)
+        Peer(std::unique_ptr<platform::WindowPeer> inner, std::vector<Change>& changes)
             : inner_(std::move(inner)), changes_(changes) {}
         void SetGeometry(int l, int t, int w, int h) override { inner_->SetGeometry(l, t, w, h); }
-        void SetStyle(const WindowStyle& s) override { inner_->SetStyle(s); }
+        void SetStyle(const platform::WindowStyle& s) override { inner_->SetStyle(s); }
         void Show() override { inner_->Show(); }
         void Hide() override { inner_->Hide(); }
         void RequestActivate() override { inner_->RequestActivate(); }
         void Present(const TBitmap& picture) override { inner_->Present(picture); }
-        void ControlChanged(const TControl& control, AccessibleChange change) override {
+        void ControlChanged(const TControl& control, platform::AccessibleChange change) override {
             changes_.emplace_back(control.Name(), change);
             inner_->ControlChanged(control, change);
         }
 
     private:
-        std::unique_ptr<WindowPeer> inner_;
+        std::unique_ptr<platform::WindowPeer> inner_;
         std::vector<Change>& changes_;
     };
-    Backend& inner_;
+    platform::Backend& inner_;
 };
 
 struct Fixture {
     RecordingBackend backend{test::SharedBackend()};
-    ManualClock clock;
+    platform::ManualClock clock;
     test::RecordingDialogs dialogs;
     TApplication app{backend, clock, dialogs};
     TForm form{app};
@@ -93,18 +94,18 @@ TEST(Accessible, NamesAreTheTextShownUnderThePrefixRuleWithoutPadding) {
     for (const Case& c : cases) {
         label.ShowAccelChar = c.accel;
         label.SetCaption(Cp932(c.caption_utf8));
-        EXPECT_EQ(accessible::NameOf(label), c.name) << c.caption_utf8;
+        EXPECT_EQ(platform::accessible::NameOf(label), c.name) << c.caption_utf8;
     }
 
     TBitBtn button(&f.form, "BitBtn1");
-    EXPECT_EQ(accessible::NameOf(button), "") << "no caption, no name";
+    EXPECT_EQ(platform::accessible::NameOf(button), "") << "no caption, no name";
     button.AccessibleName = Cp932("次へ");
-    EXPECT_EQ(accessible::NameOf(button), "次へ");
+    EXPECT_EQ(platform::accessible::NameOf(button), "次へ");
     TButton ok(&f.form, "Button1");
     ok.Caption = Cp932("了");
-    EXPECT_EQ(accessible::NameOf(ok), "了");
+    EXPECT_EQ(platform::accessible::NameOf(ok), "了");
     label.AccessibleName = Cp932("名前");
-    EXPECT_EQ(accessible::NameOf(label), "名前") << "a set name wins over the caption";
+    EXPECT_EQ(platform::accessible::NameOf(label), "名前") << "a set name wins over the caption";
 }
 
 TEST(Accessible, RolesComeFromTheKindOfControlUnlessSetAndNoneAreLeftOut) {
@@ -119,14 +120,14 @@ TEST(Accessible, RolesComeFromTheKindOfControlUnlessSetAndNoneAreLeftOut) {
     quiet.AccessibleRole = TAccessibleRole::None;
     text.SetVisible(false);
 
-    EXPECT_EQ(accessible::RoleOf(picture), TAccessibleRole::None);
-    EXPECT_EQ(accessible::RoleOf(text), TAccessibleRole::Text);
-    EXPECT_EQ(accessible::RoleOf(option), TAccessibleRole::ListItem);
-    EXPECT_EQ(accessible::RoleOf(button), TAccessibleRole::Button);
-    EXPECT_EQ(accessible::RoleOf(box), TAccessibleRole::CheckBox);
+    EXPECT_EQ(platform::accessible::RoleOf(picture), TAccessibleRole::None);
+    EXPECT_EQ(platform::accessible::RoleOf(text), TAccessibleRole::Text);
+    EXPECT_EQ(platform::accessible::RoleOf(option), TAccessibleRole::ListItem);
+    EXPECT_EQ(platform::accessible::RoleOf(button), TAccessibleRole::Button);
+    EXPECT_EQ(platform::accessible::RoleOf(box), TAccessibleRole::CheckBox);
     // Hidden controls keep their place.
     const std::vector<TControl*> expected = {&text, &option, &button, &box};
-    EXPECT_EQ(accessible::ControlsOf(f.form), expected);
+    EXPECT_EQ(platform::accessible::ControlsOf(f.form), expected);
 }
 
 TEST(Accessible, TheWindowHearsOfEachChangeOnce) {
@@ -147,10 +148,13 @@ TEST(Accessible, TheWindowHearsOfEachChangeOnce) {
     f.form.SelectNext(true);
     label.reset();
     const std::vector<Change> expected = {
-        {"Label1", AccessibleChange::Text},    {"Label1", AccessibleChange::Visibility},
-        {"BitBtn1", AccessibleChange::State},  {"BitBtn1", AccessibleChange::State},
-        {"BitBtn1", AccessibleChange::State},  {"BitBtn1", AccessibleChange::Focus},
-        {"Label1", AccessibleChange::Removed},
+        {"Label1", platform::AccessibleChange::Text},
+        {"Label1", platform::AccessibleChange::Visibility},
+        {"BitBtn1", platform::AccessibleChange::State},
+        {"BitBtn1", platform::AccessibleChange::State},
+        {"BitBtn1", platform::AccessibleChange::State},
+        {"BitBtn1", platform::AccessibleChange::Focus},
+        {"Label1", platform::AccessibleChange::Removed},
     };
     EXPECT_EQ(f.backend.changes, expected);
 }
@@ -170,15 +174,15 @@ TEST(Accessible, ActivatingIsAClickThroughTheInputPath) {
     button.OnEnter = f.Record("Button1 enter");
     button.OnClick = f.Record("Button1 click");
 
-    EXPECT_FALSE(accessible::Activate(under)) << "a hidden form takes no click";
+    EXPECT_FALSE(platform::accessible::Activate(under)) << "a hidden form takes no click";
     f.form.Create();
     f.form.Show();
     f.app.ProcessMessages();
 
-    ASSERT_TRUE(accessible::Activate(under));
+    ASSERT_TRUE(platform::accessible::Activate(under));
     EXPECT_TRUE(f.events.empty()) << "queued as input, not run at once";
     f.app.ProcessMessages();
-    ASSERT_TRUE(accessible::Activate(button));
+    ASSERT_TRUE(platform::accessible::Activate(button));
     f.app.ProcessMessages();
     // As a mouse press on an unfocused button: the focus first, then the click.
     const std::vector<std::string> expected = {"Label1 click", "Button1 enter", "Button1 click"};
@@ -186,11 +190,11 @@ TEST(Accessible, ActivatingIsAClickThroughTheInputPath) {
 
     f.events.clear();
     button.SetEnabled(false);
-    EXPECT_FALSE(accessible::Activate(button));
+    EXPECT_FALSE(platform::accessible::Activate(button));
     cover.SetBounds(10, 10, 200, 40);
-    EXPECT_FALSE(accessible::Activate(under)) << "wholly covered";
+    EXPECT_FALSE(platform::accessible::Activate(under)) << "wholly covered";
     under.SetVisible(false);
-    EXPECT_FALSE(accessible::Activate(under));
+    EXPECT_FALSE(platform::accessible::Activate(under));
     f.app.ProcessMessages();
     EXPECT_TRUE(f.events.empty());
 }

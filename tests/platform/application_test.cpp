@@ -11,11 +11,12 @@
 #include "formats/exceptions.h"
 #include "platform/automation.h"
 #include "platform/controls.h"
+#include "platform/framework.h"
 #include "tests/support/TestApp.h"
 
 namespace {
 
-using K = InputEvent::Kind;
+using K = platform::InputEvent::Kind;
 constexpr std::uint32_t kMsg = WM_USER + 7;
 
 // A form whose posted messages run a handler of the test's choosing.
@@ -54,8 +55,8 @@ struct Fixture {
         main.Create();
     }
     void Click(TForm& f, int x, int y) {
-        automation::SendMouse(&f, K::MouseDown, MouseButton::Left, x, y);
-        automation::SendMouse(&f, K::MouseUp, MouseButton::Left, x, y);
+        platform::automation::SendMouse(&f, K::MouseDown, platform::MouseButton::Left, x, y);
+        platform::automation::SendMouse(&f, K::MouseUp, platform::MouseButton::Left, x, y);
     }
 };
 
@@ -161,11 +162,11 @@ TEST(Focus, DisablingTheFocusedButtonLeavesNoFocusAndTabGivesItBackOnce) {
     EXPECT_EQ(f.main.FocusedControl(), nullptr) << "enabling or showing never focuses";
     EXPECT_TRUE(f.log.empty());
 
-    automation::SendKey(&f.main, KeyCode::Tab, false);
+    platform::automation::SendKey(&f.main, platform::KeyCode::Tab, false);
     f.t.Settle();
     EXPECT_TRUE(f.button.Focused());
-    automation::SendKey(&f.main, KeyCode::Tab, false);
-    automation::SendKey(&f.main, KeyCode::Tab, true);
+    platform::automation::SendKey(&f.main, platform::KeyCode::Tab, false);
+    platform::automation::SendKey(&f.main, platform::KeyCode::Tab, true);
     f.t.Settle();
     EXPECT_EQ(f.log, std::vector<std::string>{"enter"}) << "Tab on the only control does nothing";
 }
@@ -228,15 +229,15 @@ TEST(Activation, HidingTheActiveWindowActivatesTheMainOneAtOnce) {
     EXPECT_TRUE(enter_ran_before_return);
 
     // The window system's own later notice changes nothing more.
-    automation::SendActivation(&f.main);
+    platform::automation::SendActivation(&f.main);
     f.t.Settle();
     EXPECT_EQ(f.log, std::vector<std::string>{"enter"});
 
     // Leaving for another program and coming back with the focus unchanged.
-    automation::SendDeactivation(&f.main);
+    platform::automation::SendDeactivation(&f.main);
     f.t.Settle();
     EXPECT_EQ(f.t.app.ActiveForm(), nullptr);
-    automation::SendActivation(&f.main);
+    platform::automation::SendActivation(&f.main);
     f.t.Settle();
     EXPECT_EQ(f.t.app.ActiveForm(), &f.main);
     EXPECT_EQ(f.log, std::vector<std::string>{"enter"});
@@ -249,8 +250,8 @@ TEST(Activation, ComingBackWithNoFocusedControlFocusesTheFirstAndRaisesEnter) {
     f.button.SetEnabled(false);
     f.button.SetEnabled(true);
     f.log.clear();
-    automation::SendDeactivation(&f.main);
-    automation::SendActivation(&f.main);
+    platform::automation::SendDeactivation(&f.main);
+    platform::automation::SendActivation(&f.main);
     f.t.Settle();
     EXPECT_TRUE(f.button.Focused());
     EXPECT_EQ(f.log, std::vector<std::string>{"enter"});
@@ -331,7 +332,7 @@ TEST(Hints, RaisedAtIdleOnlyWhenTheTextChanges) {
     std::vector<std::string> hints;
     f.t.app.OnHint = [&](TObject*) { hints.push_back(f.t.app.Hint()); };
     auto move = [&](int x, int y) {
-        automation::SendMouse(&f.main, K::MouseMove, MouseButton::Left, x, y);
+        platform::automation::SendMouse(&f.main, K::MouseMove, platform::MouseButton::Left, x, y);
         f.t.Settle();
         f.t.app.Idle();
     };
@@ -373,14 +374,16 @@ TEST(Activation, AWindowDisabledByAModalOneHandsActivationBack) {
                 break;
             case 1:
                 seen.push_back(f.t.app.ActiveForm() == &dialog ? "model: dialog" : "model: other");
-                seen.push_back(automation::SystemActiveForm() == &dialog ? "screen: dialog"
-                                                                         : "screen: other");
+                seen.push_back(platform::automation::SystemActiveForm() == &dialog
+                                   ? "screen: dialog"
+                                   : "screen: other");
                 // The press itself does nothing in the disabled window either.
                 f.Click(f.main, 20, 20);
                 break;
             case 2:
-                seen.push_back(automation::SystemActiveForm() == &dialog ? "screen: dialog"
-                                                                         : "screen: other");
+                seen.push_back(platform::automation::SystemActiveForm() == &dialog
+                                   ? "screen: dialog"
+                                   : "screen: other");
                 dialog.Close();
                 break;
         }
@@ -420,11 +423,13 @@ TEST(PopupMenu, OpeningAndClosingChangesNoActivation) {
         // outside it.
         {"a press outside the menu, on its window",
          [&](TForm& m) {
-             automation::SendMouse(&m, K::MouseDown, MouseButton::Left, m.ClientWidth() + 40, 5);
+             platform::automation::SendMouse(&m, K::MouseDown, platform::MouseButton::Left,
+                                             m.ClientWidth() + 40, 5);
          },
          0},
         {"a press on the form", [&](TForm&) { f.Click(f.main, 150, 80); }, 0},
-        {"Escape", [&](TForm& m) { automation::SendKey(&m, KeyCode::Escape, false); }, 0},
+        {"Escape",
+         [&](TForm& m) { platform::automation::SendKey(&m, platform::KeyCode::Escape, false); }, 0},
         {"a pick", [&](TForm& m) { f.Click(m, 20, 10); }, 1},
     };
     for (const Case& c : cases) {
@@ -438,20 +443,21 @@ TEST(PopupMenu, OpeningAndClosingChangesNoActivation) {
                 seen.push_back("menu left open");
                 return false;
             }
-            seen.push_back(automation::SystemActiveForm() == &f.main ? "main active"
-                                                                     : "main not active");
+            seen.push_back(platform::automation::SystemActiveForm() == &f.main ? "main active"
+                                                                               : "main not active");
             c.close(*open->OpenMenuForm());
             return true;
         });
-        automation::SendMouse(&f.main, K::MouseDown, MouseButton::Right, 50, 70);
-        automation::SendMouse(&f.main, K::MouseUp, MouseButton::Right, 50, 70);
+        platform::automation::SendMouse(&f.main, K::MouseDown, platform::MouseButton::Right, 50,
+                                        70);
+        platform::automation::SendMouse(&f.main, K::MouseUp, platform::MouseButton::Right, 50, 70);
         f.t.Settle();
         f.t.app.SetIdleHook(nullptr);
         f.t.Settle();
         EXPECT_EQ(seen, std::vector<std::string>{"main active"});
         EXPECT_EQ(TPopupMenu::Current(), nullptr);
         EXPECT_EQ(f.t.app.ActiveForm(), &f.main);
-        EXPECT_EQ(automation::SystemActiveForm(), &f.main);
+        EXPECT_EQ(platform::automation::SystemActiveForm(), &f.main);
         EXPECT_TRUE(f.log.empty()) << "no enter, no click: " << (f.log.empty() ? "" : f.log[0]);
         EXPECT_EQ(exits, c.exits);
     }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "platform/mediaplayer.h"
 #include "tests/support/TestApp.h"
 
@@ -72,12 +73,12 @@ std::string Tempo(int delta, std::uint32_t us_per_quarter) {
 // ---- The device under test, with its completions recorded
 
 struct Rendered {
-    std::unique_ptr<RenderingDevice> device;
+    std::unique_ptr<platform::RenderingDevice> device;
     std::vector<V> completions;
     std::int64_t rendered_ms = 0;
 
     explicit Rendered(const std::string& soundfont = kSoundfont)
-        : device(CreateFluidSynthRenderer(soundfont)) {
+        : device(platform::CreateFluidSynthRenderer(soundfont)) {
         device->SetCompletion([this](V v) { completions.push_back(v); });
     }
     std::vector<std::int16_t> Render(int ms) {
@@ -115,7 +116,7 @@ constexpr int kAudible = 300;
 // the render step in which it falls.
 constexpr int kEndSlackMs = 10;
 // Samples per channel in the first 20 ms.
-constexpr std::size_t kFirstMs = RenderingDevice::kSampleRate / 50;
+constexpr std::size_t kFirstMs = platform::RenderingDevice::kSampleRate / 50;
 
 TEST(FluidSynthDevice, RefusesMalformedFilesWithAClearError) {
     struct Case {
@@ -126,56 +127,59 @@ TEST(FluidSynthDevice, RefusesMalformedFilesWithAClearError) {
     const std::string note_end = kNote + kEnd;
     const std::string many_ticks = B({0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00});
     const std::vector<Case> cases = {
-        {"empty file", "", mci::kNotMidiFile},
-        {"text", "not a midi file", mci::kNotMidiFile},
-        {"RIFF wrapper", std::string("RIFF\0\0\0\0RMID", 12), mci::kNotMidiFile},
-        {"header cut short", std::string("MThd\0\0\0\6\0\0", 10), mci::kTruncated},
-        {"header too short", Chunk("MThd", B({0, 0, 0, 1})) + Track(note_end), mci::kBrokenHeader},
+        {"empty file", "", platform::mci::kNotMidiFile},
+        {"text", "not a midi file", platform::mci::kNotMidiFile},
+        {"RIFF wrapper", std::string("RIFF\0\0\0\0RMID", 12), platform::mci::kNotMidiFile},
+        {"header cut short", std::string("MThd\0\0\0\6\0\0", 10), platform::mci::kTruncated},
+        {"header too short", Chunk("MThd", B({0, 0, 0, 1})) + Track(note_end),
+         platform::mci::kBrokenHeader},
         {"header longer than the file", "MThd" + U32(100) + U16(0) + U16(1) + U16(96),
-         mci::kTruncated},
-        {"format 3", Header(3, 1, 96) + Track(note_end), mci::kBrokenHeader},
-        {"no tracks", Header(0, 0, 96), mci::kBrokenHeader},
-        {"division 0", Header(0, 1, 0) + Track(note_end), mci::kBrokenHeader},
-        {"SMPTE division", Header(0, 1, 0xE728) + Track(note_end), mci::kTimeFormat},
+         platform::mci::kTruncated},
+        {"format 3", Header(3, 1, 96) + Track(note_end), platform::mci::kBrokenHeader},
+        {"no tracks", Header(0, 0, 96), platform::mci::kBrokenHeader},
+        {"division 0", Header(0, 1, 0) + Track(note_end), platform::mci::kBrokenHeader},
+        {"SMPTE division", Header(0, 1, 0xE728) + Track(note_end), platform::mci::kTimeFormat},
         {"track longer than the file", Header(0, 1, 96) + "MTrk" + U32(100) + note_end,
-         mci::kTruncated},
-        {"fewer tracks than the header says", Header(1, 2, 96) + Track(note_end), mci::kTruncated},
-        {"no end of track", Single(kNote), mci::kNoEndOfTrack},
+         platform::mci::kTruncated},
+        {"fewer tracks than the header says", Header(1, 2, 96) + Track(note_end),
+         platform::mci::kTruncated},
+        {"no end of track", Single(kNote), platform::mci::kNoEndOfTrack},
         {"event cut off by the end of the track", Single(kNote + B({0x00, 0x90, 0x3C})),
-         mci::kTruncated},
+         platform::mci::kTruncated},
         {"data byte with no status before it", Single(B({0x00, 0x3C, 0x64}) + kEnd),
-         mci::kBadEvent},
+         platform::mci::kBadEvent},
         {"status byte where data belongs", Single(B({0x00, 0x90, 0x3C, 0x90, 0x00}) + kEnd),
-         mci::kBadEvent},
-        {"system common message", Single(kNote + B({0x00, 0xF4}) + kEnd), mci::kBadEvent},
-        {"real-time message", Single(kNote + B({0x00, 0xF8}) + kEnd), mci::kBadEvent},
+         platform::mci::kBadEvent},
+        {"system common message", Single(kNote + B({0x00, 0xF4}) + kEnd), platform::mci::kBadEvent},
+        {"real-time message", Single(kNote + B({0x00, 0xF8}) + kEnd), platform::mci::kBadEvent},
         {"running status across a meta event",
          Single(B({0x00, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x01, 0x01, 'x', 0x60, 0x3C, 0x00}) + kEnd),
-         mci::kBadEvent},
+         platform::mci::kBadEvent},
         {"running status across system exclusive",
          Single(B({0x00, 0x90, 0x3C, 0x64, 0x00, 0xF0, 0x01, 0xF7, 0x60, 0x3C, 0x00}) + kEnd),
-         mci::kBadEvent},
+         platform::mci::kBadEvent},
         {"delta time of five bytes", Single(B({0x80, 0x80, 0x80, 0x80, 0x00}) + note_end),
-         mci::kBadEvent},
+         platform::mci::kBadEvent},
         {"escaped data, which the player cannot read",
-         Single(kNote + B({0x00, 0xF7, 0x01, 0x7F}) + kEnd), mci::kUnsupportedEvent},
+         Single(kNote + B({0x00, 0xF7, 0x01, 0x7F}) + kEnd), platform::mci::kUnsupportedEvent},
         {"system exclusive longer than the track", Single(B({0x00, 0xF0, 0x10, 0x01})),
-         mci::kTruncated},
+         platform::mci::kTruncated},
         {"tempo of two bytes", Single(B({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}) + note_end),
-         mci::kBadEvent},
-        {"tempo zero", Single(Tempo(0, 0) + note_end), mci::kBadEvent},
+         platform::mci::kBadEvent},
+        {"tempo zero", Single(Tempo(0, 0) + note_end), platform::mci::kBadEvent},
         {"end of track with data", Single(kNote + B({0x00, 0xFF, 0x2F, 0x01, 0x00})),
-         mci::kBadEvent},
+         platform::mci::kBadEvent},
         {"time signature of three bytes",
-         Single(B({0x00, 0xFF, 0x58, 0x03, 0x04, 0x02, 0x18}) + note_end), mci::kBadEvent},
-        {"only an end of track", Single(kEnd), mci::kZeroLength},
+         Single(B({0x00, 0xFF, 0x58, 0x03, 0x04, 0x02, 0x18}) + note_end),
+         platform::mci::kBadEvent},
+        {"only an end of track", Single(kEnd), platform::mci::kZeroLength},
         {"longer than a day",
          Header(0, 1, 1) +
              Track(Tempo(0, 0xFFFFFF) + B({0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00})),
-         mci::kTooLong},
+         platform::mci::kTooLong},
         {"more ticks than the player counts",
          Single(many_ticks + many_ticks + many_ticks + many_ticks + many_ticks + kEnd),
-         mci::kTooLong},
+         platform::mci::kTooLong},
     };
     test::TempDir dir;
     Rendered r;
@@ -183,10 +187,10 @@ TEST(FluidSynthDevice, RefusesMalformedFilesWithAClearError) {
         const std::string path = dir.Write("case.mid", c.bytes);
         EXPECT_EQ(r.device->Open(path), c.code) << c.name;
         EXPECT_FALSE(r.device->IsOpen()) << c.name;
-        EXPECT_EQ(r.device->ErrorText(c.code), MciErrorText(c.code)) << c.name;
+        EXPECT_EQ(r.device->ErrorText(c.code), platform::MciErrorText(c.code)) << c.name;
     }
-    EXPECT_EQ(r.device->Open(dir.Path() + "/none.mid"), mci::kFileNotFound);
-    EXPECT_EQ(r.device->Open(dir.Path()), mci::kNotRegularFile);
+    EXPECT_EQ(r.device->Open(dir.Path() + "/none.mid"), platform::mci::kFileNotFound);
+    EXPECT_EQ(r.device->Open(dir.Path()), platform::mci::kNotRegularFile);
     EXPECT_TRUE(r.completions.empty());
 }
 
@@ -265,13 +269,13 @@ TEST(FluidSynthDevice, TheTestSuiteFilesOpenOrFailAsExpected) {
              // One stray byte after the only track does no harm.
              Case{"test-corrupt-file-extra-byte.mid", 0, 4000},
              Case{"test-non-midi-track.mid", 0, 4000},
-             Case{"test-corrupt-file-missing-byte.mid", mci::kTruncated, 0},
-             Case{"test-empty-file.mid", mci::kNotMidiFile, 0},
-             Case{"test-not-a-midi-file.mid", mci::kNotMidiFile, 0},
-             Case{"test-empty.mid", mci::kZeroLength, 0},
-             Case{"test-illegal-message-all.mid", mci::kBadEvent, 0},
-             Case{"test-illegal-message-f4.mid", mci::kBadEvent, 0},
-             Case{"test-running-status-metaevent.mid", mci::kBadEvent, 0},
+             Case{"test-corrupt-file-missing-byte.mid", platform::mci::kTruncated, 0},
+             Case{"test-empty-file.mid", platform::mci::kNotMidiFile, 0},
+             Case{"test-not-a-midi-file.mid", platform::mci::kNotMidiFile, 0},
+             Case{"test-empty.mid", platform::mci::kZeroLength, 0},
+             Case{"test-illegal-message-all.mid", platform::mci::kBadEvent, 0},
+             Case{"test-illegal-message-f4.mid", platform::mci::kBadEvent, 0},
+             Case{"test-running-status-metaevent.mid", platform::mci::kBadEvent, 0},
          }) {
         Rendered r;
         EXPECT_EQ(r.device->Open(kMidiDir + c.file), c.code) << c.file;
@@ -291,7 +295,7 @@ TEST(FluidSynthDevice, EveryAcceptedTestSuiteFilePlaysToItsEnd) {
         }
         const int code = r.device->Open(path);
         if (code != 0) {
-            EXPECT_FALSE(Utf8FromCp932(r.device->ErrorText(code)).empty()) << path;
+            EXPECT_FALSE(formats::Utf8FromCp932(r.device->ErrorText(code)).empty()) << path;
             continue;
         }
         const std::int64_t length = r.device->Length();
@@ -323,7 +327,7 @@ TEST(FluidSynthDevice, SoundsWhilePlayingAndFallsSilentWhenStopped) {
     r.device->Play(true);
     // Eight quarter notes: every half second of the scale has its note.
     const std::vector<std::int16_t> scale = r.Render(4000 + kEndSlackMs);
-    const std::size_t half_second = RenderingDevice::kSampleRate / 2 * 2;
+    const std::size_t half_second = platform::RenderingDevice::kSampleRate / 2 * 2;
     for (std::size_t part = 0; part < 8; ++part) {
         EXPECT_GT(Peak(scale, part * half_second, (part + 1) * half_second), kAudible) << part;
     }
@@ -409,8 +413,8 @@ TEST(FluidSynthDevice, NotificationsFollowTheCommands) {
         EXPECT_EQ(r.completions, c.completions) << c.name;
     }
     Rendered r;
-    EXPECT_EQ(r.device->Play(true), mci::kNotOpen);
-    EXPECT_EQ(r.device->SeekToStart(), mci::kNotOpen);
+    EXPECT_EQ(r.device->Play(true), platform::mci::kNotOpen);
+    EXPECT_EQ(r.device->SeekToStart(), platform::mci::kNotOpen);
     r.device->Close();
     EXPECT_TRUE(r.completions.empty());
 }
@@ -459,14 +463,14 @@ TEST(FluidSynthDevice, ASoundfontThatCannotBeHadIsAnOpenFailureNamingIt) {
         int code;
         const char* words;
     };
-    for (const Case& c : {Case{missing, mci::kSoundfontMissing, "が見つかりません"},
-                          Case{junk, mci::kSoundfontBroken, "を読み込めません"}}) {
+    for (const Case& c : {Case{missing, platform::mci::kSoundfontMissing, "が見つかりません"},
+                          Case{junk, platform::mci::kSoundfontBroken, "を読み込めません"}}) {
         Rendered r(c.soundfont);
         // A missing track is still told as such.
-        EXPECT_EQ(r.device->Open(dir.Path() + "/none.mid"), mci::kFileNotFound);
+        EXPECT_EQ(r.device->Open(dir.Path() + "/none.mid"), platform::mci::kFileNotFound);
         EXPECT_EQ(r.device->Open(kMidiDir + "test-c-major-scale.mid"), c.code);
         EXPECT_FALSE(r.device->IsOpen());
-        const std::string text = Utf8FromCp932(r.device->ErrorText(c.code));
+        const std::string text = formats::Utf8FromCp932(r.device->ErrorText(c.code));
         EXPECT_NE(text.find(c.soundfont), std::string::npos) << text;
         EXPECT_NE(text.find(c.words), std::string::npos) << text;
     }
@@ -475,7 +479,7 @@ TEST(FluidSynthDevice, ASoundfontThatCannotBeHadIsAnOpenFailureNamingIt) {
 // The sound output may or may not exist where the tests run; either way the
 // open says what happened, and the libraries print nothing.
 TEST(FluidSynthDevice, TheLiveDeviceOpensOrSaysThereIsNoOutput) {
-    std::unique_ptr<MciDevice> device = CreateFluidSynthDevice(kSoundfont);
+    std::unique_ptr<platform::MciDevice> device = platform::CreateFluidSynthDevice(kSoundfont);
     std::vector<V> completions;
     device->SetCompletion([&](V v) { completions.push_back(v); });
     testing::internal::CaptureStderr();
@@ -490,11 +494,11 @@ TEST(FluidSynthDevice, TheLiveDeviceOpensOrSaysThereIsNoOutput) {
         device->Close();
         EXPECT_EQ(completions, std::vector<V>{V::nvAborted});
     } else {
-        EXPECT_EQ(code, mci::kNoOutputDevice);
+        EXPECT_EQ(code, platform::mci::kNoOutputDevice);
         EXPECT_FALSE(device->IsOpen());
-        EXPECT_EQ(device->ErrorText(code), MciErrorText(mci::kNoOutputDevice));
+        EXPECT_EQ(device->ErrorText(code), platform::MciErrorText(platform::mci::kNoOutputDevice));
     }
-    EXPECT_EQ(device->Open(kMidiDir + "none.mid"), mci::kFileNotFound);
+    EXPECT_EQ(device->Open(kMidiDir + "none.mid"), platform::mci::kFileNotFound);
 }
 
 // An environment variable set for one test and put back after it.
@@ -549,7 +553,7 @@ TEST(FluidSynthDevice, TheLiveOutputIsLetGoWhileNoTrackIsOpenAndMadeAgainForTheN
     const ScopedEnv pulse("PULSE_SERVER", "unix:" + dir.Path() + "/no-server");
     const std::string track = dir.Write("note.mid", Single(kNote + kEnd));
 
-    std::unique_ptr<MciDevice> device = CreateFluidSynthDevice(kSoundfont);
+    std::unique_ptr<platform::MciDevice> device = platform::CreateFluidSynthDevice(kSoundfont);
     std::mutex mutex;
     std::condition_variable arrived;
     std::vector<V> completions;
@@ -559,11 +563,11 @@ TEST(FluidSynthDevice, TheLiveOutputIsLetGoWhileNoTrackIsOpenAndMadeAgainForTheN
         arrived.notify_all();
     });
     // An earlier test's output may still be on its way out.
-    EXPECT_TRUE(Eventually([] { return RunningSoundOutputs() == 0; }));
+    EXPECT_TRUE(Eventually([] { return platform::RunningSoundOutputs() == 0; }));
     std::ptrdiff_t threads_closed = -1;
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(device->Open(track), 0) << round;
-        EXPECT_EQ(RunningSoundOutputs(), 1) << round;  // made at once, not lazily
+        EXPECT_EQ(platform::RunningSoundOutputs(), 1) << round;  // made at once, not lazily
         if (threads_closed >= 0) {
             EXPECT_GT(ThreadsOfThisProcess(), threads_closed) << round;
         }
@@ -579,18 +583,18 @@ TEST(FluidSynthDevice, TheLiveOutputIsLetGoWhileNoTrackIsOpenAndMadeAgainForTheN
         if (round == 1) {
             // A track opened in place of this one keeps one output, not two.
             ASSERT_EQ(device->Open(track), 0);
-            EXPECT_TRUE(Eventually([] { return RunningSoundOutputs() == 1; }));
+            EXPECT_TRUE(Eventually([] { return platform::RunningSoundOutputs() == 1; }));
         }
         device->Close();
-        EXPECT_TRUE(Eventually([] { return RunningSoundOutputs() == 0; })) << round;
+        EXPECT_TRUE(Eventually([] { return platform::RunningSoundOutputs() == 0; })) << round;
         if (threads_closed < 0) {
             threads_closed = ThreadsOfThisProcess();
         }
         EXPECT_EQ(ThreadsOfThisProcess(), threads_closed) << round << ": an audio thread is left";
     }
     // A failed open holds nothing either.
-    EXPECT_EQ(device->Open(dir.Path() + "/none.mid"), mci::kFileNotFound);
-    EXPECT_EQ(RunningSoundOutputs(), 0);
+    EXPECT_EQ(device->Open(dir.Path() + "/none.mid"), platform::mci::kFileNotFound);
+    EXPECT_EQ(platform::RunningSoundOutputs(), 0);
     device.reset();
     EXPECT_EQ(completions.size(), 3u);
 }
@@ -601,15 +605,15 @@ TEST(FluidSynthDevice, TheLiveOutputIsLetGoWhileNoTrackIsOpenAndMadeAgainForTheN
 // 186 ms still once in a while; the reference tone with PulseAudio's default
 // two seconds never), through the desktop's sound server before ALSA.
 TEST(FluidSynthDevice, TheLiveOutputKeepsTenthsOfASecondQueuedThroughTheSoundServerFirst) {
-    const std::vector<SoundOutput>& outputs = LiveSoundOutputs();
-    EXPECT_TRUE(SynthesiserTakesLiveSoundOutputs()) << "a value it refuses leaves 1.5 ms";
+    const std::vector<platform::SoundOutput>& outputs = platform::LiveSoundOutputs();
+    EXPECT_TRUE(platform::SynthesiserTakesLiveSoundOutputs()) << "a value it refuses leaves 1.5 ms";
     ASSERT_EQ(outputs.size(), 2u);
     EXPECT_STREQ(outputs.front().system, "pulseaudio");
     EXPECT_STREQ(outputs.back().system, "alsa");
-    for (const SoundOutput& o : outputs) {
+    for (const platform::SoundOutput& o : outputs) {
         const double queued_ms = o.server_queue_ms > 0 ? o.server_queue_ms
                                                        : 1000.0 * o.period_frames * o.periods /
-                                                             RenderingDevice::kSampleRate;
+                                                             platform::RenderingDevice::kSampleRate;
         EXPECT_GE(o.period_frames, 1024) << o.system;
         EXPECT_GE(queued_ms, 150.0) << o.system;
         EXPECT_LE(queued_ms, 400.0) << o.system << ": switching the music off still stops it soon";

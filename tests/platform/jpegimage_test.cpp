@@ -9,6 +9,7 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "platform/jpegimage.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
@@ -27,9 +28,9 @@ struct ViewFixture {
         view.SetBounds(0, 0, 792, 573);
         view.Stretch = true;
         form.Create();
-        platform::SetAssetDirectory(dir.Path());
+        formats::SetAssetDirectory(dir.Path());
     }
-    ~ViewFixture() { platform::SetAssetDirectory("."); }
+    ~ViewFixture() { formats::SetAssetDirectory("."); }
     std::string Path(const char* name) const { return dir.Path() + "/" + name; }
 };
 
@@ -64,7 +65,7 @@ TEST(PictureView, FailuresKeepThePreviousPictureAndTheNewName) {
         } catch (const Exception& e) {
             EXPECT_EQ(e.ClassName(), c.error_class) << c.name;
             if (!c.message.empty()) {
-                EXPECT_EQ(Utf8FromCp932(e.Message()), c.message);
+                EXPECT_EQ(formats::Utf8FromCp932(e.Message()), c.message);
             } else {
                 EXPECT_FALSE(e.Message().empty());
             }
@@ -129,7 +130,7 @@ TEST(PictureView, StretchesByWholePixelsWithoutBlending) {
 // The demo game's first background, painted and dithered, as RVBg001.jpg.
 void CopyPaintedBackground(const ViewFixture& f) {
     const std::vector<std::uint8_t> bytes =
-        platform::ReadFileBytes(VELMORA_BINARY_DIR "/game/RVBg001.jpg");
+        formats::ReadFileBytes(VELMORA_BINARY_DIR "/game/RVBg001.jpg");
     std::ofstream(f.Path("RVBg001.jpg"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

@@ -4,6 +4,7 @@
 
 #include "formats/text.h"
 #include "platform/controls.h"
+#include "platform/framework.h"
 #include "platform/textlayout.h"
 #include "tests/support/TestApp.h"
 
@@ -80,13 +81,13 @@ TEST(Label, WordWrapBreaksJapaneseBetweenCharacters) {
 
 // The label drawn the plain way: every line converted and drawn whole, and
 // each underline placed by measuring the text before it.
-void DrawPlainly(TBitmap& surface, TextRenderer& tr, const TLabel& label) {
-    using namespace text_layout;
+void DrawPlainly(TBitmap& surface, platform::TextRenderer& tr, const TLabel& label) {
+    using namespace platform::text_layout;
     const TRect box = label.BoundsRect();
     const std::vector<Char> chars =
         label.ShowAccelChar ? ApplyPrefix(label.Caption()) : SplitCp932(label.Caption());
     auto width_of = [&](size_t b, size_t e) {
-        return tr.TextWidth(label.Font, Utf8FromCp932(Join(chars, b, e)));
+        return tr.TextWidth(label.Font, formats::Utf8FromCp932(Join(chars, b, e)));
     };
     std::vector<Line> lines;
     if (label.WordWrap) {
@@ -104,7 +105,7 @@ void DrawPlainly(TBitmap& surface, TextRenderer& tr, const TLabel& label) {
         const int x = label.Alignment == TAlignment::Center ? label.Left() + (label.Width() - w) / 2
                                                             : label.Left();
         tr.DrawText(surface, box, x, y, label.Font,
-                    Utf8FromCp932(Join(chars, line.begin, line.end)));
+                    formats::Utf8FromCp932(Join(chars, line.begin, line.end)));
         for (size_t i = line.begin; i < line.end; ++i) {
             if (chars[i].underlined) {
                 const int x0 = x + width_of(line.begin, i);

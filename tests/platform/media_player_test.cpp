@@ -13,6 +13,7 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "platform/mediaplayer.h"
 #include "platform/recording_device.h"
 #include "tests/support/TestApp.h"
@@ -43,7 +44,7 @@ struct Fixture {
     test::TempDir dir;
     MessageForm form{t.app};
     std::ostringstream log;
-    RecordingDevice device{log};
+    platform::RecordingDevice device{log};
     std::unique_ptr<TMediaPlayer> player = std::make_unique<TMediaPlayer>(&form, "BGM");
     std::vector<std::string> events;
 
@@ -51,7 +52,7 @@ struct Fixture {
         dir.Write("RVMUS00.mid", kOneBeat);
         dir.Write("RVMUS01.mid", kOneBeat);
         dir.Write("RVMUS02.mid", "RIFF....");
-        platform::SetAssetDirectory(dir.Path());
+        formats::SetAssetDirectory(dir.Path());
         player->SetDevice(&device);
         player->OnNotify = [this](TObject*) {
             events.push_back("notify " + Name(player->NotifyValue()));
@@ -64,7 +65,7 @@ struct Fixture {
             events.push_back("msg " + std::to_string(m.LParam));
         };
     }
-    ~Fixture() { platform::SetAssetDirectory("."); }
+    ~Fixture() { formats::SetAssetDirectory("."); }
 
     static std::string Name(V v) {
         switch (v) {
@@ -96,7 +97,7 @@ struct Fixture {
         try {
             command();
         } catch (const EMCIDeviceError& e) {
-            return Utf8FromCp932(e.Message());
+            return formats::Utf8FromCp932(e.Message());
         }
         return "(no error)";
     }
@@ -281,9 +282,9 @@ TEST(MediaPlayer, FailuresRaiseTheDeviceErrorText) {
 }
 
 TEST(MediaPlayer, ADeviceWithoutTextForItsErrorGivesTheUnknownErrorText) {
-    class Mute : public RecordingDevice {
+    class Mute : public platform::RecordingDevice {
     public:
-        using RecordingDevice::RecordingDevice;
+        using platform::RecordingDevice::RecordingDevice;
         std::string ErrorText(int) override { return ""; }
     };
     Fixture f;
@@ -306,7 +307,7 @@ TEST(MediaPlayer, AHandlerThatFailsShowsTheErrorAndTheLoopGoesOn) {
     f.t.app.PostMessage(&f.form, kMsg);
     f.t.Settle();
     ASSERT_EQ(f.t.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(Utf8FromCp932(f.t.dialogs.boxes[0].text),
+    EXPECT_EQ(formats::Utf8FromCp932(f.t.dialogs.boxes[0].text),
               "指定されたﾌｧｲﾙが見つかりません (RVMUS09.mid).");
     // Closing the title track for the failed switch reported its abort.
     EXPECT_EQ(f.events, (std::vector<std::string>{"notify aborted"}));
@@ -315,7 +316,7 @@ TEST(MediaPlayer, AHandlerThatFailsShowsTheErrorAndTheLoopGoesOn) {
 TEST(MediaPlayer, ChangingTheDeviceClosesTheTrackOfTheOldOne) {
     Fixture f;
     std::ostringstream other_log;
-    RecordingDevice other(other_log);
+    platform::RecordingDevice other(other_log);
     f.Start("RVMUS00.mid");
     f.player->SetDevice(&other);
     EXPECT_FALSE(f.device.IsOpen());
@@ -335,18 +336,19 @@ TEST(RecordingDevice, OpensOnlyExistingFilesTheMidiReaderTakes) {
     dir.Write("short.mid", "MTh");
     dir.Write("empty.mid", "");
     std::ostringstream log;
-    RecordingDevice device(log);
+    platform::RecordingDevice device(log);
     struct Case {
         std::string path;
         int code;
     };
-    for (const Case& c :
-         {Case{dir.Path() + "/good.mid", 0}, Case{dir.Path() + "/none.mid", mci::kFileNotFound},
-          Case{dir.Path() + "/none/x.mid", mci::kFileNotFound},
-          Case{dir.Path(), mci::kNotRegularFile}, Case{dir.Path() + "/header.mid", mci::kTruncated},
-          Case{dir.Path() + "/unended.mid", mci::kNoEndOfTrack},
-          Case{dir.Path() + "/short.mid", mci::kNotMidiFile},
-          Case{dir.Path() + "/empty.mid", mci::kNotMidiFile}}) {
+    for (const Case& c : {Case{dir.Path() + "/good.mid", 0},
+                          Case{dir.Path() + "/none.mid", platform::mci::kFileNotFound},
+                          Case{dir.Path() + "/none/x.mid", platform::mci::kFileNotFound},
+                          Case{dir.Path(), platform::mci::kNotRegularFile},
+                          Case{dir.Path() + "/header.mid", platform::mci::kTruncated},
+                          Case{dir.Path() + "/unended.mid", platform::mci::kNoEndOfTrack},
+                          Case{dir.Path() + "/short.mid", platform::mci::kNotMidiFile},
+                          Case{dir.Path() + "/empty.mid", platform::mci::kNotMidiFile}}) {
         EXPECT_EQ(device.Open(c.path), c.code) << c.path;
         EXPECT_EQ(device.IsOpen(), c.code == 0) << c.path;
         if (c.code != 0) {
@@ -357,21 +359,24 @@ TEST(RecordingDevice, OpensOnlyExistingFilesTheMidiReaderTakes) {
 }
 
 TEST(MciErrorText, EveryCodeHasItsOwnText) {
-    const int codes[] = {
-        mci::kNotOpen,          mci::kFileNotFound,    mci::kNotMidiFile,  mci::kTimeFormat,
-        mci::kNoOutputDevice,   mci::kFileRead,        mci::kBrokenHeader, mci::kTruncated,
-        mci::kBadEvent,         mci::kNoEndOfTrack,    mci::kZeroLength,   mci::kTooLong,
-        mci::kSoundfontMissing, mci::kSoundfontBroken, mci::kSynthesiser,  mci::kUnsupportedEvent};
+    const int codes[] = {platform::mci::kNotOpen,          platform::mci::kFileNotFound,
+                         platform::mci::kNotMidiFile,      platform::mci::kTimeFormat,
+                         platform::mci::kNoOutputDevice,   platform::mci::kFileRead,
+                         platform::mci::kBrokenHeader,     platform::mci::kTruncated,
+                         platform::mci::kBadEvent,         platform::mci::kNoEndOfTrack,
+                         platform::mci::kZeroLength,       platform::mci::kTooLong,
+                         platform::mci::kSoundfontMissing, platform::mci::kSoundfontBroken,
+                         platform::mci::kSynthesiser,      platform::mci::kUnsupportedEvent};
     std::vector<std::string> seen;
     for (int code : codes) {
-        const std::string text = Utf8FromCp932(MciErrorText(code));
+        const std::string text = formats::Utf8FromCp932(platform::MciErrorText(code));
         EXPECT_FALSE(text.empty()) << code;
         EXPECT_EQ(text.find('?'), std::string::npos) << code << " does not fit CP932: " << text;
         EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0) << code << " repeats " << text;
         seen.push_back(text);
     }
-    EXPECT_EQ(MciErrorText(0), "");
-    EXPECT_EQ(MciErrorText(9999), "");
+    EXPECT_EQ(platform::MciErrorText(0), "");
+    EXPECT_EQ(platform::MciErrorText(9999), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "game/GameWindows.h"
 #include "platform/automation.h"
+#include "platform/framework.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"
@@ -37,18 +38,18 @@ TEST(ScaledScreen, TheGameIsDrawnInWholeSquaresAndClicksLandOnTheUnscaledLayout)
     s.Check([](driver::Driver& d) {
         TVelmora& main = d.Windows().Main();
         EXPECT_EQ(main.ClientWidth(), 792) << "the layout is the unscaled one";
-        const automation::WindowFacts f = automation::DescribeWindow(&main);
+        const platform::automation::WindowFacts f = platform::automation::DescribeWindow(&main);
         EXPECT_EQ(f.device_width, 1584);
         EXPECT_EQ(f.device_height, 1146);
         main.Repaint();
-        const TBitmap shot = automation::GrabWindow(&main);
+        const TBitmap shot = platform::automation::GrabWindow(&main);
         ASSERT_EQ(shot.Width(), 1584);
         ASSERT_EQ(shot.Height(), 1146);
         EXPECT_EQ(PixelsOffTheirSquare(shot, main.Surface(), 2), 0);
 
         TSelction& menu = d.Windows().Choice();
         menu.Repaint();
-        const TBitmap menu_shot = automation::GrabWindow(&menu);
+        const TBitmap menu_shot = platform::automation::GrabWindow(&menu);
         ASSERT_EQ(menu_shot.Width(), 626);
         EXPECT_EQ(PixelsOffTheirSquare(menu_shot, menu.Surface(), 2), 0);
     });
@@ -61,7 +62,8 @@ TEST(ScaledScreen, TheGameIsDrawnInWholeSquaresAndClicksLandOnTheUnscaledLayout)
     // row above it, over option 3, which opens the option window.
     s.Do("click TSelction 150 79").Check([](driver::Driver& d) {
         EXPECT_TRUE(d.Windows().Options().Visible());
-        const automation::WindowFacts f = automation::DescribeWindow(&d.Windows().Options());
+        const platform::automation::WindowFacts f =
+            platform::automation::DescribeWindow(&d.Windows().Options());
         EXPECT_EQ(f.device_width % 2, 0);
     });
     s.Do("click CheckBox1").Check([](driver::Driver& d) {

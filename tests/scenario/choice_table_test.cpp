@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 
 namespace {
@@ -47,7 +48,7 @@ int WordingLength(const std::string& text, const std::string& what) {
     }
     // Every pair being well formed is not enough: the table must hold characters
     // the code page really has, so the text survives a round trip.
-    const std::string utf8 = Utf8FromCp932(text);
+    const std::string utf8 = formats::Utf8FromCp932(text);
     EXPECT_EQ(utf8.find("\xEF\xBF\xBD"), std::string::npos) << what << " has unmapped bytes";
     EXPECT_EQ(Cp932(utf8), text) << what << " does not survive a round trip";
     return length;

@@ -16,6 +16,7 @@
 
 #include "formats/exceptions.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "scenario/SceneTable.h"
 
 // Bytes as text for failure output: printable ASCII as is, the rest escaped,
@@ -429,7 +430,7 @@ protected:
             LoadScenarioFile(table, path);
         } catch (const EInOutError& e) {
             if (message != nullptr) {
-                *message = Utf8FromCp932(e.Message());
+                *message = formats::Utf8FromCp932(e.Message());
             } else {
                 EXPECT_EQ(e.Message(), EInOutError::MessageFor(e.ErrorCode()));
             }

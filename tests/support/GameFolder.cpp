@@ -10,6 +10,7 @@
 #include "formats/bitmap.h"
 #include "formats/bmp.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "scenario/ScenarioWriter.h"
 #include "tools/driver/Driver.h"
 
@@ -51,7 +52,7 @@ void WriteCharacter(const std::string& path, std::uint32_t rgb, int left, int to
                     int bottom) {
     TBitmap b(800, 600, 0x000000);
     b.FillRect({left, top, right, bottom}, rgb);
-    const std::vector<std::uint8_t> bytes = WriteBmp24(b);
+    const std::vector<std::uint8_t> bytes = formats::WriteBmp24(b);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

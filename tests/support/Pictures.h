@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "formats/bitmap.h"
+#include "platform/framework.h"
 
-namespace pictures_test {
+namespace test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -237,4 +238,4 @@ inline TIndexedPicture Paletted(int w, int h) {
     return p;
 }
 
-}  // namespace pictures_test
+}  // namespace test

@@ -6,8 +6,8 @@
 
 namespace test {
 
-Backend& SharedBackend() {
-    static std::unique_ptr<Backend> backend = CreateQtBackend(true);
+platform::Backend& SharedBackend() {
+    static std::unique_ptr<platform::Backend> backend = platform::CreateQtBackend(true);
     return *backend;
 }
 

@@ -12,31 +12,32 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/framework.h"
 
 namespace test {
 
 // Qt allows one application object per process: the backend is shared.
-Backend& SharedBackend();
+platform::Backend& SharedBackend();
 
-class RecordingDialogs : public Dialogs {
+class RecordingDialogs : public platform::Dialogs {
 public:
-    TModalResult MessageBox(const MessageBoxRequest& request) override {
+    TModalResult MessageBox(const platform::MessageBoxRequest& request) override {
         boxes.push_back(request);
         return answer;
     }
-    std::optional<std::string> FileDialog(const FileDialogRequest& request) override {
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest& request) override {
         file_dialogs.push_back(request);
         return file_answer;
     }
-    std::vector<MessageBoxRequest> boxes;
+    std::vector<platform::MessageBoxRequest> boxes;
     TModalResult answer = TModalResult::OK;
-    std::vector<FileDialogRequest> file_dialogs;
+    std::vector<platform::FileDialogRequest> file_dialogs;
     std::optional<std::string> file_answer;
 };
 
 struct TestApp {
     TestApp() : app(SharedBackend(), clock, dialogs) { app.SetTitle("velmora"); }
-    ManualClock clock;
+    platform::ManualClock clock;
     RecordingDialogs dialogs;
     TApplication app;
 

@@ -25,7 +25,7 @@
 
 // Not in an unnamed namespace: every file of these tests names the same
 // fixture.
-namespace author_tools {
+namespace test {
 
 inline const char kTool[] = VELMORA_BINARY_DIR "/tools/velmora-tool";
 inline const char kDemo[] = VELMORA_BINARY_DIR "/game";
@@ -178,11 +178,12 @@ inline std::string ReadText(const std::string& path) {
 
 // The wording of option k of a choice, without its padding, in UTF-8.
 inline std::string Wording(int choice, int k) {
-    std::string text = Utf8FromCp932(ChoiceRecord(choice).OptionText[static_cast<size_t>(k - 1)]);
+    std::string text =
+        formats::Utf8FromCp932(ChoiceRecord(choice).OptionText[static_cast<size_t>(k - 1)]);
     while (text.size() >= 3 && text.compare(text.size() - 3, 3, "\u3000") == 0) {
         text.resize(text.size() - 3);
     }
     return text;
 }
 
-}  // namespace author_tools
+}  // namespace test

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace author_tools;
+using namespace test;
 
 TEST_F(AuthorTools, TheDemoGamePassesBothTools) {
     const ToolResult check = RunTool("check", kDemo);

@@ -8,23 +8,24 @@
 #include "formats/bmp.h"
 #include "formats/jpeg.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 #include "tests/support/Pictures.h"
 
 namespace {
 
-using pictures_test::Bytes;
-using pictures_test::HaveProgram;
-using pictures_test::Pixels;
-using pictures_test::Quoted;
-using pictures_test::ReadFile;
-using pictures_test::RunCommand;
-using pictures_test::ScratchDir;
-using pictures_test::TestData;
-using pictures_test::WriteFile;
+using test::Bytes;
+using test::HaveProgram;
+using test::Pixels;
+using test::Quoted;
+using test::ReadFile;
+using test::RunCommand;
+using test::ScratchDir;
+using test::TestData;
+using test::WriteFile;
 
 const std::string kTool = std::string(VELMORA_BINARY_DIR) + "/tools/velmora-tool";
 
-pictures_test::CommandResult Tool(const std::vector<std::string>& args) {
+test::CommandResult Tool(const std::vector<std::string>& args) {
     std::string command = Quoted(kTool);
     for (const std::string& a : args) {
         command += " " + Quoted(a);
@@ -41,7 +42,7 @@ TEST(JpegTool, WritesWhatDjpegWritesForTheReferencePicture) {
     ScratchDir dir;
     const auto result = Tool({"jpeg", kOrig, dir / "out.bmp"});
     const Bytes file = ReadFile(kOrig);
-    const DecodedJpeg d = DecodeJpeg(file.data(), file.size());
+    const formats::DecodedJpeg d = formats::DecodeJpeg(file.data(), file.size());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "ok 227 149 " + std::to_string(d.ColorMap.size()) + "\n");
 
@@ -102,11 +103,11 @@ TBitmap Character() {
 TEST(ComposeTool, WritesTheOverlayOfBackgroundAndCharacter) {
     ScratchDir dir;
     const std::string chara = dir / "RVSTD01.bmp";
-    WriteFile(chara, WriteBmp24(Character()));
+    WriteFile(chara, formats::WriteBmp24(Character()));
     WriteFile(dir / "empty.jpg", {});
 
     const Bytes orig = ReadFile(kOrig);
-    const TBitmap background = ToBitmap(DecodeJpeg(orig.data(), orig.size()));
+    const TBitmap background = formats::ToBitmap(formats::DecodeJpeg(orig.data(), orig.size()));
     struct Case {
         const char* what;
         std::string back;
@@ -122,7 +123,7 @@ TEST(ComposeTool, WritesTheOverlayOfBackgroundAndCharacter) {
         EXPECT_EQ(result.status, 0) << c.what;
         EXPECT_EQ(result.out, "ok 800 600\n") << c.what;
         const Bytes file = ReadFile(dir / "out.bmp");
-        const TBitmap got = ReadBmp(file.data(), file.size());
+        const TBitmap got = formats::ReadBmp(file.data(), file.size());
         EXPECT_TRUE(Pixels(got) == Pixels(LayCharacter(c.picture, chara))) << c.what;
         // Spot checks: the character, the picture through its black, white beyond both.
         EXPECT_EQ(got.Pixel(5, 5), 0xFF0000u) << c.what;
@@ -135,7 +136,7 @@ TEST(ComposeTool, WritesTheOverlayOfBackgroundAndCharacter) {
 TEST(ComposeTool, ReportsFailuresByClassAndMessage) {
     ScratchDir dir;
     const std::string chara = dir / "RVSTD01.bmp";
-    WriteFile(chara, WriteBmp24(Character()));
+    WriteFile(chara, formats::WriteBmp24(Character()));
     WriteFile(dir / "notbmp.bmp", {'G', 'I', 'F', '8', '9', 'a'});
     struct Case {
         std::vector<std::string> args;
@@ -165,7 +166,7 @@ TEST(ComposeTool, ReportsFailuresByClassAndMessage) {
 TEST(PictureTools, OutputIsWrittenInOneStepOrNotAtAll) {
     ScratchDir dir;
     const std::string chara = dir / "RVSTD01.bmp";
-    WriteFile(chara, WriteBmp24(Character()));
+    WriteFile(chara, formats::WriteBmp24(Character()));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"jpeg", kOrig}, {"compose", kOrig, chara}}) {
         for (bool existing : {false, true}) {

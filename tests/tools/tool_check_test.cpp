@@ -5,12 +5,13 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/framework.h"
 #include "platform/textlayout.h"
 #include "tests/tools/author_tools.h"
 
 namespace {
 
-using namespace author_tools;
+using namespace test;
 
 TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
     struct Case {
@@ -118,7 +119,7 @@ TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
 // Widths come from the renderer the game draws its labels with, so the lines
 // are built here to sit just inside or just outside the 417-pixel label.
 TEST_F(AuthorTools, CheckMeasuresMessageLinesAsTheLabelDrawsThem) {
-    TextRenderer& text = test::SharedBackend().Text();
+    platform::TextRenderer& text = test::SharedBackend().Text();
     const TFont font{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold};
     auto width = [&](const std::string& utf8) { return text.TextWidth(font, utf8); };
     auto repeat = [](const std::string& s, int n) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace author_tools;
+using namespace test;
 
 // The graph as velmora-tool writes it in DOT, read back with Graphviz's own
 // reader: nodes by name with the attributes the picture is drawn from, and

@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace author_tools;
+using namespace test;
 
 TEST_F(AuthorTools, PlayTakesEveryOptionAndReachesEveryScene) {
     test::TempDir dir;

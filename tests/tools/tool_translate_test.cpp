@@ -4,12 +4,13 @@
 #include <map>
 
 #include "platform/backend.h"
+#include "platform/framework.h"
 #include "platform/textlayout.h"
 #include "tests/tools/author_tools.h"
 
 namespace {
 
-using namespace author_tools;
+using namespace test;
 
 std::string Quote(const std::string& s) {
     return "'" + s + "'";
@@ -206,7 +207,7 @@ TEST_F(AuthorTools, ExportThenImportOfTheDemoGivesTheSameFiles) {
 
 TEST_F(AuthorTools, ImportRefusesWhatTheGameCannotShowAndNamesEachCharacter) {
     TranslationFolder f;
-    TextRenderer& text = test::SharedBackend().Text();
+    platform::TextRenderer& text = test::SharedBackend().Text();
     const TFont bold{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold};
     std::string wide;
     while (text.TextWidth(bold, wide) <= 417) {

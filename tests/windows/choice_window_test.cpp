@@ -11,6 +11,7 @@
 #include "formats/text.h"
 #include "game/GameWindows.h"
 #include "platform/automation.h"
+#include "platform/framework.h"
 #include "platform/recording_device.h"
 #include "platform/textlayout.h"
 #include "scenario/ChoiceTable.h"
@@ -18,28 +19,28 @@
 
 namespace {
 
-using K = InputEvent::Kind;
+using K = platform::InputEvent::Kind;
 
 struct ChoiceFixture {
     test::TestApp t;
     std::ostringstream log;
-    RecordingDevice music{log};
+    platform::RecordingDevice music{log};
     GameWindows windows{t.app, &music};
     TSelction& sel = windows.Choice();
 
     void Move(int x, int y) {
-        automation::SendMouse(&sel, K::MouseMove, MouseButton::Left, x, y);
+        platform::automation::SendMouse(&sel, K::MouseMove, platform::MouseButton::Left, x, y);
         t.Settle();
         t.app.Idle();
     }
     void Leave() {
-        automation::SendMouse(&sel, K::MouseLeave, MouseButton::Left, 0, 0);
+        platform::automation::SendMouse(&sel, K::MouseLeave, platform::MouseButton::Left, 0, 0);
         t.Settle();
         t.app.Idle();
     }
     void Click(int x, int y) {
-        automation::SendMouse(&sel, K::MouseDown, MouseButton::Left, x, y);
-        automation::SendMouse(&sel, K::MouseUp, MouseButton::Left, x, y);
+        platform::automation::SendMouse(&sel, K::MouseDown, platform::MouseButton::Left, x, y);
+        platform::automation::SendMouse(&sel, K::MouseUp, platform::MouseButton::Left, x, y);
     }
     void ShowInStory() {
         windows.Main().Mode = gmChoice;
@@ -105,8 +106,9 @@ TEST(ChoiceWindow, ClicksRecordTheOptionAndPostAStepOnlyInAStory) {
 TEST(ChoiceWindow, KeysPickNothing) {
     ChoiceFixture f;
     f.ShowInStory();
-    for (KeyCode k : {KeyCode::Enter, KeyCode::Space, KeyCode::Tab, KeyCode::Escape}) {
-        automation::SendKey(&f.sel, k, false);
+    for (platform::KeyCode k : {platform::KeyCode::Enter, platform::KeyCode::Space,
+                                platform::KeyCode::Tab, platform::KeyCode::Escape}) {
+        platform::automation::SendKey(&f.sel, k, false);
     }
     f.t.Settle();
     EXPECT_TRUE(f.sel.Visible());
@@ -161,8 +163,8 @@ OptionInk InkOf(ChoiceFixture& f, int n, const std::string& caption_cp932) {
             }
         }
     }
-    TextRenderer& text = f.t.app.GetBackend().Text();
-    const std::string shown = text_layout::ShownUtf8(caption_cp932);
+    platform::TextRenderer& text = f.t.app.GetBackend().Text();
+    const std::string shown = platform::text_layout::ShownUtf8(caption_cp932);
     const int w = text.TextWidth(OptionFont(), shown);
     const int left = w <= kOptionLabelWidth ? 8 + (kOptionLabelWidth - w) / 2 : 9;
     TBitmap free(500, 25);
@@ -185,7 +187,7 @@ TEST(ChoiceWindow, EveryOptionOfTheStoryIsDrawnWholeInsideItsOutline) {
         for (int k = 1; k <= choice.OptionCount; ++k) {
             const std::string& text = choice.OptionText[static_cast<size_t>(k - 1)];
             SCOPED_TRACE("choice " + std::to_string(c) + " option " + std::to_string(k) + ": " +
-                         Utf8FromCp932(text));
+                         formats::Utf8FromCp932(text));
             // Another option carries the outline, so that every pixel the
             // label draws can be seen; the bounds below keep this one's
             // outline clear of the text when it is outlined.
@@ -204,7 +206,7 @@ TEST(ChoiceWindow, EveryOptionOfTheStoryIsDrawnWholeInsideItsOutline) {
 TEST(ChoiceWindow, AWordingFitsExactlyWhenTheLabelDrawsItWhole) {
     ChoiceFixture f;
     f.ShowInStory();
-    TextRenderer& text = f.t.app.GetBackend().Text();
+    platform::TextRenderer& text = f.t.app.GetBackend().Text();
     auto padded = [](std::string utf8, int characters) {
         for (int i = characters; i < 15; ++i) {
             utf8 += "\u3000";

@@ -11,6 +11,7 @@
 #include "game/GameWindows.h"
 #include "platform/automation.h"
 #include "platform/controls.h"
+#include "platform/framework.h"
 
 namespace driver {
 
@@ -73,14 +74,14 @@ bool ParseInt(const std::string& s, int& out) {
 
 }  // namespace
 
-TModalResult ScriptedDialogs::MessageBox(const MessageBoxRequest& r) {
+TModalResult ScriptedDialogs::MessageBox(const platform::MessageBoxRequest& r) {
     if (r.icon == TMsgDlgIcon::Stop && r.buttons == TMsgDlgButtons::OK) {
-        driver_.Out() << "error-box " << Utf8FromCp932(r.caption) << " | " << Utf8FromCp932(r.text)
-                      << "\n";
+        driver_.Out() << "error-box " << formats::Utf8FromCp932(r.caption) << " | "
+                      << formats::Utf8FromCp932(r.text) << "\n";
         return TModalResult::OK;
     }
-    driver_.Out() << "question " << Utf8FromCp932(r.caption) << " | " << Utf8FromCp932(r.text)
-                  << "\n";
+    driver_.Out() << "question " << formats::Utf8FromCp932(r.caption) << " | "
+                  << formats::Utf8FromCp932(r.text) << "\n";
     if (r.buttons != TMsgDlgButtons::YesNo) {
         return TModalResult::OK;
     }
@@ -94,10 +95,10 @@ TModalResult ScriptedDialogs::MessageBox(const MessageBoxRequest& r) {
     return yes ? TModalResult::Yes : TModalResult::No;
 }
 
-std::optional<std::string> ScriptedDialogs::FileDialog(const FileDialogRequest& r) {
+std::optional<std::string> ScriptedDialogs::FileDialog(const platform::FileDialogRequest& r) {
     driver_.Out() << (r.save ? "save-dialog " : "open-dialog ")
-                  << Utf8FromCp932(r.filter_description) << "|" << r.filter_pattern << " | "
-                  << r.file_name << "\n";
+                  << formats::Utf8FromCp932(r.filter_description) << "|" << r.filter_pattern
+                  << " | " << r.file_name << "\n";
     auto& queue = r.save ? save_files : open_files;
     driver_.App().RunModalLoop([&] { return !queue.empty(); });
     if (queue.empty()) {
@@ -120,8 +121,8 @@ Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string
         out_ << "driver-error cannot enter " << game_dir << "\n";
         failed_ = true;
     }
-    platform::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
-    backend_ = CreateQtBackend(true);
+    formats::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
+    backend_ = platform::CreateQtBackend(true);
     dialogs_ = std::make_unique<ScriptedDialogs>(*this);
     app_ = std::make_unique<TApplication>(*backend_, clock_, *dialogs_);
     // Captions read as the game's own: the title of the game's program file.
@@ -129,9 +130,9 @@ Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string
     // Nobody looks at the windows between shots, which paint them on purpose.
     app_->SetPaintWhenIdle(false);
     if (music == "fluidsynth") {
-        music_ = CreateFluidSynthDevice(DefaultSoundfontPath());
+        music_ = platform::CreateFluidSynthDevice(platform::DefaultSoundfontPath());
     } else {
-        auto recording = std::make_unique<RecordingDevice>(out_);
+        auto recording = std::make_unique<platform::RecordingDevice>(out_);
         recording->NoOutput = music == "none";
         recording_ = recording.get();
         music_ = std::move(recording);
@@ -213,7 +214,7 @@ bool Driver::Execute(const std::string& line) {
         out_ << "driver-error " << line << ": " << why << "\n";
         return false;
     };
-    using K = InputEvent::Kind;
+    using K = platform::InputEvent::Kind;
 
     if (cmd == "state" && w.size() == 1) {
         out_ << State() << "\n";
@@ -235,11 +236,15 @@ bool Driver::Execute(const std::string& line) {
             TControl* c = f->Visible() ? f->FindControl(w[1]) : nullptr;
             if (c != nullptr && c->Visible()) {
                 const int x = c->Left() + c->Width() / 2, y = c->Top() + c->Height() / 2;
-                automation::SendMouse(f, K::MouseMove, MouseButton::Left, x, y);
-                pending_.push_back(
-                    [=] { automation::SendMouse(f, K::MouseDown, MouseButton::Left, x, y); });
-                pending_.push_back(
-                    [=] { automation::SendMouse(f, K::MouseUp, MouseButton::Left, x, y); });
+                platform::automation::SendMouse(f, K::MouseMove, platform::MouseButton::Left, x, y);
+                pending_.push_back([=] {
+                    platform::automation::SendMouse(f, K::MouseDown, platform::MouseButton::Left, x,
+                                                    y);
+                });
+                pending_.push_back([=] {
+                    platform::automation::SendMouse(f, K::MouseUp, platform::MouseButton::Left, x,
+                                                    y);
+                });
                 return true;
             }
         }
@@ -254,11 +259,12 @@ bool Driver::Execute(const std::string& line) {
         if (!ParseInt(w[2], x) || !ParseInt(w[3], y)) {
             return fail("coordinates must be integers");
         }
-        automation::SendMouse(f, K::MouseMove, MouseButton::Left, x, y);
+        platform::automation::SendMouse(f, K::MouseMove, platform::MouseButton::Left, x, y);
         if (cmd != "move") {
-            const MouseButton b = cmd == "rclick" ? MouseButton::Right : MouseButton::Left;
-            pending_.push_back([=] { automation::SendMouse(f, K::MouseDown, b, x, y); });
-            pending_.push_back([=] { automation::SendMouse(f, K::MouseUp, b, x, y); });
+            const platform::MouseButton b =
+                cmd == "rclick" ? platform::MouseButton::Right : platform::MouseButton::Left;
+            pending_.push_back([=] { platform::automation::SendMouse(f, K::MouseDown, b, x, y); });
+            pending_.push_back([=] { platform::automation::SendMouse(f, K::MouseUp, b, x, y); });
         }
         return true;
     }
@@ -267,23 +273,23 @@ bool Driver::Execute(const std::string& line) {
         if (f == nullptr || !f->Visible()) {
             return fail("no visible window of that name");
         }
-        KeyCode key;
+        platform::KeyCode key;
         bool shift = false;
         if (w[2] == "Tab") {
-            key = KeyCode::Tab;
+            key = platform::KeyCode::Tab;
         } else if (w[2] == "Shift+Tab") {
-            key = KeyCode::Tab;
+            key = platform::KeyCode::Tab;
             shift = true;
         } else if (w[2] == "Space") {
-            key = KeyCode::Space;
+            key = platform::KeyCode::Space;
         } else if (w[2] == "Enter") {
-            key = KeyCode::Enter;
+            key = platform::KeyCode::Enter;
         } else if (w[2] == "Escape") {
-            key = KeyCode::Escape;
+            key = platform::KeyCode::Escape;
         } else {
             return fail("keys are Tab, Shift+Tab, Space, Enter, Escape");
         }
-        automation::SendKey(f, key, shift);
+        platform::automation::SendKey(f, key, shift);
         return true;
     }
     if (cmd == "activate" && w.size() == 2) {
@@ -293,9 +299,9 @@ bool Driver::Execute(const std::string& line) {
         }
         // The player went to another program and came back to this window.
         if (TForm* active = app_->ActiveForm()) {
-            automation::SendDeactivation(active);
+            platform::automation::SendDeactivation(active);
         }
-        pending_.push_back([=] { automation::SendActivation(f); });
+        pending_.push_back([=] { platform::automation::SendActivation(f); });
         return true;
     }
     if (cmd == "close" && w.size() == 2) {
@@ -303,7 +309,7 @@ bool Driver::Execute(const std::string& line) {
         if (f == nullptr || !f->Visible()) {
             return fail("no visible window of that name");
         }
-        automation::SendCloseRequest(f);
+        platform::automation::SendCloseRequest(f);
         return true;
     }
     if (cmd == "menu" && w.size() >= 2) {
@@ -363,7 +369,8 @@ bool Driver::Execute(const std::string& line) {
         });
         for (TForm* f : order) {
             f->Repaint();
-            DrawUnscaled(picture, f->Left() - screen.Left, f->Top() - screen.Top, f->Surface());
+            formats::DrawUnscaled(picture, f->Left() - screen.Left, f->Top() - screen.Top,
+                                  f->Surface());
         }
         const std::string path = w[2][0] == '/' ? w[2] : previous_dir_ + "/" + w[2];
         if (!app_->GetBackend().SavePng(picture, path)) {
@@ -393,10 +400,10 @@ std::string Driver::State() const {
     s << "{\"Chapter\":" << m.Chapter << ",\"SceneIndex\":" << m.SceneIndex
       << ",\"CurBack\":" << m.CurBack << ",\"CurChara\":" << m.CurChara << ",\"Mode\":" << m.Mode
       << ",\"Busy\":" << m.Busy << ",\"CurMusic\":" << m.CurMusic << ",\"MusicOn\":" << m.MusicOn;
-    s << ",\"Label1\":" << JsonString(Utf8FromCp932(m.Label1->Caption()))
-      << ",\"Label2\":" << JsonString(Utf8FromCp932(m.Label2->Caption()))
-      << ",\"Label3\":" << JsonString(Utf8FromCp932(m.Label3->Caption()))
-      << ",\"Label6\":" << JsonString(Utf8FromCp932(m.Label6->Caption()));
+    s << ",\"Label1\":" << JsonString(formats::Utf8FromCp932(m.Label1->Caption()))
+      << ",\"Label2\":" << JsonString(formats::Utf8FromCp932(m.Label2->Caption()))
+      << ",\"Label3\":" << JsonString(formats::Utf8FromCp932(m.Label3->Caption()))
+      << ",\"Label6\":" << JsonString(formats::Utf8FromCp932(m.Label6->Caption()));
     s << ",\"BitBtn1\":{\"visible\":" << Bool(m.BitBtn1->Visible())
       << ",\"enabled\":" << Bool(m.BitBtn1->Enabled())
       << ",\"focused\":" << Bool(m.BitBtn1->Focused()) << "}";
@@ -404,7 +411,8 @@ std::string Driver::State() const {
     const TSelction& c = windows_->Choice();
     for (int n = 1; n <= 4; ++n) {
         const TLabel* l = c.Select(n);
-        s << ",\"Select" << n << "\":{\"caption\":" << JsonString(Utf8FromCp932(l->Caption()))
+        s << ",\"Select" << n
+          << "\":{\"caption\":" << JsonString(formats::Utf8FromCp932(l->Caption()))
           << ",\"visible\":" << Bool(l->Visible()) << "}";
     }
     s << ",\"Selected\":" << c.Selected << ",\"Outlined\":" << c.OutlinedOption();

@@ -17,11 +17,11 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/framework.h"
 #include "platform/mediaplayer.h"
 #include "platform/recording_device.h"
 
 class GameWindows;
-class TForm;
 
 namespace driver {
 
@@ -32,11 +32,11 @@ class Driver;
 // take the script's next `answer`, `savefile` or `openfile`; one given before the
 // question appears waits for it, and while none is given the script goes on
 // being read inside the question's own modal loop.
-class ScriptedDialogs : public Dialogs {
+class ScriptedDialogs : public platform::Dialogs {
 public:
     explicit ScriptedDialogs(Driver& driver) : driver_(driver) {}
-    TModalResult MessageBox(const MessageBoxRequest& request) override;
-    std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+    TModalResult MessageBox(const platform::MessageBoxRequest& request) override;
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest& request) override;
 
     std::deque<bool> answers;                           // yes / no
     std::deque<std::optional<std::string>> save_files;  // a path, or cancel
@@ -66,7 +66,7 @@ public:
 
     TApplication& App() { return *app_; }
     GameWindows& Windows() { return *windows_; }
-    ManualClock& GetClock() { return clock_; }
+    platform::ManualClock& GetClock() { return clock_; }
     std::ostream& Out() { return out_; }
 
 private:
@@ -76,11 +76,11 @@ private:
     TForm* FindWindow(const std::string& name) const;
 
     std::ostream& out_;
-    ManualClock clock_;
-    std::unique_ptr<Backend> backend_;
+    platform::ManualClock clock_;
+    std::unique_ptr<platform::Backend> backend_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<MciDevice> music_;
-    RecordingDevice* recording_ = nullptr;
+    std::unique_ptr<platform::MciDevice> music_;
+    platform::RecordingDevice* recording_ = nullptr;
     std::unique_ptr<TApplication> app_;
     std::unique_ptr<GameWindows> windows_;
     std::string previous_dir_;

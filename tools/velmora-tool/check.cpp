@@ -71,7 +71,7 @@ private:
 
 // Why a picture or track named by the game cannot be had; empty when it can.
 std::string MissingReason(const std::string& name) {
-    const std::string path = platform::ResolveAssetPath(name);
+    const std::string path = formats::ResolveAssetPath(name);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         return "is missing";
@@ -80,8 +80,8 @@ std::string MissingReason(const std::string& name) {
     if (!S_ISREG(st.st_mode)) {
         return "is not a regular file";
     }
-    if (static_cast<std::uint64_t>(st.st_size) > platform::kMaxFileBytes) {
-        return "is larger than " + std::to_string(platform::kMaxFileBytes >> 20) + " MB";
+    if (static_cast<std::uint64_t>(st.st_size) > formats::kMaxFileBytes) {
+        return "is larger than " + std::to_string(formats::kMaxFileBytes >> 20) + " MB";
     }
     if (access(path.c_str(), R_OK) != 0) {
         return "cannot be read";
@@ -90,7 +90,7 @@ std::string MissingReason(const std::string& name) {
 }
 
 // Next numbers and choice targets that lead outside the file.
-void CheckNumbers(Report& r, const story::Chapter& ch, int i) {
+void CheckNumbers(Report& r, const tool::story::Chapter& ch, int i) {
     const TScene& s = ch.Scene(i);
     if (s.Next < 0 || (s.Next >= kSceneTableSize && s.Next < kChapterEnd)) {
         r.Scene(ch.file, i,
@@ -122,8 +122,8 @@ void CheckNumbers(Report& r, const story::Chapter& ch, int i) {
 
 // A chapter that cannot end leaves the player nowhere to go. Reported where a
 // way that ends meets one that never does, so one fault gives one line.
-void CheckEndings(Report& r, const story::Chapter& ch, const std::vector<bool>& reachable) {
-    const std::vector<int> to_end = story::DistanceTo(ch, story::EndScenes(ch));
+void CheckEndings(Report& r, const tool::story::Chapter& ch, const std::vector<bool>& reachable) {
+    const std::vector<int> to_end = tool::story::DistanceTo(ch, tool::story::EndScenes(ch));
     auto ends = [&](int i) { return to_end[static_cast<std::size_t>(i)] >= 0; };
     if (!ends(0)) {
         r.Scene(ch.file, 0, "no way from the first scene leads to the chapter's end");
@@ -147,8 +147,9 @@ void CheckEndings(Report& r, const story::Chapter& ch, const std::vector<bool>& 
 
 // The chapter card empties the picture but keeps the numbers of the last
 // background and character; a first scene that matches them loads nothing.
-void CheckFirstScene(Report& r, const story::Chapter& ch, const story::Chapter* previous,
-                     const std::set<story::Picture>& previous_ends) {
+void CheckFirstScene(Report& r, const tool::story::Chapter& ch,
+                     const tool::story::Chapter* previous,
+                     const std::set<tool::story::Picture>& previous_ends) {
     const TScene& s = ch.Scene(0);
     if (s.Back == 0) {
         r.Scene(ch.file, 0,
@@ -164,7 +165,7 @@ void CheckFirstScene(Report& r, const story::Chapter& ch, const story::Chapter* 
     }
 }
 
-void CheckScenes(Report& r, const story::Chapter& ch, TextRenderer& text) {
+void CheckScenes(Report& r, const tool::story::Chapter& ch, platform::TextRenderer& text) {
     std::set<std::string> named;
     auto picture = [&](int i, const char* what, const std::string& name) {
         if (!named.insert(name).second) {
@@ -206,8 +207,8 @@ void CheckScenes(Report& r, const story::Chapter& ch, TextRenderer& text) {
 // The options' wordings are built into the game, but a story chooses which
 // choices it offers: each scene that opens a choice is told about a wording
 // its label would cut.
-void CheckOptions(Report& r, const story::Chapter& ch, const std::vector<bool>& reachable,
-                  TextRenderer& text) {
+void CheckOptions(Report& r, const tool::story::Chapter& ch, const std::vector<bool>& reachable,
+                  platform::TextRenderer& text) {
     for (int i = 0; i <= ch.last; ++i) {
         if (!reachable[static_cast<std::size_t>(i)] || !ch.IsChoice(i)) {
             continue;
@@ -235,17 +236,17 @@ int RunCheck(const tool::Args& args) {
         std::fprintf(stderr, "velmora-tool check: %s\n", why.c_str());
         return 2;
     }
-    platform::SetAssetDirectory(args[0]);
-    std::unique_ptr<Backend> backend = CreateQtBackend(true);
-    story::Story game = story::LoadStory();
+    formats::SetAssetDirectory(args[0]);
+    std::unique_ptr<platform::Backend> backend = platform::CreateQtBackend(true);
+    tool::story::Story game = tool::story::LoadStory();
     Report r;
 
     // A chapter is entered from the previous one's end, or from the title menu
     // (New Game, Load Game), where nothing is shown.
     std::set<std::int32_t> entry_backs{0};
-    const story::Chapter* previous = nullptr;
-    std::set<story::Picture> previous_ends;
-    for (story::Chapter& ch : game.chapters) {
+    const tool::story::Chapter* previous = nullptr;
+    std::set<tool::story::Picture> previous_ends;
+    for (tool::story::Chapter& ch : game.chapters) {
         if (!ch.loaded) {
             r.File(ch.file, "cannot be read (I/O error " + std::to_string(ch.error_code) + ": " +
                                 ch.error_utf8 + ")");
@@ -260,7 +261,7 @@ int RunCheck(const tool::Args& args) {
             continue;
         }
         CheckFirstScene(r, ch, previous, previous_ends);
-        const std::vector<bool> reachable = story::Reachable(ch);
+        const std::vector<bool> reachable = tool::story::Reachable(ch);
         for (int i = 0; i <= ch.last; ++i) {
             CheckNumbers(r, ch, i);
             if (!reachable[static_cast<std::size_t>(i)]) {
@@ -272,9 +273,9 @@ int RunCheck(const tool::Args& args) {
         CheckOptions(r, ch, reachable, backend->Text());
 
         previous = &ch;
-        previous_ends = story::EndPictures(ch, entry_backs);
+        previous_ends = tool::story::EndPictures(ch, entry_backs);
         entry_backs = {0};
-        for (const story::Picture& p : previous_ends) {
+        for (const tool::story::Picture& p : previous_ends) {
             entry_backs.insert(p.first);
         }
     }

@@ -13,6 +13,7 @@
 #include "formats/jpeg.h"
 #include "formats/text.h"
 #include "game/ScenePicture.h"
+#include "platform/framework.h"
 #include "tools/velmora-tool/command.h"
 
 namespace {
@@ -23,11 +24,11 @@ constexpr int kViewHeight = 573;
 
 // The background as the main view holds it after loading the file.
 TBitmap LoadBackground(const std::string& name) {
-    const std::vector<std::uint8_t> content = ReadPictureFile(name);
+    const std::vector<std::uint8_t> content = formats::ReadPictureFile(name);
     if (content.empty()) {
         return TBitmap(kViewWidth, kViewHeight, 0xFFFFFF);
     }
-    return ToBitmap(DecodeJpeg(content.data(), content.size()));
+    return formats::ToBitmap(formats::DecodeJpeg(content.data(), content.size()));
 }
 
 int RunCompose(const tool::Args& args) {
@@ -37,11 +38,11 @@ int RunCompose(const tool::Args& args) {
     }
     try {
         const TBitmap composite = LayCharacter(LoadBackground(args[0]), args[1]);
-        platform::WriteFileBytes(args[2], WriteBmp24(composite));
+        formats::WriteFileBytes(args[2], formats::WriteBmp24(composite));
         std::printf("ok %d %d\n", composite.Width(), composite.Height());
         return 0;
     } catch (const Exception& e) {
-        std::printf("error %s %s\n", e.ClassName(), Utf8FromCp932(e.Message()).c_str());
+        std::printf("error %s %s\n", e.ClassName(), formats::Utf8FromCp932(e.Message()).c_str());
         return 1;
     }
 }

@@ -16,6 +16,7 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
 #include "tools/velmora-tool/po.h"
@@ -23,9 +24,9 @@
 
 namespace {
 
-std::vector<po::Entry> Entries(const std::vector<translation::ScenarioFile>& files) {
-    std::vector<po::Entry> out;
-    for (const translation::ScenarioFile& f : files) {
+std::vector<tool::po::Entry> Entries(const std::vector<tool::translation::ScenarioFile>& files) {
+    std::vector<tool::po::Entry> out;
+    for (const tool::translation::ScenarioFile& f : files) {
         for (int i = 0; i <= f.last; ++i) {
             const TScene& s = f.Scene(i);
             if (s.Line1.empty() && s.Line2.empty() && s.Line3.empty()) {
@@ -35,27 +36,27 @@ std::vector<po::Entry> Entries(const std::vector<translation::ScenarioFile>& fil
                 if (!f.HoldsLine(i, k)) {
                     continue;
                 }
-                po::Entry e;
+                tool::po::Entry e;
                 e.comments.push_back("#: " + f.name + ":" + std::to_string(f.FileLine(i, k)));
                 if (f.Line(i, k).empty()) {
                     e.comments.push_back("#. empty in the game: room for a longer translation");
                 }
                 e.has_context = true;
-                e.context = translation::LineContext(f.name, i, k);
-                e.id = Utf8FromCp932(f.Line(i, k));
+                e.context = tool::translation::LineContext(f.name, i, k);
+                e.id = formats::Utf8FromCp932(f.Line(i, k));
                 out.push_back(std::move(e));
             }
         }
     }
     for (int c = 1; c <= kChoiceCount; ++c) {
-        for (int k = 1; k <= translation::OptionsShown(c); ++k) {
-            po::Entry e;
+        for (int k = 1; k <= tool::translation::OptionsShown(c); ++k) {
+            tool::po::Entry e;
             e.comments.push_back(
                 "#. an option of the choice window, built into the program: import checks a "
                 "translation here but writes none");
             e.has_context = true;
-            e.context = translation::OptionContext(c, k);
-            e.id = Utf8FromCp932(translation::OptionWording(c, k));
+            e.context = tool::translation::OptionContext(c, k);
+            e.id = formats::Utf8FromCp932(tool::translation::OptionWording(c, k));
             out.push_back(std::move(e));
         }
     }
@@ -67,20 +68,20 @@ int RunExport(const tool::Args& args) {
         std::fprintf(stderr, "usage: velmora-tool export GAMEDIR OUT.po\n");
         return 2;
     }
-    platform::SetAssetDirectory(args[0]);
-    std::vector<translation::ScenarioFile> files;
+    formats::SetAssetDirectory(args[0]);
+    std::vector<tool::translation::ScenarioFile> files;
     std::string error;
-    if (!translation::LoadScenarioFiles(files, error)) {
+    if (!tool::translation::LoadScenarioFiles(files, error)) {
         std::fprintf(stderr, "velmora-tool export: %s\n", error.c_str());
         return 1;
     }
-    const std::string text = po::Write(Entries(files));
+    const std::string text = tool::po::Write(Entries(files));
     try {
-        platform::ReplaceFileContents(args[1], reinterpret_cast<const std::uint8_t*>(text.data()),
-                                      text.size());
+        formats::ReplaceFileContents(args[1], reinterpret_cast<const std::uint8_t*>(text.data()),
+                                     text.size());
     } catch (const EInOutError& e) {
         std::fprintf(stderr, "velmora-tool export: cannot write %s (I/O error %d: %s)\n",
-                     args[1].c_str(), e.ErrorCode(), Utf8FromCp932(e.Message()).c_str());
+                     args[1].c_str(), e.ErrorCode(), formats::Utf8FromCp932(e.Message()).c_str());
         return 1;
     }
     return 0;

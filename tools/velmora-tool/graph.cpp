@@ -28,6 +28,7 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "platform/textlayout.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
@@ -79,7 +80,7 @@ std::string Escaped(const std::string& utf8) {
 
 // A scene's words as the message label shows them, after the "&" rule.
 std::string LabelText(const std::string& cp932) {
-    return Escaped(text_layout::ShownUtf8(cp932));
+    return Escaped(platform::text_layout::ShownUtf8(cp932));
 }
 
 std::string FirstWords(const TScene& s) {
@@ -101,8 +102,8 @@ std::string CardId(int chapter) {
 
 class ChapterBuilder {
 public:
-    ChapterBuilder(Picture& picture, const story::Chapter& ch, bool every_scene)
-        : p_(picture), ch_(ch), every_scene_(every_scene), reachable_(story::Reachable(ch)) {}
+    ChapterBuilder(Picture& picture, const tool::story::Chapter& ch, bool every_scene)
+        : p_(picture), ch_(ch), every_scene_(every_scene), reachable_(tool::story::Reachable(ch)) {}
 
     void Build() {
         const int n = ch_.SceneCount();
@@ -209,7 +210,7 @@ private:
                 const std::int32_t t = ch_.Target(i, k);
                 p_.edges.push_back({from, Target(t),
                                     std::to_string(k) + ". " +
-                                        LabelText(translation::OptionWording(s.ChoiceNo, k)),
+                                        LabelText(tool::translation::OptionWording(s.ChoiceNo, k)),
                                     !ch_.Holds(t), false});
             }
         }
@@ -235,16 +236,16 @@ private:
     std::vector<Node>& Nodes() { return p_.nodes[static_cast<std::size_t>(ch_.number)]; }
 
     Picture& p_;
-    const story::Chapter& ch_;
+    const tool::story::Chapter& ch_;
     bool every_scene_;
     std::vector<bool> reachable_;
     std::map<std::int32_t, bool> missing_;
 };
 
-Picture BuildPicture(const story::Story& game, bool every_scene) {
+Picture BuildPicture(const tool::story::Story& game, bool every_scene) {
     Picture p;
-    for (const story::Chapter& ch : game.chapters) {
-        const std::string title = Utf8FromCp932(ChapterTitle(ch.number));
+    for (const tool::story::Chapter& ch : game.chapters) {
+        const std::string title = formats::Utf8FromCp932(ChapterTitle(ch.number));
         p.cluster_labels[static_cast<std::size_t>(ch.number)] = title + "  " + ch.file;
         auto& nodes = p.nodes[static_cast<std::size_t>(ch.number)];
         Node card{CardId(ch.number), title, "card", "", false};
@@ -434,10 +435,10 @@ bool Write(Agraph_t* g, const std::string& format, const std::string& path) {
         return false;
     }
     try {
-        platform::WriteFileBytes(path, bytes);
+        formats::WriteFileBytes(path, bytes);
     } catch (const Exception& e) {
         std::fprintf(stderr, "velmora-tool graph: %s: %s\n", path.c_str(),
-                     Utf8FromCp932(e.Message()).c_str());
+                     formats::Utf8FromCp932(e.Message()).c_str());
         return false;
     }
     return true;
@@ -462,8 +463,8 @@ int RunGraph(const tool::Args& args) {
                      "usage: velmora-tool graph [--every-scene] GAMEDIR OUT.svg|.png|.pdf|.dot\n");
         return 2;
     }
-    platform::SetAssetDirectory(rest[0]);
-    const story::Story game = story::LoadStory();
+    formats::SetAssetDirectory(rest[0]);
+    const tool::story::Story game = tool::story::LoadStory();
     Agraph_t* g = ToGraphviz(BuildPicture(game, every_scene));
     const bool ok = Write(g, format, rest[1]);
     agclose(g);

@@ -29,6 +29,7 @@
 #include "formats/text.h"
 #include "game/MessageLine.h"
 #include "platform/backend.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/command.h"
 #include "tools/velmora-tool/po.h"
@@ -88,21 +89,21 @@ std::vector<std::string> CharacterFaults(const std::string& utf8) {
 }
 
 struct LineTarget {
-    translation::ScenarioFile* file = nullptr;
+    tool::translation::ScenarioFile* file = nullptr;
     int scene = 0;
     int line = 0;
 };
 
 class Importer {
 public:
-    Importer(std::string po_name, std::vector<translation::ScenarioFile>& files)
+    Importer(std::string po_name, std::vector<tool::translation::ScenarioFile>& files)
         : po_name_(std::move(po_name)), files_(files) {
-        for (translation::ScenarioFile& f : files_) {
+        for (tool::translation::ScenarioFile& f : files_) {
             new_lines_[f.name];
         }
     }
 
-    void Take(const po::Entry& e) {
+    void Take(const tool::po::Entry& e) {
         const std::string at = po_name_ + ":" + std::to_string(e.line) + ": ";
         if (!e.has_context) {
             Refuse(at + "an entry without a context: import needs the contexts export writes");
@@ -118,7 +119,7 @@ public:
         if (ParseOption(e.context, choice, option)) {
             const std::string where =
                 at + "ChoiceTable:" + std::to_string(choice) + ": option " + std::to_string(option);
-            if (e.id != Utf8FromCp932(translation::OptionWording(choice, option))) {
+            if (e.id != formats::Utf8FromCp932(tool::translation::OptionWording(choice, option))) {
                 Refuse(where +
                        ": msgid is not the program's wording; the PO comes from "
                        "another version of the game");
@@ -131,10 +132,10 @@ public:
                                  "(scenario/ChoiceTable.cpp), so import writes none");
             }
         } else if (ParseLine(e.context, line)) {
-            const translation::ScenarioFile& f = *line.file;
+            const tool::translation::ScenarioFile& f = *line.file;
             const std::string where = at + f.name + ":" + std::to_string(line.scene) + ": line " +
                                       std::to_string(line.line);
-            if (e.id != Utf8FromCp932(f.Line(line.scene, line.line))) {
+            if (e.id != formats::Utf8FromCp932(f.Line(line.scene, line.line))) {
                 Refuse(where +
                        ": msgid is not the game folder's line; the PO comes from another "
                        "version of the story");
@@ -164,7 +165,8 @@ public:
     // The file with its translated lines in place of the old ones, every other
     // byte kept; read back the way the game reads it, it must give the old
     // scenes with only those lines changed.
-    std::vector<std::uint8_t> Rewritten(const translation::ScenarioFile& f, int& changed) const {
+    std::vector<std::uint8_t> Rewritten(const tool::translation::ScenarioFile& f,
+                                        int& changed) const {
         const auto& lines = new_lines_.at(f.name);
         changed = static_cast<int>(lines.size());
         std::vector<std::uint8_t> out;
@@ -215,7 +217,8 @@ private:
     static bool ParseOption(const std::string& context, int& choice, int& option) {
         std::string head;
         return Split(context, head, choice, option) && head == "ChoiceTable" && choice >= 1 &&
-               choice <= kChoiceCount && option >= 1 && option <= translation::OptionsShown(choice);
+               choice <= kChoiceCount && option >= 1 &&
+               option <= tool::translation::OptionsShown(choice);
     }
 
     bool ParseLine(const std::string& context, LineTarget& out) {
@@ -223,7 +226,7 @@ private:
         if (!Split(context, head, out.scene, out.line) || out.line < 1 || out.line > 3) {
             return false;
         }
-        for (translation::ScenarioFile& f : files_) {
+        for (tool::translation::ScenarioFile& f : files_) {
             if (f.name == head && out.scene <= f.last) {
                 out.file = &f;
                 return true;
@@ -243,7 +246,7 @@ private:
             return false;
         }
         if (!backend_) {
-            backend_ = CreateQtBackend(true);
+            backend_ = platform::CreateQtBackend(true);
         }
         const int w = CaptionWidth(backend_->Text(), font, Cp932(utf8));
         if (w > width) {
@@ -257,8 +260,8 @@ private:
     void Refuse(std::string message) { refusals_.push_back(std::move(message)); }
 
     std::string po_name_;
-    std::vector<translation::ScenarioFile>& files_;
-    std::unique_ptr<Backend> backend_;
+    std::vector<tool::translation::ScenarioFile>& files_;
+    std::unique_ptr<platform::Backend> backend_;
     std::set<std::string> contexts_;
     // New CP932 text by file, then by scene and line, in file order.
     std::map<std::string, std::map<std::pair<int, int>, std::string>> new_lines_;
@@ -275,28 +278,28 @@ int RunImport(const tool::Args& args) {
     const std::string& out_dir = args[2];
     std::string text;
     try {
-        const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(po_path);
+        const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(po_path);
         text.assign(bytes.begin(), bytes.end());
     } catch (const EInOutError& e) {
         std::fprintf(stderr, "velmora-tool import: cannot read %s (I/O error %d: %s)\n",
-                     po_path.c_str(), e.ErrorCode(), Utf8FromCp932(e.Message()).c_str());
+                     po_path.c_str(), e.ErrorCode(), formats::Utf8FromCp932(e.Message()).c_str());
         return 1;
     }
-    std::vector<po::Entry> entries;
+    std::vector<tool::po::Entry> entries;
     std::string error;
-    if (!po::Read(text, entries, error)) {
+    if (!tool::po::Read(text, entries, error)) {
         std::fprintf(stderr, "%s:%s\nnothing written\n", po_path.c_str(), error.c_str());
         return 1;
     }
-    platform::SetAssetDirectory(args[0]);
-    std::vector<translation::ScenarioFile> files;
-    if (!translation::LoadScenarioFiles(files, error)) {
+    formats::SetAssetDirectory(args[0]);
+    std::vector<tool::translation::ScenarioFile> files;
+    if (!tool::translation::LoadScenarioFiles(files, error)) {
         std::fprintf(stderr, "velmora-tool import: %s\n", error.c_str());
         return 1;
     }
 
     Importer importer(po_path, files);
-    for (const po::Entry& e : entries) {
+    for (const tool::po::Entry& e : entries) {
         importer.Take(e);
     }
     if (importer.Refused()) {
@@ -325,10 +328,11 @@ int RunImport(const tool::Args& args) {
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
         try {
-            platform::ReplaceFileContents(out[i].first, out[i].second.data(), out[i].second.size());
+            formats::ReplaceFileContents(out[i].first, out[i].second.data(), out[i].second.size());
         } catch (const EInOutError& e) {
             std::fprintf(stderr, "velmora-tool import: cannot write %s (I/O error %d: %s)\n",
-                         out[i].first.c_str(), e.ErrorCode(), Utf8FromCp932(e.Message()).c_str());
+                         out[i].first.c_str(), e.ErrorCode(),
+                         formats::Utf8FromCp932(e.Message()).c_str());
             return 1;
         }
         std::printf("%s: %d lines translated\n", out[i].first.c_str(), changed[i]);

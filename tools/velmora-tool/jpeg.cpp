@@ -13,6 +13,7 @@
 #include "formats/files.h"
 #include "formats/jpeg.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "tools/velmora-tool/command.h"
 
 namespace {
@@ -23,18 +24,19 @@ int RunJpeg(const tool::Args& args) {
         return 2;
     }
     try {
-        const std::vector<std::uint8_t> content = ReadPictureFile(args[0]);
+        const std::vector<std::uint8_t> content = formats::ReadPictureFile(args[0]);
         if (content.empty()) {
             // A 0-byte file leaves the view empty: there is no picture to write.
             std::printf("empty\n");
             return 0;
         }
-        const DecodedJpeg d = DecodeJpeg(content.data(), content.size());
-        platform::WriteFileBytes(args[1], WriteBmp8(d.Width, d.Height, d.Indices, d.ColorMap));
+        const formats::DecodedJpeg d = formats::DecodeJpeg(content.data(), content.size());
+        formats::WriteFileBytes(args[1],
+                                formats::WriteBmp8(d.Width, d.Height, d.Indices, d.ColorMap));
         std::printf("ok %d %d %zu\n", d.Width, d.Height, d.ColorMap.size());
         return 0;
     } catch (const Exception& e) {
-        std::printf("error %s %s\n", e.ClassName(), Utf8FromCp932(e.Message()).c_str());
+        std::printf("error %s %s\n", e.ClassName(), formats::Utf8FromCp932(e.Message()).c_str());
         return 1;
     }
 }

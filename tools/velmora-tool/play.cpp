@@ -22,6 +22,7 @@
 #include "formats/files.h"
 #include "game/GameWindows.h"
 #include "platform/dialogs.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/driver/Driver.h"
 #include "tools/velmora-tool/command.h"
@@ -31,28 +32,28 @@ namespace {
 
 // Passes the game's boxes on to the driver, and tells the replay when the save
 // question is waiting for its answer.
-class QuestionWatch : public Dialogs {
+class QuestionWatch : public platform::Dialogs {
 public:
-    explicit QuestionWatch(Dialogs& inner) : inner_(inner) {}
-    TModalResult MessageBox(const MessageBoxRequest& request) override {
+    explicit QuestionWatch(platform::Dialogs& inner) : inner_(inner) {}
+    TModalResult MessageBox(const platform::MessageBoxRequest& request) override {
         const bool question = request.buttons == TMsgDlgButtons::YesNo;
         questions_ += question ? 1 : 0;
         const TModalResult result = inner_.MessageBox(request);
         questions_ -= question ? 1 : 0;
         return result;
     }
-    std::optional<std::string> FileDialog(const FileDialogRequest& request) override {
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest& request) override {
         ++file_dialogs_;
         std::optional<std::string> result = inner_.FileDialog(request);
         --file_dialogs_;
         return result;
     }
-    Dialogs& Inner() { return inner_; }
+    platform::Dialogs& Inner() { return inner_; }
     bool QuestionOpen() const { return questions_ > 0; }
     bool FileDialogOpen() const { return file_dialogs_ > 0; }
 
 private:
-    Dialogs& inner_;
+    platform::Dialogs& inner_;
     int questions_ = 0;
     int file_dialogs_ = 0;
 };
@@ -119,7 +120,7 @@ private:
     void MarkReached(int chapter, int scene);
 
     std::string dir_;
-    story::Story story_;
+    tool::story::Story story_;
     std::array<Coverage, kChapterCount> coverage_;
     std::set<int> endings_;  // end scenes of the last chapter
     bool failed_ = false;
@@ -129,7 +130,7 @@ Position PositionOf(TVelmora& m) {
     return {m.Chapter, m.Mode, m.SceneIndex};
 }
 
-std::vector<bool> UntakenChoices(const story::Chapter& ch, const Coverage& cov) {
+std::vector<bool> UntakenChoices(const tool::story::Chapter& ch, const Coverage& cov) {
     std::vector<bool> goal(static_cast<std::size_t>(ch.SceneCount()), false);
     for (int i = 0; i < ch.SceneCount(); ++i) {
         const auto it = cov.taken.find(i);
@@ -143,7 +144,7 @@ std::vector<bool> UntakenChoices(const story::Chapter& ch, const Coverage& cov) 
 }
 
 int Replay::StepLimit(int chapter) const {
-    const story::Chapter& ch = story_.chapters[static_cast<std::size_t>(chapter - 1)];
+    const tool::story::Chapter& ch = story_.chapters[static_cast<std::size_t>(chapter - 1)];
     // A run goes at most once through the file per option it heads for, and
     // once more to the end.
     int options = 0;
@@ -168,14 +169,14 @@ int Replay::Choose(int chapter, int scene, int count) {
             return k;
         }
     }
-    const story::Chapter& ch = story_.chapters[static_cast<std::size_t>(chapter - 1)];
+    const tool::story::Chapter& ch = story_.chapters[static_cast<std::size_t>(chapter - 1)];
     if (!ch.Holds(scene) || !ch.IsChoice(scene)) {
         return 1;
     }
     // Every option here is taken: head for the nearest choice with one left,
     // else for the end. The distance falls with every step, so no run circles.
-    for (const std::vector<bool>& goal : {UntakenChoices(ch, cov), story::EndScenes(ch)}) {
-        const std::vector<int> dist = story::DistanceTo(ch, goal, cov.blocked);
+    for (const std::vector<bool>& goal : {UntakenChoices(ch, cov), tool::story::EndScenes(ch)}) {
+        const std::vector<int> dist = tool::story::DistanceTo(ch, goal, cov.blocked);
         int best = 0, best_dist = -1;
         for (int k = 1; k <= count; ++k) {
             const std::int32_t t = ch.Target(scene, k);
@@ -194,12 +195,12 @@ int Replay::Choose(int chapter, int scene, int count) {
 
 bool Replay::WorkLeft() const {
     for (std::size_t c = 0; c < coverage_.size(); ++c) {
-        const story::Chapter& ch = story_.chapters[c];
+        const tool::story::Chapter& ch = story_.chapters[c];
         if (!ch.loaded || ch.SceneCount() == 0) {
             continue;
         }
         const std::vector<int> dist =
-            story::DistanceTo(ch, UntakenChoices(ch, coverage_[c]), coverage_[c].blocked);
+            tool::story::DistanceTo(ch, UntakenChoices(ch, coverage_[c]), coverage_[c].blocked);
         if (dist[0] >= 0) {
             return true;
         }
@@ -400,8 +401,8 @@ bool Replay::PlayRun(int number) {
 }
 
 int Replay::Run() {
-    platform::SetAssetDirectory(dir_);
-    story_ = story::LoadStory();
+    formats::SetAssetDirectory(dir_);
+    story_ = tool::story::LoadStory();
     for (std::size_t c = 0; c < coverage_.size(); ++c) {
         const auto n = static_cast<std::size_t>(std::max(0, story_.chapters[c].SceneCount()));
         coverage_[c].reached.assign(n, false);
@@ -415,7 +416,7 @@ int Replay::Run() {
     }
 
     for (std::size_t c = 0; c < coverage_.size(); ++c) {
-        const story::Chapter& ch = story_.chapters[c];
+        const tool::story::Chapter& ch = story_.chapters[c];
         const Coverage& cov = coverage_[c];
         if (!ch.loaded) {
             std::printf("%s: cannot be read (I/O error %d: %s)\n", ch.file.c_str(), ch.error_code,

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace po {
+namespace tool::po {
 
 namespace {
 
@@ -355,4 +355,4 @@ bool Read(std::string_view text, std::vector<Entry>& entries, std::string& error
     return Reader().Run(text, entries, error);
 }
 
-}  // namespace po
+}  // namespace tool::po

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace po {
+namespace tool::po {
 
 struct Entry {
     // Written before the entry as they stand ("#. ...", "#: ..."); not kept
@@ -36,4 +36,4 @@ std::string Write(const std::vector<Entry>& entries);
 // to "LINE: what is wrong".
 bool Read(std::string_view text, std::vector<Entry>& entries, std::string& error);
 
-}  // namespace po
+}  // namespace tool::po

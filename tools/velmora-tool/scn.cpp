@@ -8,6 +8,7 @@
 
 #include "formats/exceptions.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "scenario/SceneTable.h"
 #include "tools/velmora-tool/command.h"
 
@@ -77,7 +78,8 @@ int RunScn(const tool::Args& args) {
         out += "ok " + std::to_string(last) + "\n";
     } catch (const EInOutError& e) {
         AppendTable(out, *table);
-        out += "error " + std::to_string(e.ErrorCode()) + " " + Utf8FromCp932(e.Message()) + "\n";
+        out += "error " + std::to_string(e.ErrorCode()) + " " +
+               formats::Utf8FromCp932(e.Message()) + "\n";
         status = 1;
     }
     std::fwrite(out.data(), 1, out.size(), stdout);

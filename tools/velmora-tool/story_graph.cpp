@@ -5,9 +5,10 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 
-namespace story {
+namespace tool::story {
 
 bool Chapter::IsChoice(int index) const {
     const TScene& s = Scene(index);
@@ -48,11 +49,11 @@ Story LoadStory() {
         ch.file = ScenarioFileName(c);
         ch.table = std::make_unique<SceneTable>();
         try {
-            ch.last = LoadScenarioFile(*ch.table, platform::ResolveAssetPath(ch.file), ch.file);
+            ch.last = LoadScenarioFile(*ch.table, formats::ResolveAssetPath(ch.file), ch.file);
             ch.loaded = true;
         } catch (const EInOutError& e) {
             ch.error_code = e.ErrorCode();
-            ch.error_utf8 = Utf8FromCp932(e.Message());
+            ch.error_utf8 = formats::Utf8FromCp932(e.Message());
         }
     }
     return story;
@@ -155,4 +156,4 @@ std::set<Picture> EndPictures(const Chapter& chapter, const std::set<std::int32_
     return ends;
 }
 
-}  // namespace story
+}  // namespace tool::story

@@ -14,7 +14,7 @@
 
 #include "scenario/SceneTable.h"
 
-namespace story {
+namespace tool::story {
 
 struct Chapter {
     int number = 0;
@@ -48,7 +48,7 @@ struct Story {
 };
 
 // Reads RVScn01.txt to RVScn04.txt from the asset folder
-// (platform::SetAssetDirectory), names matched as the game matches them.
+// (formats::SetAssetDirectory), names matched as the game matches them.
 Story LoadStory();
 
 // The scenes a play of the chapter can reach from scene 0.
@@ -70,4 +70,4 @@ using Picture = std::pair<std::int32_t, std::int32_t>;
 // entry_backs as the background shown: a background of 0 keeps the one before.
 std::set<Picture> EndPictures(const Chapter& chapter, const std::set<std::int32_t>& entry_backs);
 
-}  // namespace story
+}  // namespace tool::story

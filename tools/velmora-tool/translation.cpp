@@ -5,10 +5,11 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/text.h"
+#include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "tools/velmora-tool/story_graph.h"
 
-namespace translation {
+namespace tool::translation {
 
 const std::string& ScenarioFile::Line(int index, int line) const {
     const TScene& s = Scene(index);
@@ -37,11 +38,11 @@ bool LoadScenarioFiles(std::vector<ScenarioFile>& files, std::string& error) {
         f.name = ScenarioFileName(c);
         f.table = std::make_unique<SceneTable>();
         try {
-            f.bytes = platform::ReadFileBytes(platform::ResolveAssetPath(f.name));
+            f.bytes = formats::ReadFileBytes(formats::ResolveAssetPath(f.name));
             f.last = ReadScenario(*f.table, f.bytes.data(), f.bytes.size(), &f.spans);
         } catch (const EInOutError& e) {
             error = f.name + ": cannot be read (I/O error " + std::to_string(e.ErrorCode()) + ": " +
-                    Utf8FromCp932(e.Message()) + ")";
+                    formats::Utf8FromCp932(e.Message()) + ")";
             return false;
         }
         files.push_back(std::move(f));
@@ -70,4 +71,4 @@ std::string OptionWording(int choice, int option) {
     return t;
 }
 
-}  // namespace translation
+}  // namespace tool::translation

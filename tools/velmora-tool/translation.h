@@ -11,7 +11,7 @@
 
 #include "scenario/SceneTable.h"
 
-namespace translation {
+namespace tool::translation {
 
 struct ScenarioFile {
     std::string name;  // the name the game builds, "RVScn01.txt"
@@ -31,7 +31,7 @@ struct ScenarioFile {
     int FileLine(int index, int line) const;
 };
 
-// The four chapters' files from the asset folder (platform::SetAssetDirectory),
+// The four chapters' files from the asset folder (formats::SetAssetDirectory),
 // read as the game reads them. On failure, false with error naming the file.
 bool LoadScenarioFiles(std::vector<ScenarioFile>& files, std::string& error);
 
@@ -45,4 +45,4 @@ int OptionsShown(int choice);
 // The wording of an option (CP932), without the full-width spaces that pad it.
 std::string OptionWording(int choice, int option);
 
-}  // namespace translation
+}  // namespace tool::translation
