@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "formats/bmp.h"
 #include "formats/files.h"
 #include "game/ScenePicture.h"
 
@@ -124,8 +123,8 @@ bool DecodeAhead::Make(const Job& job, Result& r) {
             if (!platform::TryReadFileBytes(job.character, r.character_bytes)) {
                 return false;
             }
-            const TBitmap character = ReadBmp(r.character_bytes.data(), r.character_bytes.size());
-            r.composite = LayCharacter(*r.background, character);
+            r.composite =
+                LayCharacter(*r.background, r.character_bytes.data(), r.character_bytes.size());
         }
         return true;
     } catch (const std::exception&) {
