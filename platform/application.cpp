@@ -195,6 +195,7 @@ void TApplication::RunModalLoop(const std::function<bool()>& done) {
 void TApplication::Idle() {
     UpdateHint();
     RepaintForms();
+    backend_.Text().Idle();
     if (OnIdle) {
         Dispatch([&] { OnIdle(this); });
     }
