@@ -227,12 +227,13 @@ long PeakKb(const char* mode, const std::string& dir) {
                : -1;
 }
 
-// Where a full play's 65-66 MB go, from /proc/PID/smaps at the peak and the
+// Where a full play's 67-68 MB go, from /proc/PID/smaps at the peak and the
 // heap's own peak (Debian's Qt 6.4, FluidSynth 2.3, TimGM6mb):
-//   file pages  33 MB: the libraries a bare Qt window maps (20 MB there, 23 MB
+//   file pages  36 MB: the libraries a bare Qt window maps (20 MB there, 23 MB
 //               once the game shapes text), the 40 libraries only FluidSynth
-//               brings (5 MB), the Japanese fonts (3 MB of glyphs drawn since
-//               they were last let go), our binary, libjpeg, CP932 (1 MB);
+//               brings (5 MB), the Japanese fonts (6 MB: setting a font up
+//               reads glyphs all over the file, and the kernel maps 64 KB
+//               around each page read), our binary, libjpeg, CP932 (1 MB);
 //   heap        29 MB live at its peak: the synthesiser 14 MB (the soundfont's
 //               samples 5.5, its presets and zones 4.7, voices, mixer and
 //               reverb 3.6), pictures 10 MB (the composite shown and the next

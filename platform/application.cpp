@@ -195,7 +195,6 @@ void TApplication::RunModalLoop(const std::function<bool()>& done) {
 void TApplication::Idle() {
     UpdateHint();
     RepaintForms();
-    backend_.Text().Idle();
     if (OnIdle) {
         Dispatch([&] { OnIdle(this); });
     }

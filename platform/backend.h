@@ -150,9 +150,6 @@ public:
     // Draws shaped text exactly as DrawText draws the same text.
     virtual void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
                             const ShapedText& text) = 0;
-    // Called whenever the program goes idle: the renderer may let go of what
-    // only setting up the fonts used since the last time needed.
-    virtual void Idle() {}
 };
 
 class Backend {

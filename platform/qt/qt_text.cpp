@@ -8,16 +8,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
-#include <tuple>
 
 #include "formats/framework.h"
 #include "formats/text.h"
@@ -101,7 +94,6 @@ public:
         return static_cast<int>(std::floor(x + 0.5));
     }
 
-    const QFont& Font() const { return font_; }
     void Draw(QPainter& p, int x, int y) const {
         if (!line_.isValid()) {
             return;
@@ -179,47 +171,20 @@ QString FamilyFor(const std::string& cp932_name) {
     return QString::fromUtf8(name);
 }
 
-// FreeType maps each font file whole. Setting a face up for the auto-hinter
-// reads reference glyphs from all over a Japanese font, and the system maps the
-// 64 KB around every page read, so some 3 MB of the two Japanese fonts stay in
-// the process's page tables though nothing reads them again. They are let go
-// when the program goes idle after using a font it had not used before: the
-// pages stay in the system's file cache, unchanged, and a glyph drawn later
-// maps only what it reads. Only mappings that cannot be written are
-// touched, so nothing of the process's own is lost.
-void ReleaseFontFilePages() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        std::istringstream fields(line);
-        std::string range, perms, offset, device, inode, path;
-        fields >> range >> perms >> offset >> device >> inode >> path;
-        const std::size_t dot = path.rfind('.');
-        const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
-        if (perms != "r--p" || (ext != ".ttf" && ext != ".otf" && ext != ".ttc")) {
-            continue;
-        }
-        const std::size_t dash = range.find('-');
-        const std::uintptr_t begin = std::stoull(range.substr(0, dash), nullptr, 16);
-        const std::uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-    }
-}
-
 class QtTextRenderer : public TextRenderer {
 public:
     TFontMetrics Metrics(const TFont& font) override {
-        QFontMetrics fm(Used(ToQFont(font), Use::Measure));
+        QFontMetrics fm(ToQFont(font));
         return {fm.ascent(), fm.descent()};
     }
     int TextWidth(const TFont& font, std::string_view utf8) override {
-        QFontMetrics fm(Used(ToQFont(font), Use::Measure));
+        QFontMetrics fm(ToQFont(font));
         return fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
     }
     void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
                   std::string_view utf8) override {
         PaintClipped(dst, clip, [&](QPainter& p) {
-            QFont qf = Used(ToQFont(font), Use::Draw);
+            QFont qf = ToQFont(font);
             p.setFont(qf);
             const std::uint32_t px = PixelFromColor(font.Color);
             p.setPen(QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
@@ -231,20 +196,13 @@ public:
     std::unique_ptr<ShapedText> Shape(const TFont& font, std::string_view utf8,
                                       const std::vector<std::size_t>& piece_ends) override {
         const std::uint32_t px = PixelFromColor(font.Color);
-        return qt::text::Shape(Used(ToQFont(font), Use::Shape),
+        return qt::text::Shape(ToQFont(font),
                                QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF), utf8,
                                piece_ends);
     }
     void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
                     const ShapedText& text) override {
-        Used(static_cast<const QtShapedText&>(text).Font(), Use::Draw);
         qt::text::Draw(dst, clip, x, y, text);
-    }
-    void Idle() override {
-        if (new_font_) {
-            new_font_ = false;
-            ReleaseFontFilePages();
-        }
     }
 
 private:
@@ -259,18 +217,6 @@ private:
         f.setHintingPreference(QFont::PreferVerticalHinting);
         return f;
     }
-
-    // Measuring, shaping and drawing each load more of a face the first time
-    // a font is used for them.
-    enum class Use { Measure, Shape, Draw };
-    const QFont& Used(const QFont& f, Use use) {
-        if (uses_.insert({f.family(), f.pixelSize(), f.bold(), use}).second) {
-            new_font_ = true;
-        }
-        return f;
-    }
-    std::set<std::tuple<QString, int, bool, Use>> uses_;
-    bool new_font_ = false;
 };
 
 }  // namespace
