@@ -92,7 +92,7 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
             return ahead_.TakeBackground(content);
         };
     }
-    app.OnIdle = [this](TObject*) { DecodeAheadWhenIdle(); };
+    app.OnIdle = [this](TObject*) { WorkAheadWhenIdle(); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };

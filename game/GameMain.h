@@ -91,8 +91,9 @@ public:
     void HandleMessage(const TMessage& msg) override;
 
     // When the loop goes idle: has the pictures the next step can show
-    // decoded on the worker, while the player reads.
-    void DecodeAheadWhenIdle();
+    // decoded on the worker, and lays out the lines it will show, while the
+    // player reads.
+    void WorkAheadWhenIdle();
     DecodeAhead& PicturesAhead() { return ahead_; }
 
 private:

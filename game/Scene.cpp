@@ -32,12 +32,19 @@ void TVelmora::StandChara(std::int32_t number) {
     MainView->SetPicture(std::move(composite));
 }
 
-void TVelmora::DecodeAheadWhenIdle() {
+void TVelmora::WorkAheadWhenIdle() {
     const AheadFor now{Mode, Chapter, SceneIndex, CurBack, CurChara};
     if (ahead_for_ == now) {
         return;
     }
     ahead_for_ = now;
+    if (Mode == gmText && SceneIndex >= 0 && SceneIndex < kSceneTableSize) {
+        // The lines the next step shows (DispMessage).
+        const TScene& s = Scenes[static_cast<size_t>(SceneIndex)];
+        Label1->LayOutAhead(s.Line1);
+        Label2->LayOutAhead(s.Line2);
+        Label3->LayOutAhead(s.Line3);
+    }
     // What the step from scene index would draw, worked out as the step does.
     std::vector<DecodeAhead::Job> jobs;
     // A composite is made only for the one step that surely comes next; for

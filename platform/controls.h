@@ -137,6 +137,11 @@ public:
 
     void Paint(TBitmap& surface) override;
 
+    // Lays out a caption the label is about to be given, while the program
+    // waits for the player, so that setting it costs only the drawing. It is
+    // used only if the label then gets that caption with the same settings.
+    void LayOutAhead(const std::string& caption);
+
 private:
     // The caption laid out for its font, box and settings: each line shaped
     // once, with its underlines, so that a repaint only draws.
@@ -157,11 +162,19 @@ private:
     };
     LaidOutFor Settings() const;
     void LayOut();
+    std::vector<ShownLine> LayOutCaption(const std::string& caption) const;
 
     std::string caption_;
     std::vector<ShownLine> shown_;
     bool laid_out_ = false;
     LaidOutFor laid_out_for_;
+    struct Ahead {
+        bool laid_out = false;
+        std::string caption;
+        LaidOutFor settings;
+        std::vector<ShownLine> shown;
+    };
+    Ahead ahead_;
 };
 
 class TImage : public TControl {

@@ -41,11 +41,31 @@ std::unique_ptr<ShapedText> ShapeChars(TextRenderer& tr, const TFont& font,
 }  // namespace
 
 void TLabel::LayOut() {
-    shown_.clear();
     laid_out_ = true;
     laid_out_for_ = Settings();
-    if (caption_.empty()) {
+    if (ahead_.laid_out && ahead_.caption == caption_ && ahead_.settings == laid_out_for_) {
+        shown_ = std::move(ahead_.shown);
+        ahead_ = {};
+    } else {
+        shown_ = LayOutCaption(caption_);
+    }
+}
+
+void TLabel::LayOutAhead(const std::string& caption) {
+    if (caption == caption_ ||
+        (ahead_.laid_out && ahead_.caption == caption && ahead_.settings == Settings())) {
         return;
+    }
+    ahead_.caption = caption;
+    ahead_.settings = Settings();
+    ahead_.shown = LayOutCaption(caption);
+    ahead_.laid_out = true;
+}
+
+std::vector<TLabel::ShownLine> TLabel::LayOutCaption(const std::string& caption) const {
+    std::vector<ShownLine> laid;
+    if (caption.empty()) {
+        return laid;
     }
     TextRenderer& tr = Owner()->App().GetBackend().Text();
     using namespace text_layout;
@@ -54,13 +74,13 @@ void TLabel::LayOut() {
     std::vector<Line> lines;
     std::unique_ptr<ShapedText> first;
     if (WordWrap) {
-        chars = ShowAccelChar ? ApplyPrefix(caption_) : SplitCp932(caption_);
+        chars = ShowAccelChar ? ApplyPrefix(caption) : SplitCp932(caption);
         auto width_of = [&](size_t b, size_t e) {
             return tr.TextWidth(Font, formats::Utf8FromCp932(Join(chars, b, e)));
         };
         lines = Wrap(chars, Width(), width_of);
     } else if (Alignment == TAlignment::Center) {
-        chars = ShowAccelChar ? ApplyPrefix(caption_) : SplitCp932(caption_);
+        chars = ShowAccelChar ? ApplyPrefix(caption) : SplitCp932(caption);
         lines.push_back({0, chars.size()});
     } else {
         // Only the start of a long line can show: shape more of it until it
@@ -69,7 +89,7 @@ void TLabel::LayOut() {
         const int room = Width() + 2 * std::max(Font.Height, 1);
         for (size_t take = 64;; take *= 2) {
             bool more = false;
-            chars = ShownStart(caption_, ShowAccelChar, take, more);
+            chars = ShownStart(caption, ShowAccelChar, take, more);
             first = ShapeChars(tr, Font, chars, 0, chars.size());
             if (!more || first->Width() > room) {
                 break;
@@ -104,9 +124,10 @@ void TLabel::LayOut() {
                     formats::IntersectRects({x0, uy, x1, uy + thickness}, box));
             }
         }
-        shown_.push_back(std::move(shown));
+        laid.push_back(std::move(shown));
         y += m.Height();
     }
+    return laid;
 }
 
 void TLabel::Paint(TBitmap& surface) {

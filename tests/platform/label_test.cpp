@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "formats/text.h"
 #include "platform/controls.h"
 #include "platform/framework.h"
@@ -181,6 +183,45 @@ TEST(Label, LongLinesAndAmpersandsDrawTheSamePixelsAsThePlainDrawing) {
         const TRect all{0, 0, drawn.Width(), drawn.Height()};
         EXPECT_EQ(CountDiffering(drawn, plain, all), 0);
         EXPECT_GT(CountDiffering(drawn, f.Draw(""), all), 50) << "text was drawn";
+    }
+}
+
+// A caption laid out while the program waits is used only for that caption
+// with the settings it was laid out for, and draws what the caption draws.
+TEST(Label, ACaptionLaidOutAheadDrawsAsOneLaidOutWhenSet) {
+    const std::string next = "扉は半ば開いていて、&奥から微かに音楽が";
+    const struct {
+        const char* what;
+        std::string ahead_utf8;
+        std::function<void(LabelFixture&)> between;
+    } cases[] = {
+        {"the caption laid out ahead", next, nullptr},
+        {"another caption laid out ahead", "夜の森を抜けると", nullptr},
+        {"the font changed since", next, [](LabelFixture& f) { f.label.Font.Height = 16; }},
+        {"the label moved since", next,
+         [](LabelFixture& f) { f.label.SetBounds(30, 20, 300, 24); }},
+        {"its prefix rule changed since", next,
+         [](LabelFixture& f) { f.label.ShowAccelChar = false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelFixture f;
+        f.Draw("「誰か……いるの？」");
+        f.label.LayOutAhead(Cp932(c.ahead_utf8));
+        if (c.between) {
+            c.between(f);
+        }
+        const bool accel = f.label.ShowAccelChar;
+        const TBitmap drawn = f.Draw(next, accel);
+
+        LabelFixture fresh;
+        if (c.between) {
+            c.between(fresh);
+        }
+        fresh.Draw("「誰か……いるの？」", accel);
+        const TBitmap expected = fresh.Draw(next, accel);
+        EXPECT_EQ(CountDiffering(drawn, expected, {0, 0, 500, 80}), 0);
+        EXPECT_GT(CountDiffering(drawn, fresh.Draw("", accel), {0, 0, 500, 80}), 50);
     }
 }
 
