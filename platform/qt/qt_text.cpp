@@ -65,7 +65,9 @@ public:
         // prefix measured alone differs from its place in the line by no more
         // than its last character's kerning with the next one.
         one_glyph_each_ = glyphs == text_.size();
-        width_ = QFontMetrics(font_).horizontalAdvance(text_);
+        // The line's own advance, as the font's metrics would measure the
+        // text again, rounded the same way.
+        width_ = line_.isValid() ? qRound(line_.horizontalAdvance()) : 0;
     }
 
     int Width() const override { return width_; }

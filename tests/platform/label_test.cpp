@@ -225,4 +225,30 @@ TEST(Label, ACaptionLaidOutAheadDrawsAsOneLaidOutWhenSet) {
     }
 }
 
+// A shaped line's width, which centres it, is the width the text measures on
+// its own (what the author's tools check against).
+TEST(TextRenderer, AShapedLineIsAsWideAsItsTextMeasured) {
+    platform::TextRenderer& tr = test::SharedBackend().Text();
+    const TFont fonts[] = {
+        TFont{Cp932("ＭＳ Ｐゴシック"), 21, clWhite, TFontStyle::Bold},
+        TFont{Cp932("ＭＳ 明朝"), 64, clWhite, TFontStyle::Regular},
+        TFont{"DejaVu Sans", 13, clWhite, TFontStyle::Regular},
+    };
+    const std::string texts[] = {
+        "夜の森を抜けると、「古い」洋館が月明かりに浮かんでいた……",
+        "AVAWAT To. fi ffl Yo Wa LT P. F,",
+        "trailing spaces  ",
+        "  leading spaces",
+        "   ",
+        "i",
+        "第一夜　月の洋館",
+    };
+    for (const TFont& font : fonts) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(formats::Utf8FromCp932(font.Name) + ": \"" + text + "\"");
+            EXPECT_EQ(tr.Shape(font, text, {text.size()})->Width(), tr.TextWidth(font, text));
+        }
+    }
+}
+
 }  // namespace
