@@ -640,8 +640,14 @@ int Engine::LoadPrograms(std::bitset<128> programs) {
     }
     const std::bitset<128> wanted = programs | programs_;
     // With no track open every channel holds what a reset gave it, which the
-    // new soundfont holds too; a playing track's channels are left alone.
+    // new soundfont holds too: the old one goes first, so that the two are
+    // never in memory together. A playing track's channels are left alone,
+    // with the old one under the new until no track is open.
     const bool idle = !AnyTrackOpen();
+    if (subset_id_ != FLUID_FAILED) {
+        replaced_ids_.push_back(std::exchange(subset_id_, FLUID_FAILED));
+    }
+    UnloadReplaced();
     int id = FLUID_FAILED;
     if (std::optional<formats::SoundfontSubset> subset =
             formats::MakeSoundfontSubset(*index_, wanted)) {
@@ -652,17 +658,14 @@ int Engine::LoadPrograms(std::bitset<128> programs) {
         // synthesiser reads it.
         id = fluid_synth_sfload(synth_, soundfont_.c_str(), idle ? 1 : 0);
         if (id == FLUID_FAILED) {
+            programs_.reset();
             return mci::kSoundfontBroken;
         }
         whole_ = true;
         index_.reset();
     }
-    if (subset_id_ != FLUID_FAILED) {
-        replaced_ids_.push_back(subset_id_);
-    }
     subset_id_ = id;
     programs_ = wanted;
-    UnloadReplaced();
     return 0;
 }
 
