@@ -115,6 +115,22 @@ bool ReadPdta(const std::vector<std::uint8_t>& pdta, SoundfontIndex& index) {
         Count(index.shdr, kShdr) < 2) {
         return false;
     }
+    // A reference to an instrument or sample that does not exist, in any
+    // preset, is the synthesiser's to judge (it may refuse the whole file).
+    const auto refers_within = [](const std::vector<std::uint8_t>& gens, int oper,
+                                  std::size_t count) {
+        for (std::size_t g = 0; g < Count(gens, kGen); ++g) {
+            if (static_cast<int>(Field16(gens, kGen, g, 0)) == oper &&
+                Field16(gens, kGen, g, 2) >= count) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!refers_within(index.pgen, kGenInstrument, Count(index.inst, kInst) - 1) ||
+        !refers_within(index.igen, kGenSampleId, Count(index.shdr, kShdr) - 1)) {
+        return false;
+    }
     const std::size_t pbags = Count(index.pbag, kBag), ibags = Count(index.ibag, kBag);
     return Ascends(index.phdr, kPhdr, 24, pbags) &&
            Ascends(index.pbag, kBag, 0, Count(index.pgen, kGen)) &&

@@ -464,13 +464,23 @@ TEST(FluidSynthDevice, ASoundfontThatCannotBeHadIsAnOpenFailureNamingIt) {
     test::TempDir dir;
     const std::string junk = dir.Write("junk.sf2", "RIFF\x04\0\0\0sfbk");
     const std::string missing = dir.Path() + "/none.sf2";
+    // The real soundfont cut short, and with its preset table's name spoilt:
+    // no subset is made of either, and the synthesiser refuses both whole.
+    const std::vector<std::uint8_t> real = formats::ReadFileBytes(kSoundfont);
+    const std::string whole(real.begin(), real.end());
+    const std::string cut = dir.Write("cut.sf2", whole.substr(0, whole.size() / 2));
+    std::string spoilt_table = whole;
+    spoilt_table.replace(spoilt_table.find("phdr"), 4, "phdx");
+    const std::string spoilt = dir.Write("spoilt.sf2", spoilt_table);
     struct Case {
         std::string soundfont;
         int code;
         const char* words;
     };
     for (const Case& c : {Case{missing, platform::mci::kSoundfontMissing, "が見つかりません"},
-                          Case{junk, platform::mci::kSoundfontBroken, "を読み込めません"}}) {
+                          Case{junk, platform::mci::kSoundfontBroken, "を読み込めません"},
+                          Case{cut, platform::mci::kSoundfontBroken, "を読み込めません"},
+                          Case{spoilt, platform::mci::kSoundfontBroken, "を読み込めません"}}) {
         Rendered r(c.soundfont);
         // A missing track is still told as such.
         EXPECT_EQ(r.device->Open(dir.Path() + "/none.mid"), platform::mci::kFileNotFound);
