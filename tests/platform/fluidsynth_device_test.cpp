@@ -555,6 +555,9 @@ TEST(FluidSynthDevice, TheTracksInstrumentsAloneSoundAsTheWholeSoundfontSampleFo
         Rendered whole(soundfont, whole_options);
         Rendered subset(soundfont, subset_options);
         const std::vector<formats::SoundfontPreset> all = SoundfontPresets(soundfont);
+        ASSERT_GT(all.size(), 128u);
+        // Until a track is opened the synthesiser holds no instrument at all.
+        EXPECT_TRUE(platform::FluidSynthRendererPresets(soundfont, subset_options).empty());
         std::bitset<128> programs;
         for (const std::string& file : TracksWithTheirInstruments()) {
             SCOPED_TRACE(file + (effects ? " with reverb and chorus" : ""));
