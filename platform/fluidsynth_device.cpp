@@ -40,6 +40,7 @@
 #include "formats/text.h"
 #include "platform/fluidsynth_api.h"
 #include "platform/mediaplayer.h"
+#include "platform/memory.h"
 
 namespace platform {
 
@@ -486,6 +487,7 @@ int Engine::LoadSynth() {
         whole_ = true;
     }
     synth_ = synth;
+    ReturnFreeMemory();
     return 0;
 }
 
