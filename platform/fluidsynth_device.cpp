@@ -668,6 +668,7 @@ int Engine::LoadPrograms(std::bitset<128> programs) {
     }
     subset_id_ = id;
     programs_ = wanted;
+    ReturnFreeMemory();
     return 0;
 }
 
