@@ -6,10 +6,10 @@
 // created and deleted, and soundfonts loaded and unloaded, while sound is
 // running. Only the first load (the synthesiser and the soundfont's preset
 // table, on a thread of its own while the program starts) comes before any
-// other call and takes no lock. Completions found by the audio
-// thread are delivered after that lock is released but under the dispatch lock,
-// which Close also takes: once Close returns, nothing more arrives for the track
-// it closed.
+// other call and takes no lock. Completions found by the audio thread are
+// delivered after that lock is released but under the dispatch lock, which
+// Close also takes: once Close returns, nothing more arrives for the track it
+// closed.
 
 #include <fcntl.h>
 #include <sys/stat.h>
