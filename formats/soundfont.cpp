@@ -141,7 +141,7 @@ bool ReadPdta(const std::vector<std::uint8_t>& pdta, SoundfontIndex& index) {
 }
 
 bool IsVersion2(const std::vector<std::uint8_t>& info) {
-    for (std::size_t at = 12; info.size() - at >= 8;) {
+    for (std::size_t at = 12; at <= info.size() && info.size() - at >= 8;) {
         const std::uint32_t size = Le32(info.data() + at + 4);
         if (size > info.size() - at - 8) {
             return false;
@@ -317,7 +317,9 @@ std::optional<SoundfontSubset> MakeSoundfontSubset(const SoundfontIndex& index,
     for (std::size_t i : used_instruments) {
         const std::size_t first = bag_of(index.inst, kInst, 20, i);
         const std::size_t last = bag_of(index.inst, kInst, 20, i + 1);
-        const auto zone_reach = [&](std::size_t b, std::optional<std::size_t>& sample) {
+        // What a zone's offset generators can move its points by, and the
+        // samples it names (a zone naming two keeps both).
+        const auto zone_reach = [&](std::size_t b, std::vector<std::size_t>& zone_samples) {
             std::uint64_t r = 0;
             for (std::size_t g = bag_of(index.ibag, kBag, 0, b);
                  g < bag_of(index.ibag, kBag, 0, b + 1); ++g) {
@@ -332,7 +334,7 @@ std::optional<SoundfontSubset> MakeSoundfontSubset(const SoundfontIndex& index,
                            std::end(kCoarseOffsets)) {
                     r += magnitude * 32768;
                 } else if (oper == kGenSampleId) {
-                    sample = gen_amount(index.igen, g);
+                    zone_samples.push_back(gen_amount(index.igen, g));
                 }
             }
             return r;
@@ -341,20 +343,23 @@ std::optional<SoundfontSubset> MakeSoundfontSubset(const SoundfontIndex& index,
         // generators apply to every other zone.
         std::uint64_t global = 0;
         for (std::size_t b = first; b < last; ++b) {
-            std::optional<std::size_t> sample;
-            const std::uint64_t r = zone_reach(b, sample);
-            if (!sample) {
-                if (b == first) {
-                    global = r;
+            std::vector<std::size_t> zone_samples;
+            const std::uint64_t r = zone_reach(b, zone_samples);
+            if (zone_samples.empty() && b == first) {
+                global = r;
+            }
+            for (std::size_t sample : zone_samples) {
+                if (sample >= samples) {
+                    return std::nullopt;
                 }
-                continue;
+                std::uint64_t& most = reach[sample];
+                most = std::max(most, global + r);
             }
-            if (*sample >= samples) {
-                return std::nullopt;
-            }
-            std::uint64_t& most = reach[*sample];
-            most = std::max(most, global + r);
         }
+    }
+    if (reach.empty()) {
+        // Presets with nothing to play: the whole file is the synthesiser's to judge.
+        return std::nullopt;
     }
     // The other side of a stereo pair comes along.
     for (bool grew = true; grew;) {

@@ -320,6 +320,12 @@ TEST(Soundfont, NoSubsetIsMadeOfAnUnusualFile) {
         {"a loop past the data", [](Fixture& f) { f.samples[4].loop_end = kPoints + 1; }, true},
         {"a sample of three points", [](Fixture& f) { f.samples[4].end = 503; }, true},
         {"a stereo link to no sample", [](Fixture& f) { f.samples[1].link = 9; }, true},
+        {"presets of the programs with no sample",
+         [](Fixture& f) {
+             f.presets[2].zones[0].gens.pop_back();
+             f.presets[3].zones = {{{{kAttenuation, 1}}}};
+         },
+         true},
         {"no preset of the programs",
          [](Fixture& f) { f.presets.erase(f.presets.begin() + 2, f.presets.end()); }, true},
         {"an instrument that does not exist",

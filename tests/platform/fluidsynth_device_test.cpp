@@ -1,7 +1,8 @@
 // The FluidSynth device, rendered offline: which files it opens and which it
 // refuses with what error, the length it works out from the tempo map, the end
 // of a track reported when it is reached, sound while playing and silence after
-// a stop, and the notifications it gives.
+// a stop, the notifications it gives, and the instruments of the tracks alone
+// sounding as the whole soundfont does.
 
 #include <gtest/gtest.h>
 
