@@ -29,6 +29,7 @@
 #include "formats/text.h"
 #include "platform/fluidsynth_api.h"
 #include "platform/mediaplayer.h"
+#include "platform/memory.h"
 
 namespace platform {
 
@@ -270,6 +271,7 @@ int Engine::LoadSynth() {
         return mci::kSoundfontBroken;
     }
     synth_ = synth;
+    ReturnFreeMemory();
     return 0;
 }
 

@@ -12,4 +12,10 @@ namespace platform {
 // freed: a full play peaked some 3 MB lower.
 void SetUpMemory();
 
+// Gives the pages the allocator holds free back to the system. Loading the
+// soundfont frees some 3 MB of temporaries that the program's later work never
+// reuses in full; called once that is done. Not worth calling per scene step:
+// the next step would fault the same pages back in.
+void ReturnFreeMemory();
+
 }  // namespace platform
