@@ -236,7 +236,10 @@ long PeakKb(const char* mode, const std::string& dir) {
 //               around each page read), our binary, libjpeg, CP932 (1 MB);
 //   heap        29 MB live at its peak: the synthesiser 14 MB (the soundfont's
 //               samples 5.5, its presets and zones 4.7, voices, mixer and
-//               reverb 3.6), pictures 10 MB (the composite shown and the next
+//               reverb 3.6; since it loads only the presets of the programs
+//               the tracks use, 2.4 MB of samples and 601 of the 2 063
+//               zones for the demo's five tracks, and the peak some 6 MB lower),
+//               pictures 10 MB (the composite shown and the next
 //               one made ahead with its character file's bytes, the forms'
 //               surfaces), Qt's backing store 1.9 MB, glyphs and the rest 1.5 MB;
 //               and some 4 MB more the allocator holds.

@@ -38,8 +38,7 @@ MidiError ReadVarLen(const std::uint8_t* d, std::size_t n, std::size_t& pos, std
 
 // Walks one track's events. Running status is cancelled by system exclusive and
 // meta events, as the file format says and as the player reads it.
-MidiError ReadTrack(const std::uint8_t* d, std::size_t n, std::vector<MidiTempoChange>& tempos,
-                    std::int64_t& end_tick) {
+MidiError ReadTrack(const std::uint8_t* d, std::size_t n, MidiFile& midi, std::int64_t& end_tick) {
     std::size_t pos = 0;
     std::int64_t tick = 0;
     std::uint8_t running = 0;
@@ -76,6 +75,9 @@ MidiError ReadTrack(const std::uint8_t* d, std::size_t n, std::vector<MidiTempoC
                 if (d[pos++] & 0x80) {
                     return MidiError::BadEvent;
                 }
+            }
+            if ((status & 0xF0) == 0xC0) {
+                midi.programs.set(d[pos - 1]);
             }
             continue;
         }
@@ -127,7 +129,7 @@ MidiError ReadTrack(const std::uint8_t* d, std::size_t n, std::vector<MidiTempoC
             if (tempo == 0) {
                 return MidiError::BadEvent;
             }
-            tempos.push_back({tick, tempo});
+            midi.tempos.push_back({tick, tempo});
         }
         pos += len;
         if (type == 0x2F) {
@@ -200,7 +202,7 @@ MidiError ReadMidiFile(const std::uint8_t* d, std::size_t n, MidiFile& midi) {
         }
         if (std::memcmp(chunk, "MTrk", 4) == 0) {
             std::int64_t end = 0;
-            if (MidiError e = ReadTrack(d + pos, len, midi.tempos, end); e != MidiError::None) {
+            if (MidiError e = ReadTrack(d + pos, len, midi, end); e != MidiError::None) {
                 return e;
             }
             midi.end_tick = std::max(midi.end_tick, end);

@@ -3,6 +3,7 @@
 // Standard MIDI files, read as the music devices read them before they play a
 // track: every event checked, the tempo map gathered, the length worked out.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,8 @@ struct MidiFile {
     std::vector<MidiTempoChange> tempos;
     std::int64_t end_tick = 0;  // the last end-of-track event of any track
     std::int64_t length_ms = 0;
+    // The program numbers of its program changes, on any channel.
+    std::bitset<128> programs;
     // What the player is given: the header and the MTrk chunks only, so that
     // chunks of other kinds and bytes after the last track never reach it.
     std::vector<std::uint8_t> playable;

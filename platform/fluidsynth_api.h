@@ -26,6 +26,17 @@ namespace platform {
     X(new_fluid_synth) \
     X(delete_fluid_synth) \
     X(fluid_synth_sfload) \
+    X(fluid_synth_sfunload) \
+    X(fluid_synth_add_sfloader) \
+    X(new_fluid_defsfloader) \
+    X(delete_fluid_sfloader) \
+    X(fluid_sfloader_set_callbacks) \
+    X(fluid_synth_sfcount) \
+    X(fluid_synth_get_sfont) \
+    X(fluid_sfont_iteration_start) \
+    X(fluid_sfont_iteration_next) \
+    X(fluid_preset_get_banknum) \
+    X(fluid_preset_get_num) \
     X(fluid_synth_process) \
     X(fluid_synth_write_s16) \
     X(fluid_synth_cc) \
@@ -79,6 +90,17 @@ int LoadSoundfont(fluid_synth_t* synth, const char* path, int reset_presets);
 #define new_fluid_synth VELMORA_FLUID_CALL(new_fluid_synth)
 #define delete_fluid_synth VELMORA_FLUID_CALL(delete_fluid_synth)
 #define fluid_synth_sfload fluid_api::LoadSoundfont
+#define fluid_synth_sfunload VELMORA_FLUID_CALL(fluid_synth_sfunload)
+#define fluid_synth_add_sfloader VELMORA_FLUID_CALL(fluid_synth_add_sfloader)
+#define new_fluid_defsfloader VELMORA_FLUID_CALL(new_fluid_defsfloader)
+#define delete_fluid_sfloader VELMORA_FLUID_CALL(delete_fluid_sfloader)
+#define fluid_sfloader_set_callbacks VELMORA_FLUID_CALL(fluid_sfloader_set_callbacks)
+#define fluid_synth_sfcount VELMORA_FLUID_CALL(fluid_synth_sfcount)
+#define fluid_synth_get_sfont VELMORA_FLUID_CALL(fluid_synth_get_sfont)
+#define fluid_sfont_iteration_start VELMORA_FLUID_CALL(fluid_sfont_iteration_start)
+#define fluid_sfont_iteration_next VELMORA_FLUID_CALL(fluid_sfont_iteration_next)
+#define fluid_preset_get_banknum VELMORA_FLUID_CALL(fluid_preset_get_banknum)
+#define fluid_preset_get_num VELMORA_FLUID_CALL(fluid_preset_get_num)
 #define fluid_synth_process VELMORA_FLUID_CALL(fluid_synth_process)
 #define fluid_synth_write_s16 VELMORA_FLUID_CALL(fluid_synth_write_s16)
 #define fluid_synth_cc VELMORA_FLUID_CALL(fluid_synth_cc)

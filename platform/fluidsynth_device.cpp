@@ -3,29 +3,40 @@
 //
 // Every call into the synthesiser, from the main thread or from the audio
 // thread, is made with the engine's state lock held, so the players can be
-// created and deleted while sound is running. Completions found by the audio
-// thread are delivered after that lock is released but under the dispatch lock,
-// which Close also takes: once Close returns, nothing more arrives for the track
-// it closed.
+// created and deleted, and soundfonts loaded and unloaded, while sound is
+// running. Only the first load (the synthesiser and the soundfont's preset
+// table, on a thread of its own while the program starts) comes before any
+// other call and takes no lock. Completions found by the audio thread are
+// delivered after that lock is released but under the dispatch lock, which
+// Close also takes: once Close returns, nothing more arrives for the track it
+// closed.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "formats/files.h"
 #include "formats/framework.h"
 #include "formats/midi.h"
+#include "formats/soundfont.h"
 #include "formats/text.h"
 #include "platform/fluidsynth_api.h"
 #include "platform/mediaplayer.h"
@@ -104,13 +115,170 @@ int RunningSoundOutputs() {
 
 namespace {
 
+// ---- Soundfonts served to the synthesiser: a subset's tables from memory, its
+// sample data read from the original file at the offsets of the ranges it keeps
+
+bool ReadFully(int fd, std::uint64_t offset, void* out, std::size_t size) {
+    auto* to = static_cast<char*>(out);
+    while (size > 0) {
+        const ssize_t got = pread(fd, to, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        to += got;
+        offset += static_cast<std::uint64_t>(got);
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The original file as the index was read from it: a file changed since is
+// not read for its samples.
+struct SoundfontFile {
+    std::string path;
+    std::uint64_t size = 0;
+    timespec modified{};
+
+    bool Same(const struct stat& st) const {
+        return static_cast<std::uint64_t>(st.st_size) == size &&
+               st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+};
+
+struct ServedSoundfont {
+    formats::SoundfontSubset subset;
+    SoundfontFile original;
+};
+
+// The soundfonts being loaded, by the name the synthesiser is given. The
+// loader's file functions get only that name.
+std::mutex served_mutex;
+std::map<std::string, std::shared_ptr<const ServedSoundfont>>& Served() {
+    static std::map<std::string, std::shared_ptr<const ServedSoundfont>> served;
+    return served;
+}
+
+struct Stream {
+    std::shared_ptr<const ServedSoundfont> served;  // none: an ordinary file
+    FILE* file = nullptr;
+    int fd = -1;
+    std::uint64_t position = 0;
+};
+
+void* OpenStream(const char* name) {
+    try {
+        std::shared_ptr<const ServedSoundfont> served;
+        {
+            std::lock_guard<std::mutex> lock(served_mutex);
+            if (auto it = Served().find(name); it != Served().end()) {
+                served = it->second;
+            }
+        }
+        if (!served) {
+            FILE* file = std::fopen(name, "rb");
+            return file == nullptr ? nullptr : new Stream{nullptr, file};
+        }
+        const int fd = open(served->original.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || !served->original.Same(st)) {
+            if (fd >= 0) {
+                close(fd);
+            }
+            return nullptr;
+        }
+        return new Stream{std::move(served), nullptr, fd};
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int ReadStream(void* buf, fluid_long_long_t count, void* handle) {
+    auto* s = static_cast<Stream*>(handle);
+    if (count < 0) {
+        return FLUID_FAILED;
+    }
+    const auto n = static_cast<std::size_t>(count);
+    if (s->file != nullptr) {
+        return std::fread(buf, n, 1, s->file) == 1 ? FLUID_OK : FLUID_FAILED;
+    }
+    const int fd = s->fd;
+    if (!s->served->subset.Read(s->position, buf, n,
+                                [fd](std::uint64_t offset, void* out, std::size_t size) {
+                                    return ReadFully(fd, offset, out, size);
+                                })) {
+        return FLUID_FAILED;
+    }
+    s->position += n;
+    return FLUID_OK;
+}
+
+int SeekStream(void* handle, fluid_long_long_t offset, int origin) {
+    auto* s = static_cast<Stream*>(handle);
+    if (s->file != nullptr) {
+        return std::fseek(s->file, static_cast<long>(offset), origin) == 0 ? FLUID_OK
+                                                                           : FLUID_FAILED;
+    }
+    const auto size = static_cast<fluid_long_long_t>(s->served->subset.Size());
+    const fluid_long_long_t base = origin == SEEK_SET ? 0
+                                   : origin == SEEK_CUR
+                                       ? static_cast<fluid_long_long_t>(s->position)
+                                       : size;
+    if (origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) {
+        return FLUID_FAILED;
+    }
+    const fluid_long_long_t to = base + offset;
+    if (to < 0 || to > size) {
+        return FLUID_FAILED;
+    }
+    s->position = static_cast<std::uint64_t>(to);
+    return FLUID_OK;
+}
+
+fluid_long_long_t TellStream(void* handle) {
+    auto* s = static_cast<Stream*>(handle);
+    return s->file != nullptr ? std::ftell(s->file) : static_cast<fluid_long_long_t>(s->position);
+}
+
+int CloseStream(void* handle) {
+    auto* s = static_cast<Stream*>(handle);
+    const bool ok = s->file != nullptr ? std::fclose(s->file) == 0 : close(s->fd) == 0;
+    delete s;
+    return ok ? FLUID_OK : FLUID_FAILED;
+}
+
+// The soundfont's preset table, when a subset can be made of it.
+std::optional<formats::SoundfontIndex> ReadIndex(SoundfontFile& file) {
+    const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<formats::SoundfontIndex> index;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        file.size = static_cast<std::uint64_t>(st.st_size);
+        file.modified = st.st_mtim;
+        index = formats::ReadSoundfontIndex(
+            [fd](std::uint64_t offset, void* out, std::size_t size) {
+                return ReadFully(fd, offset, out, size);
+            },
+            file.size);
+    }
+    close(fd);
+    return index;
+}
+
 class FluidSynthDevice;
 
 class Engine {
 public:
-    Engine(std::string soundfont, bool live) : soundfont_(std::move(soundfont)), live_(live) {
-        // The soundfont takes tens of milliseconds to load: start at once, so
-        // that it loads while the program starts, and let Prepare wait.
+    Engine(std::string soundfont, bool live, const RendererOptions& options)
+        : soundfont_(std::move(soundfont)), live_(live), options_(options) {
+        // The synthesiser and the preset table take milliseconds to make, the
+        // whole soundfont tens of them: start at once, so that they load
+        // while the program starts, and let Prepare wait.
         loading_ = std::async(std::launch::async, [this] { return LoadSynth(); });
     }
     ~Engine() {
@@ -130,15 +298,27 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Loads what is still missing: the synthesiser with its soundfont, then the
-    // sound output. Main thread only. Returns 0 or an error code.
+    // Loads what is still missing: the synthesiser with the soundfont's preset
+    // table, then the sound output. Main thread only. Returns 0 or an error code.
     int Prepare();
+    // Makes sure the loaded soundfont has the presets of these program numbers
+    // in every bank, and of program 0, which a channel starts with and falls
+    // back to: the synthesiser then finds for each program change the preset
+    // it would find in the whole file. With both locks held, after Prepare.
+    // Returns 0 or an error code.
+    int LoadPrograms(std::bitset<128> programs);
+    // Unloads the soundfonts a larger one has replaced, once no track is open
+    // (until then a playing track keeps the presets it has). With the state
+    // lock held.
+    void UnloadReplaced();
     // Lets the sound output go when no device has a track open: its thread
     // would otherwise wake for every period to render silence. The next
     // Prepare makes it again. Main thread only, with no engine lock held.
     void ReleaseOutputIfIdle();
 
     const std::string& Soundfont() const { return soundfont_; }
+    // With the state lock held, after Prepare.
+    std::vector<std::vector<int>> Presets() const;
     bool Live() const { return live_; }
     fluid_synth_t* Synth() const { return synth_; }
 
@@ -162,8 +342,12 @@ private:
         bool retired = false;
     };
     static int AudioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
-    // The synthesiser with its soundfont; 0 or an error code.
+    // The synthesiser with the soundfont's preset table, or with the whole
+    // soundfont when no subset can be made of it; 0 or an error code.
     int LoadSynth();
+    bool AnyTrackOpen() const;
+    // Loads a subset of the soundfont; its id or FLUID_FAILED.
+    int LoadSubset(formats::SoundfontSubset subset, bool reset_presets);
     // Deleting an output waits for its thread, which on the sound server takes
     // a second or two: it is deleted on a thread of its own, so that switching
     // the music off does not stall the window. No engine lock may be held.
@@ -176,22 +360,32 @@ private:
 
     std::string soundfont_;
     bool live_;
+    RendererOptions options_;
     std::future<int> loading_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    // Set by LoadSynth, then under state_mutex.
+    SoundfontFile file_;
+    std::optional<formats::SoundfontIndex> index_;  // none once the whole file is loaded
+    bool whole_ = false;
+    std::bitset<128> programs_;  // whose presets the loaded subset holds
+    int subset_id_ = FLUID_FAILED;
+    std::vector<int> replaced_ids_;
     Output* output_ = nullptr;  // main thread only
     std::vector<std::future<void>> retiring_;
 };
 
 // One engine per soundfont and kind, for the life of the process, so the
 // soundfont is loaded once however often tracks are opened.
-std::shared_ptr<Engine> SharedEngine(const std::string& soundfont, bool live) {
+std::shared_ptr<Engine> SharedEngine(const std::string& soundfont, bool live,
+                                     const RendererOptions& options = {}) {
     static std::mutex mutex;
-    static std::map<std::pair<std::string, bool>, std::shared_ptr<Engine>> engines;
+    static std::map<std::tuple<std::string, bool, SoundfontLoading, bool>, std::shared_ptr<Engine>>
+        engines;
     std::lock_guard<std::mutex> lock(mutex);
-    std::shared_ptr<Engine>& engine = engines[{soundfont, live}];
+    std::shared_ptr<Engine>& engine = engines[{soundfont, live, options.loading, options.effects}];
     if (!engine) {
-        engine = std::make_shared<Engine>(soundfont, live);
+        engine = std::make_shared<Engine>(soundfont, live, options);
     }
     return engine;
 }
@@ -255,7 +449,7 @@ int Engine::LoadSynth() {
         // below full scale, too quiet to hear under a room's noise; the game's
         // tracks are balanced to peak near -6 dBFS at this gain.
         fluid_settings_setnum(settings_, "synth.gain", RenderingDevice::kMusicGain);
-        if (!live_) {
+        if (!live_ && !options_.effects) {
             // Effects keep ringing across tracks; offline output must
             // depend on the track alone.
             fluid_settings_setint(settings_, "synth.reverb.active", 0);
@@ -266,9 +460,31 @@ int Engine::LoadSynth() {
     if (synth == nullptr) {
         return mci::kSynthesiser;
     }
-    if (fluid_synth_sfload(synth, soundfont_.c_str(), 1) == FLUID_FAILED) {
+    // The synthesiser's own soundfont reader, reading through our file
+    // functions, so that a subset is read from memory and the original file.
+    fluid_sfloader_t* loader = new_fluid_defsfloader(settings_);
+    if (loader == nullptr ||
+        fluid_sfloader_set_callbacks(loader, &OpenStream, &ReadStream, &SeekStream, &TellStream,
+                                     &CloseStream) != FLUID_OK) {
+        if (loader != nullptr) {
+            delete_fluid_sfloader(loader);
+        }
         delete_fluid_synth(synth);
-        return mci::kSoundfontBroken;
+        return mci::kSynthesiser;
+    }
+    fluid_synth_add_sfloader(synth, loader);
+    file_.path = soundfont_;
+    if (options_.loading == SoundfontLoading::ProgramsPlayed) {
+        index_ = ReadIndex(file_);
+    }
+    if (!index_) {
+        // A file the subset cannot be made of: the synthesiser reads it whole,
+        // or refuses it, as it would without us.
+        if (fluid_synth_sfload(synth, soundfont_.c_str(), 1) == FLUID_FAILED) {
+            delete_fluid_synth(synth);
+            return mci::kSoundfontBroken;
+        }
+        whole_ = true;
     }
     synth_ = synth;
     ReturnFreeMemory();
@@ -394,14 +610,101 @@ void Engine::RenderAndDeliver(RenderFn&& render) {
     }
 }
 
+bool Engine::AnyTrackOpen() const {
+    return std::any_of(devices.begin(), devices.end(),
+                       [](const FluidSynthDevice* d) { return d->IsOpen(); });
+}
+
+int Engine::LoadSubset(formats::SoundfontSubset subset, bool reset_presets) {
+    static std::atomic<int> serial{0};
+    // A name of its own for every subset: the synthesiser shares the sample
+    // data of soundfonts loaded under one name.
+    const std::string name = "velmora-subset-" + std::to_string(++serial) + ":" + soundfont_;
+    auto served =
+        std::make_shared<const ServedSoundfont>(ServedSoundfont{std::move(subset), file_});
+    {
+        std::lock_guard<std::mutex> lock(served_mutex);
+        Served()[name] = std::move(served);
+    }
+    const int id = fluid_synth_sfload(synth_, name.c_str(), reset_presets ? 1 : 0);
+    std::lock_guard<std::mutex> lock(served_mutex);
+    Served().erase(name);
+    return id;
+}
+
+int Engine::LoadPrograms(std::bitset<128> programs) {
+    if (whole_) {
+        return 0;
+    }
+    programs.set(0);
+    if ((programs & ~programs_).none()) {
+        return 0;
+    }
+    const std::bitset<128> wanted = programs | programs_;
+    // With no track open every channel holds what a reset gave it, which the
+    // new soundfont holds too: the old one goes first, so that the two are
+    // never in memory together. A playing track's channels are left alone,
+    // with the old one under the new until no track is open.
+    const bool idle = !AnyTrackOpen();
+    if (subset_id_ != FLUID_FAILED) {
+        replaced_ids_.push_back(std::exchange(subset_id_, FLUID_FAILED));
+    }
+    UnloadReplaced();
+    int id = FLUID_FAILED;
+    if (std::optional<formats::SoundfontSubset> subset =
+            formats::MakeSoundfontSubset(*index_, wanted)) {
+        id = LoadSubset(std::move(*subset), idle);
+    }
+    if (id == FLUID_FAILED) {
+        // Something the subset did not foresee: the whole file, as the
+        // synthesiser reads it.
+        id = fluid_synth_sfload(synth_, soundfont_.c_str(), idle ? 1 : 0);
+        if (id == FLUID_FAILED) {
+            programs_.reset();
+            return mci::kSoundfontBroken;
+        }
+        whole_ = true;
+        index_.reset();
+    }
+    subset_id_ = id;
+    programs_ = wanted;
+    ReturnFreeMemory();
+    return 0;
+}
+
+std::vector<std::vector<int>> Engine::Presets() const {
+    std::vector<std::vector<int>> soundfonts;
+    for (int i = 0; synth_ != nullptr && i < fluid_synth_sfcount(synth_); ++i) {
+        fluid_sfont_t* sfont = fluid_synth_get_sfont(synth_, static_cast<unsigned>(i));
+        std::vector<int>& presets = soundfonts.emplace_back();
+        fluid_sfont_iteration_start(sfont);
+        while (fluid_preset_t* preset = fluid_sfont_iteration_next(sfont)) {
+            presets.push_back(fluid_preset_get_banknum(preset) * 128 +
+                              fluid_preset_get_num(preset));
+        }
+        std::sort(presets.begin(), presets.end());
+    }
+    return soundfonts;
+}
+
+void Engine::UnloadReplaced() {
+    if (replaced_ids_.empty() || AnyTrackOpen()) {
+        return;
+    }
+    for (int id : replaced_ids_) {
+        // Every channel finds its preset again, in the soundfont left.
+        fluid_synth_sfunload(synth_, id, 1);
+    }
+    replaced_ids_.clear();
+}
+
 void Engine::ReleaseOutputIfIdle() {
     if (output_ == nullptr) {
         return;
     }
     {
         std::lock_guard<std::mutex> lock(state_mutex);
-        if (std::any_of(devices.begin(), devices.end(),
-                        [](const FluidSynthDevice* d) { return d->IsOpen(); })) {
+        if (AnyTrackOpen()) {
             return;
         }
     }
@@ -476,19 +779,24 @@ int FluidSynthDevice::Open(const std::string& path) {
     if (int e = engine_->Prepare()) {
         return e;
     }
+    int failed = mci::kSynthesiser;
     {
         std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
         std::lock_guard<std::mutex> lock(engine_->state_mutex);
-        midi_ = std::move(midi);
-        if (NewPlayer()) {
-            playing_ = ended_ = notify_pending_ = false;
-            open_ = true;
-            return 0;
+        failed = engine_->LoadPrograms(midi.programs);
+        if (failed == 0) {
+            midi_ = std::move(midi);
+            if (NewPlayer()) {
+                playing_ = ended_ = notify_pending_ = false;
+                open_ = true;
+                return 0;
+            }
+            midi_ = formats::MidiFile{};
+            failed = mci::kSynthesiser;
         }
-        midi_ = formats::MidiFile{};
     }
     engine_->ReleaseOutputIfIdle();
-    return mci::kSynthesiser;
+    return failed;
 }
 
 std::int64_t FluidSynthDevice::Position() {
@@ -578,6 +886,7 @@ void FluidSynthDevice::Close() {
             fluid_synth_all_sounds_off(engine_->Synth(), -1);
             midi_ = formats::MidiFile{};
             open_ = false;
+            engine_->UnloadReplaced();
         }
         if (aborted) {
             Deliver(TMPNotifyValues::nvAborted);
@@ -620,12 +929,23 @@ std::vector<std::int16_t> FluidSynthDevice::Render(int milliseconds) {
 
 }  // namespace
 
+std::vector<std::vector<int>> FluidSynthRendererPresets(const std::string& soundfont_path,
+                                                        const RendererOptions& options) {
+    const std::shared_ptr<Engine> engine = SharedEngine(soundfont_path, false, options);
+    if (engine->Prepare() != 0) {
+        return {};
+    }
+    std::lock_guard<std::mutex> lock(engine->state_mutex);
+    return engine->Presets();
+}
+
 std::unique_ptr<MciDevice> CreateFluidSynthDevice(const std::string& soundfont_path) {
     return std::make_unique<FluidSynthDevice>(SharedEngine(soundfont_path, true));
 }
 
-std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& soundfont_path) {
-    return std::make_unique<FluidSynthDevice>(SharedEngine(soundfont_path, false));
+std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& soundfont_path,
+                                                          const RendererOptions& options) {
+    return std::make_unique<FluidSynthDevice>(SharedEngine(soundfont_path, false, options));
 }
 
 }  // namespace platform

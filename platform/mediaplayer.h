@@ -118,8 +118,10 @@ private:
 };
 
 // The FluidSynth device, with the General MIDI soundfont at soundfont_path; the
-// soundfont and synthesiser are loaded once, at the first Open, and shared by
-// every device of the process. One device plays at a time.
+// synthesiser and the soundfont's preset table are loaded once, as soon as the
+// device is made, and shared by every device of the process; each Open loads
+// the instruments its track uses that are not loaded yet. One device plays at
+// a time.
 std::unique_ptr<MciDevice> CreateFluidSynthDevice(const std::string& soundfont_path);
 
 // The FluidSynth device without a sound output: time passes only while Render
@@ -134,7 +136,22 @@ public:
     // plays) as interleaved 16-bit stereo samples.
     virtual std::vector<std::int16_t> Render(int milliseconds) = 0;
 };
-std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& soundfont_path);
+// How the synthesiser takes its soundfont. The program loads the presets of
+// the program numbers its tracks use and no others, and loads more when a
+// track needs them; the whole file at once is the yardstick tests hold that to.
+enum class SoundfontLoading { ProgramsPlayed, Whole };
+struct RendererOptions {
+    SoundfontLoading loading = SoundfontLoading::ProgramsPlayed;
+    // Reverb and chorus, as the live device has them; offline output then
+    // depends on what played before.
+    bool effects = false;
+};
+std::unique_ptr<RenderingDevice> CreateFluidSynthRenderer(const std::string& soundfont_path,
+                                                          const RendererOptions& options = {});
+// What the synthesiser behind those renderers holds now: for each soundfont
+// loaded, its presets as bank * 128 + program, in ascending order.
+std::vector<std::vector<int>> FluidSynthRendererPresets(const std::string& soundfont_path,
+                                                        const RendererOptions& options = {});
 
 // What the live FluidSynth device asks of the sound output, one entry per
 // system, tried in order: the desktop's sound server (PulseAudio, or PipeWire

@@ -5,7 +5,8 @@
 // synthesiser with the soundfont loaded, but without a sound output, which a
 // headless machine lacks) and ends the moment the title menu is up.
 // soundfont: only what the music device does at start-up (its library opened,
-// the soundfont loaded) in the same way; prints how long it took.
+// the synthesiser made with the soundfont's preset table, the title track's
+// instruments loaded at its open) in the same way; prints how long it took.
 // play: plays the story once from New Game to the game's end through the
 // scripted player, with the synthesiser playing every track (50 ms of it
 // rendered at each of the player's actions), and prints the peak and final

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -23,6 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "formats/files.h"
+#include "formats/midi.h"
+#include "formats/soundfont.h"
 #include "formats/text.h"
 #include "platform/framework.h"
 #include "platform/mediaplayer.h"
@@ -77,8 +82,9 @@ struct Rendered {
     std::vector<V> completions;
     std::int64_t rendered_ms = 0;
 
-    explicit Rendered(const std::string& soundfont = kSoundfont)
-        : device(platform::CreateFluidSynthRenderer(soundfont)) {
+    explicit Rendered(const std::string& soundfont = kSoundfont,
+                      const platform::RendererOptions& options = {})
+        : device(platform::CreateFluidSynthRenderer(soundfont, options)) {
         device->SetCompletion([this](V v) { completions.push_back(v); });
     }
     std::vector<std::int16_t> Render(int ms) {
@@ -458,13 +464,23 @@ TEST(FluidSynthDevice, ASoundfontThatCannotBeHadIsAnOpenFailureNamingIt) {
     test::TempDir dir;
     const std::string junk = dir.Write("junk.sf2", "RIFF\x04\0\0\0sfbk");
     const std::string missing = dir.Path() + "/none.sf2";
+    // The real soundfont cut short, and with its preset table's name spoilt:
+    // no subset is made of either, and the synthesiser refuses both whole.
+    const std::vector<std::uint8_t> real = formats::ReadFileBytes(kSoundfont);
+    const std::string whole(real.begin(), real.end());
+    const std::string cut = dir.Write("cut.sf2", whole.substr(0, whole.size() / 2));
+    std::string spoilt_table = whole;
+    spoilt_table.replace(spoilt_table.find("phdr"), 4, "phdx");
+    const std::string spoilt = dir.Write("spoilt.sf2", spoilt_table);
     struct Case {
         std::string soundfont;
         int code;
         const char* words;
     };
     for (const Case& c : {Case{missing, platform::mci::kSoundfontMissing, "が見つかりません"},
-                          Case{junk, platform::mci::kSoundfontBroken, "を読み込めません"}}) {
+                          Case{junk, platform::mci::kSoundfontBroken, "を読み込めません"},
+                          Case{cut, platform::mci::kSoundfontBroken, "を読み込めません"},
+                          Case{spoilt, platform::mci::kSoundfontBroken, "を読み込めません"}}) {
         Rendered r(c.soundfont);
         // A missing track is still told as such.
         EXPECT_EQ(r.device->Open(dir.Path() + "/none.mid"), platform::mci::kFileNotFound);
@@ -473,6 +489,105 @@ TEST(FluidSynthDevice, ASoundfontThatCannotBeHadIsAnOpenFailureNamingIt) {
         const std::string text = formats::Utf8FromCp932(r.device->ErrorText(c.code));
         EXPECT_NE(text.find(c.soundfont), std::string::npos) << text;
         EXPECT_NE(text.find(c.words), std::string::npos) << text;
+    }
+}
+
+// ---- Only the instruments the tracks use, sounding as the whole soundfont
+
+// The demo story's tracks, and files of the suite with drums, bank selects,
+// drum-part and mode messages and many programs.
+std::vector<std::string> TracksWithTheirInstruments() {
+    std::vector<std::string> files;
+    for (int t = 0; t < 5; ++t) {
+        files.push_back(std::string(VELMORA_BINARY_DIR) + "/game/RVMUS0" + std::to_string(t) +
+                        ".mid");
+    }
+    for (const char* name :
+         {"test-all-gm-percussion.mid", "test-control-00-20-bank-select.mid",
+          "test-sysex-gs-40-1x-15-drum-part-change.mid", "test-gs-doggy-01-00-7b.mid",
+          "test-xg-doggy-7e-00-00-54.mid", "test-gm2-doggy-79-01-7b.mid",
+          "test-multichannel-chords-3.mid", "test-all-gm-sounds.mid"}) {
+        files.push_back(kMidiDir + name);
+    }
+    return files;
+}
+
+// Synthesisers of their own, which no other test has rendered with (the
+// output's dither moves on with every sample rendered): the soundfont under a
+// name of this test's.
+std::string FreshSoundfontName(const test::TempDir& dir) {
+    const std::string link = dir.Path() + "/TimGM6mb.sf2";
+    std::filesystem::create_symlink(kSoundfont, link);
+    return link;
+}
+
+std::vector<formats::SoundfontPreset> SoundfontPresets(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(path);
+    const std::optional<formats::SoundfontIndex> index = formats::ReadSoundfontIndex(
+        [&](std::uint64_t offset, void* out, std::size_t size) {
+            if (offset > bytes.size() || size > bytes.size() - offset) {
+                return false;
+            }
+            std::memcpy(out, bytes.data() + offset, size);
+            return true;
+        },
+        bytes.size());
+    return index ? formats::SoundfontPresets(*index) : std::vector<formats::SoundfontPreset>{};
+}
+
+// Where two renders first differ, or -1.
+std::ptrdiff_t FirstDifference(const std::vector<std::int16_t>& a,
+                               const std::vector<std::int16_t>& b) {
+    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return x == a.end() && y == b.end() ? -1 : x - a.begin();
+}
+
+// Each track opened in the middle of the last on one device, as the game
+// switches them, so that later tracks need presets the earlier ones did not
+// load; the last file has every program.
+TEST(FluidSynthDevice, TheTracksInstrumentsAloneSoundAsTheWholeSoundfontSampleForSample) {
+    for (bool effects : {false, true}) {
+        test::TempDir dir;
+        const std::string soundfont = FreshSoundfontName(dir);
+        const platform::RendererOptions whole_options{platform::SoundfontLoading::Whole, effects};
+        const platform::RendererOptions subset_options{platform::SoundfontLoading::ProgramsPlayed,
+                                                       effects};
+        Rendered whole(soundfont, whole_options);
+        Rendered subset(soundfont, subset_options);
+        const std::vector<formats::SoundfontPreset> all = SoundfontPresets(soundfont);
+        ASSERT_GT(all.size(), 128u);
+        // Until a track is opened the synthesiser holds no instrument at all.
+        EXPECT_TRUE(platform::FluidSynthRendererPresets(soundfont, subset_options).empty());
+        std::bitset<128> programs;
+        for (const std::string& file : TracksWithTheirInstruments()) {
+            SCOPED_TRACE(file + (effects ? " with reverb and chorus" : ""));
+            ASSERT_EQ(whole.device->Open(file), 0);
+            ASSERT_EQ(subset.device->Open(file), 0);
+            whole.device->Play(false);
+            subset.device->Play(false);
+            const std::vector<std::int16_t> expected = whole.Render(6000);
+            const std::vector<std::int16_t> got = subset.Render(6000);
+            EXPECT_GT(Peak(expected), kAudible);
+            EXPECT_EQ(FirstDifference(expected, got), -1);
+            // What played was the subset, grown to this track's presets, the
+            // replaced one unloaded.
+            const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(file);
+            formats::MidiFile midi;
+            ASSERT_EQ(formats::ReadMidiFile(bytes.data(), bytes.size(), midi),
+                      formats::MidiError::None);
+            programs |= midi.programs;
+            std::vector<int> wanted;
+            for (const formats::SoundfontPreset& p : all) {
+                if (p.program == 0 || programs[p.program]) {
+                    wanted.push_back(p.bank * 128 + p.program);
+                }
+            }
+            std::sort(wanted.begin(), wanted.end());
+            EXPECT_EQ(platform::FluidSynthRendererPresets(soundfont, subset_options),
+                      std::vector<std::vector<int>>{wanted});
+        }
+        EXPECT_EQ(platform::FluidSynthRendererPresets(soundfont, whole_options).at(0).size(),
+                  all.size());
     }
 }
 
