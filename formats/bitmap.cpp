@@ -198,6 +198,44 @@ std::array<std::uint32_t, 256> Table(const TIndexedPicture& p) {
     return table;
 }
 
+// Runs of destination columns taking consecutive source columns: within a
+// run a row is a plain copy (or plain lookups) with no column map to read.
+struct Run {
+    size_t at;      // first destination column, from the clip's left
+    int from;       // its source column
+    size_t length;  // columns
+};
+
+std::vector<Run> RunsOf(const int* columns, size_t n) {
+    std::vector<Run> runs;
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && columns[j] == columns[j - 1] + 1) {
+            ++j;
+        }
+        runs.push_back({i, columns[i], j - i});
+        i = j;
+    }
+    return runs;
+}
+
+// n pixels of d looked up from n consecutive indices of s, four at a time so
+// that the loads of one do not wait for the stores of another.
+void LookUp(std::uint32_t* d, const std::uint8_t* s, size_t n, const std::uint32_t* table) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const std::uint32_t a = table[s[i]], b = table[s[i + 1]];
+        const std::uint32_t c = table[s[i + 2]], e = table[s[i + 3]];
+        d[i] = a;
+        d[i + 1] = b;
+        d[i + 2] = c;
+        d[i + 3] = e;
+    }
+    for (; i < n; ++i) {
+        d[i] = table[s[i]];
+    }
+}
+
 }  // namespace
 
 void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src) {
@@ -206,24 +244,15 @@ void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TBitmap& src)
         DrawUnscaled(dst, dst_rect.Left, dst_rect.Top, src);
         return;
     }
-    // Runs of destination columns taking consecutive source columns, found
-    // at the first row: each run is a plain copy.
-    std::vector<std::pair<size_t, size_t>> runs;
+    std::vector<Run> runs;
     Stretch(dst, dst_rect, src.Width(), src.Height(),
             [&](int sy, const int* columns, std::uint32_t* d, size_t n) {
                 if (runs.empty()) {
-                    for (size_t i = 0; i < n;) {
-                        size_t j = i + 1;
-                        while (j < n && columns[j] == columns[j - 1] + 1) {
-                            ++j;
-                        }
-                        runs.emplace_back(i, j - i);
-                        i = j;
-                    }
+                    runs = RunsOf(columns, n);
                 }
                 const std::uint32_t* s = src.ScanLine(sy);
-                for (const auto& [at, length] : runs) {
-                    std::copy_n(s + columns[at], length, d + at);
+                for (const Run& r : runs) {
+                    std::copy_n(s + r.from, r.length, d + r.at);
                 }
             });
 }
@@ -235,11 +264,15 @@ void StretchDrawNearest(TBitmap& dst, const TRect& dst_rect, const TIndexedPictu
     }
     const std::array<std::uint32_t, 256> table = Table(src);
     const std::size_t w = static_cast<std::size_t>(std::max(src.Width, 0));
+    std::vector<Run> runs;
     Stretch(dst, dst_rect, src.Width, src.Height,
             [&](int sy, const int* columns, std::uint32_t* d, size_t n) {
+                if (runs.empty()) {
+                    runs = RunsOf(columns, n);
+                }
                 const std::uint8_t* s = src.Indices.data() + static_cast<std::size_t>(sy) * w;
-                for (size_t i = 0; i < n; ++i) {
-                    d[i] = table[s[columns[i]]];
+                for (const Run& r : runs) {
+                    LookUp(d + r.at, s + r.from, r.length, table.data());
                 }
             });
 }
@@ -262,9 +295,8 @@ void DrawUnscaled(TBitmap& dst, int x, int y, const TIndexedPicture& src) {
     for (int yy = y0; yy < y1; ++yy) {
         const std::uint8_t* s = src.Indices.data() + static_cast<std::size_t>(yy - y) *
                                                          static_cast<std::size_t>(src.Width);
-        std::uint32_t* d = dst.ScanLine(yy);
-        for (int xx = x0; xx < x1; ++xx) {
-            d[xx] = table[s[xx - x]];
+        if (x1 > x0) {
+            LookUp(dst.ScanLine(yy) + x0, s + (x0 - x), static_cast<size_t>(x1 - x0), table.data());
         }
     }
 }

@@ -172,8 +172,9 @@ private:
 struct TIndexedPicture {
     int Width = 0;
     int Height = 0;
-    // Width * Height indices into ColorMap, top row first.
-    std::vector<std::uint8_t> Indices;
+    // Width * Height indices into ColorMap, top row first; a decoder writes
+    // them all, so they are not cleared first.
+    std::vector<std::uint8_t, NoClearAllocator<std::uint8_t>> Indices;
     // 0x00RRGGBB, at most 256 entries; indices past its end are black.
     std::vector<std::uint32_t> ColorMap;
 

@@ -153,11 +153,15 @@ FileRead TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& ou
         close(fd);
         return FileRead{FileRead::TooLarge, 0};
     }
-    out.clear();
-    out.reserve(static_cast<size_t>(st.st_size));
+    // Read in place, in one call for a file that keeps the size it had when
+    // opened; the chunks below are for one that grows, or reports no size.
+    out.assign(static_cast<size_t>(st.st_size), 0);
+    size_t got = 0;
     std::uint8_t buf[65536];
     for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
+        const bool in_place = got < out.size();
+        ssize_t n =
+            in_place ? read(fd, out.data() + got, out.size() - got) : read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -168,13 +172,18 @@ FileRead TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& ou
             break;
         }
         // A file that grows while it is read is held to the same limit.
-        if (out.size() + static_cast<size_t>(n) > limit) {
+        if (got + static_cast<size_t>(n) > limit) {
             close(fd);
             out.clear();
             return FileRead{FileRead::TooLarge, 0};
         }
-        out.insert(out.end(), buf, buf + n);
+        if (!in_place) {
+            out.insert(out.end(), buf, buf + n);
+        }
+        got += static_cast<size_t>(n);
     }
+    // A file that shrank while it was read ends where the reads ended.
+    out.resize(got);
     close(fd);
     return FileRead{};
 }

@@ -20,6 +20,34 @@ iconv_t Open(const char* to, const char* from) {
     return cd;
 }
 
+// One converter each way for each thread, opened at its first use: opening
+// one loads its tables again, and text is converted at every step. Each use
+// starts from the initial shift state.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(Open(to, from)) {}
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    iconv_t Reset() {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+iconv_t ToCp932() {
+    thread_local Converter converter("CP932", "UTF-8");
+    return converter.Reset();
+}
+
+iconv_t FromCp932() {
+    thread_local Converter converter("UTF-8", "CP932");
+    return converter.Reset();
+}
+
 // Appends the conversion of in to out.
 void ConvertWith(iconv_t cd, std::string_view in, std::string_view replacement, bool utf8_input,
                  std::string& out) {
@@ -51,13 +79,11 @@ void ConvertWith(iconv_t cd, std::string_view in, std::string_view replacement, 
     }
 }
 
-std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view replacement, bool utf8_input) {
-    iconv_t cd = Open(to, from);
+std::string Convert(iconv_t cd, std::string_view in, std::string_view replacement,
+                    bool utf8_input) {
     std::string out;
     out.reserve(in.size() * 2);
     ConvertWith(cd, in, replacement, utf8_input, out);
-    iconv_close(cd);
     return out;
 }
 
@@ -66,16 +92,16 @@ constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 }  // namespace
 
 std::string Cp932(std::string_view utf8) {
-    return Convert("CP932", "UTF-8", utf8, "?", true);
+    return Convert(ToCp932(), utf8, "?", true);
 }
 
 std::string Utf8FromCp932(std::string_view cp932) {
-    return Convert("UTF-8", "CP932", cp932, kReplacementUtf8, false);
+    return Convert(FromCp932(), cp932, kReplacementUtf8, false);
 }
 
 std::string Utf8FromCp932Pieces(const std::vector<std::string_view>& pieces,
                                 std::vector<std::size_t>& ends) {
-    iconv_t cd = Open("UTF-8", "CP932");
+    iconv_t cd = FromCp932();
     std::string out;
     ends.clear();
     ends.reserve(pieces.size());
@@ -83,7 +109,6 @@ std::string Utf8FromCp932Pieces(const std::vector<std::string_view>& pieces,
         ConvertWith(cd, piece, kReplacementUtf8, false, out);
         ends.push_back(out.size());
     }
-    iconv_close(cd);
     return out;
 }
 

@@ -186,7 +186,7 @@ public:
     void DrawText(TBitmap& dst, const TRect& clip, int x, int y, const TFont& font,
                   std::string_view utf8) override {
         PaintClipped(dst, clip, [&](QPainter& p) {
-            QFont qf = ToQFont(font);
+            const QFont& qf = ToQFont(font);
             p.setFont(qf);
             const std::uint32_t px = PixelFromColor(font.Color);
             p.setPen(QColor((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
@@ -208,7 +208,22 @@ public:
     }
 
 private:
-    QFont ToQFont(const TFont& font) {
+    // A font is built once from its name, size and style and then copied:
+    // a QFont built afresh converts its name and looks its face up again at
+    // every measure and every shaping. The colour is not part of it.
+    const QFont& ToQFont(const TFont& font) {
+        for (const Known& k : fonts_) {
+            if (k.height == font.Height && k.style == font.Style && k.name == font.Name) {
+                return k.font;
+            }
+        }
+        if (fonts_.size() == kKnownFonts) {
+            fonts_.erase(fonts_.begin());
+        }
+        fonts_.push_back({font.Name, font.Height, font.Style, Build(font)});
+        return fonts_.back().font;
+    }
+    static QFont Build(const TFont& font) {
         QFont f(FamilyFor(font.Name));
         f.setPixelSize(std::max(font.Height, 1));
         f.setBold(font.Style == TFontStyle::Bold);
@@ -219,6 +234,16 @@ private:
         f.setHintingPreference(QFont::PreferVerticalHinting);
         return f;
     }
+
+    struct Known {
+        std::string name;
+        int height;
+        TFontStyle style;
+        QFont font;
+    };
+    // More than the game's forms use at once.
+    static constexpr std::size_t kKnownFonts = 16;
+    std::vector<Known> fonts_;
 };
 
 }  // namespace

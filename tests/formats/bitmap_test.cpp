@@ -258,4 +258,64 @@ TEST(StretchDrawNearest, AtTheSourcesOwnSizeCopiesWithinTheClip) {
     }
 }
 
+// Scaled drawing takes, for each target pixel inside the rectangle, the
+// target and its clip, the source pixel its position maps to, with rounding
+// down; nothing else changes. The sizes are the game's (800 x 600 into the
+// 792 x 573 view, with a label's clip), and shrinking and growing by odd
+// factors, where columns are dropped or repeated in every pattern.
+TEST(StretchDrawNearest, TakesTheSourcePixelEachTargetPixelMapsTo) {
+    const struct {
+        int sw, sh;
+        int tw, th;
+        TRect dest;
+        TRect clip;
+    } cases[] = {
+        {800, 600, 792, 573, {0, 0, 792, 573}, {0, 0, 792, 573}},
+        {800, 600, 792, 573, {0, 0, 792, 573}, {168, 400, 700, 424}},
+        {800, 600, 800, 600, {-3, 2, 789, 575}, {0, 0, 800, 600}},
+        {7, 5, 64, 48, {0, 0, 64, 48}, {0, 0, 64, 48}},
+        {7, 5, 64, 48, {-9, -4, 50, 45}, {3, 2, 61, 40}},
+        {97, 61, 40, 30, {2, 1, 39, 29}, {0, 0, 40, 30}},
+        {40, 30, 41, 31, {0, 0, 41, 31}, {1, 1, 40, 30}},
+        {1, 1, 20, 10, {5, 5, 15, 8}, {0, 0, 20, 10}},
+        {33, 1, 16, 3, {0, 0, 16, 3}, {0, 0, 16, 3}},
+    };
+    for (const auto& c : cases) {
+        // Every pixel of its own colour, from a full colour map.
+        TIndexedPicture indexed;
+        indexed.Width = c.sw;
+        indexed.Height = c.sh;
+        for (int i = 0; i < c.sw * c.sh; ++i) {
+            indexed.Indices.push_back(static_cast<std::uint8_t>((i * 131 + i / c.sw * 7) & 0xFF));
+        }
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            indexed.ColorMap.push_back(0x010203 * i ^ 0x5A0000);
+        }
+        const TBitmap expanded = formats::ToBitmap(indexed);
+        TBitmap expected(c.tw, c.th, 0xABCDEF);
+        const long long dw = c.dest.Width(), dh = c.dest.Height();
+        for (int y = 0; y < c.th; ++y) {
+            for (int x = 0; x < c.tw; ++x) {
+                if (c.dest.Contains(x, y) && c.clip.Contains(x, y)) {
+                    const long long sx = (x - c.dest.Left) * static_cast<long long>(c.sw) / dw;
+                    const long long sy = (y - c.dest.Top) * static_cast<long long>(c.sh) / dh;
+                    expected.SetPixel(x, y,
+                                      expanded.Pixel(static_cast<int>(sx), static_cast<int>(sy)));
+                }
+            }
+        }
+        TBitmap a(c.tw, c.th, 0xABCDEF), b(c.tw, c.th, 0xABCDEF);
+        a.SetClip(c.clip);
+        b.SetClip(c.clip);
+        formats::StretchDrawNearest(a, c.dest, indexed);
+        formats::StretchDrawNearest(b, c.dest, expanded);
+        EXPECT_TRUE(Pixels(a) == Pixels(expected))
+            << "paletted " << c.sw << "x" << c.sh << " into " << c.dest.Width() << "x"
+            << c.dest.Height() << " at " << c.dest.Left << ", " << c.dest.Top;
+        EXPECT_TRUE(Pixels(b) == Pixels(expected))
+            << "32-bit " << c.sw << "x" << c.sh << " into " << c.dest.Width() << "x"
+            << c.dest.Height() << " at " << c.dest.Left << ", " << c.dest.Top;
+    }
+}
+
 }  // namespace

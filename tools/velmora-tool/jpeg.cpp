@@ -31,8 +31,9 @@ int RunJpeg(const tool::Args& args) {
             return 0;
         }
         const formats::DecodedJpeg d = formats::DecodeJpeg(content.data(), content.size());
+        const std::vector<std::uint8_t> indices(d.Indices.begin(), d.Indices.end());
         formats::WriteFileBytes(args[1],
-                                formats::WriteBmp8(d.Width, d.Height, d.Indices, d.ColorMap));
+                                formats::WriteBmp8(d.Width, d.Height, indices, d.ColorMap));
         std::printf("ok %d %d %zu\n", d.Width, d.Height, d.ColorMap.size());
         return 0;
     } catch (const Exception& e) {
