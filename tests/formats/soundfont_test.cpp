@@ -307,6 +307,28 @@ TEST(Soundfont, ASubsetKeepsThePresetsOfItsProgramsInEveryBankRenumbered) {
     EXPECT_EQ(back->sample_points, (260u + 64 - (100 - 64)) + (600 - (500 - 30 - 8 - 64)));
 }
 
+// The synthesiser reads a zone's first sample only; both come along all the same.
+TEST(Soundfont, AZoneNamingTwoSamplesKeepsBoth) {
+    Fixture f = Sf();
+    f.instruments[1].zones[0].gens.push_back({kSampleId, 3});
+    const Bytes original = f.File();
+    const std::optional<formats::SoundfontIndex> index =
+        formats::ReadSoundfontIndex(From(original), original.size());
+    ASSERT_TRUE(index);
+    const std::optional<formats::SoundfontSubset> subset =
+        formats::MakeSoundfontSubset(*index, Programs({5}));
+    ASSERT_TRUE(subset);
+    Bytes file(static_cast<std::size_t>(subset->Size()));
+    ASSERT_TRUE(subset->Read(0, file.data(), file.size(), From(original)));
+    const std::optional<formats::SoundfontIndex> back =
+        formats::ReadSoundfontIndex(From(file), file.size());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->shdr.size(), 5u * 46);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(back->shdr.data() + 2 * 46)), "x");
+    EXPECT_EQ(Le(back->igen, 2, 2), 0u);
+    EXPECT_EQ(Le(back->igen, 6, 2), 2u);
+}
+
 TEST(Soundfont, NoSubsetIsMadeOfAnUnusualFile) {
     struct Case {
         const char* name;
