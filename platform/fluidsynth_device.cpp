@@ -301,13 +301,13 @@ public:
     // Loads what is still missing: the synthesiser with the soundfont's preset
     // table, then the sound output. Main thread only. Returns 0 or an error code.
     int Prepare();
-    // Makes sure the loaded soundfont has the presets of these program numbers
+    // Makes sure the loaded subsets have the presets of these program numbers
     // in every bank, and of program 0, which a channel starts with and falls
     // back to: the synthesiser then finds for each program change the preset
     // it would find in the whole file. With both locks held, after Prepare.
     // Returns 0 or an error code.
     int LoadPrograms(std::bitset<128> programs);
-    // Unloads the soundfonts a larger one has replaced, once no track is open
+    // Unloads the subsets the whole file has replaced, once no track is open
     // (until then a playing track keeps the presets it has). With the state
     // lock held.
     void UnloadReplaced();
@@ -368,10 +368,10 @@ private:
     SoundfontFile file_;
     std::optional<formats::SoundfontIndex> index_;  // none once the whole file is loaded
     bool whole_ = false;
-    std::bitset<128> programs_;  // whose presets the loaded subset holds
-    int subset_id_ = FLUID_FAILED;
-    std::vector<int> replaced_ids_;
-    Output* output_ = nullptr;  // main thread only
+    std::bitset<128> programs_;      // whose presets the loaded subset holds
+    std::vector<int> subset_ids_;    // the subsets loaded, each of its own programs
+    std::vector<int> replaced_ids_;  // subsets the whole file has replaced
+    Output* output_ = nullptr;       // main thread only
     std::vector<std::future<void>> retiring_;
 };
 
@@ -640,34 +640,35 @@ int Engine::LoadPrograms(std::bitset<128> programs) {
     if ((programs & ~programs_).none()) {
         return 0;
     }
-    const std::bitset<128> wanted = programs | programs_;
-    // With no track open every channel holds what a reset gave it, which the
-    // new soundfont holds too: the old one goes first, so that the two are
-    // never in memory together. A playing track's channels are left alone,
-    // with the old one under the new until no track is open.
+    const std::bitset<128> missing = programs & ~programs_;
+    // A subset of the programs missing, over those loaded: each program's
+    // presets, in every bank, are in exactly one of the subsets, so the
+    // synthesiser finds what it would find in the whole file. Nothing is
+    // unloaded, so nothing is held twice while a subset loads (an unloaded
+    // soundfont is freed only once the synthesiser has rendered again).
     const bool idle = !AnyTrackOpen();
-    if (subset_id_ != FLUID_FAILED) {
-        replaced_ids_.push_back(std::exchange(subset_id_, FLUID_FAILED));
-    }
-    UnloadReplaced();
     int id = FLUID_FAILED;
     if (std::optional<formats::SoundfontSubset> subset =
-            formats::MakeSoundfontSubset(*index_, wanted)) {
+            formats::MakeSoundfontSubset(*index_, missing)) {
         id = LoadSubset(std::move(*subset), idle);
     }
     if (id == FLUID_FAILED) {
         // Something the subset did not foresee: the whole file, as the
-        // synthesiser reads it.
+        // synthesiser reads it, over the subsets, which go once no track is
+        // open.
         id = fluid_synth_sfload(synth_, soundfont_.c_str(), idle ? 1 : 0);
         if (id == FLUID_FAILED) {
-            programs_.reset();
             return mci::kSoundfontBroken;
         }
         whole_ = true;
         index_.reset();
+        replaced_ids_.insert(replaced_ids_.end(), subset_ids_.begin(), subset_ids_.end());
+        subset_ids_.clear();
+        UnloadReplaced();
+    } else {
+        subset_ids_.push_back(id);
     }
-    subset_id_ = id;
-    programs_ = wanted;
+    programs_ |= missing;
     ReturnFreeMemory();
     return 0;
 }
@@ -691,6 +692,13 @@ void Engine::UnloadReplaced() {
     if (replaced_ids_.empty() || AnyTrackOpen()) {
         return;
     }
+    // The voices a closed track stopped let go of their samples only when the
+    // synthesiser next renders; until then it cannot free an unloaded
+    // soundfont, and frees it on a timer, after the next one has been loaded
+    // beside it. One block of the silence left lets them go now.
+    float left[64], right[64];
+    float* out[2] = {left, right};
+    fluid_synth_process(synth_, 64, 0, nullptr, 2, out);
     for (int id : replaced_ids_) {
         // Every channel finds its preset again, in the soundfont left.
         fluid_synth_sfunload(synth_, id, 1);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -570,8 +571,7 @@ TEST(FluidSynthDevice, TheTracksInstrumentsAloneSoundAsTheWholeSoundfontSampleFo
             const std::vector<std::int16_t> got = subset.Render(6000);
             EXPECT_GT(Peak(expected), kAudible);
             EXPECT_EQ(FirstDifference(expected, got), -1);
-            // What played was the subset, grown to this track's presets, the
-            // replaced one unloaded.
+            // What played were the subsets, grown by this track's presets.
             const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(file);
             formats::MidiFile midi;
             ASSERT_EQ(formats::ReadMidiFile(bytes.data(), bytes.size(), midi),
@@ -584,8 +584,22 @@ TEST(FluidSynthDevice, TheTracksInstrumentsAloneSoundAsTheWholeSoundfontSampleFo
                 }
             }
             std::sort(wanted.begin(), wanted.end());
-            EXPECT_EQ(platform::FluidSynthRendererPresets(soundfont, subset_options),
-                      std::vector<std::vector<int>>{wanted});
+            // Each program's presets in one of the subsets loaded, none twice.
+            std::vector<int> loaded;
+            std::set<int> programs_seen;
+            for (const std::vector<int>& soundfont :
+                 platform::FluidSynthRendererPresets(soundfont, subset_options)) {
+                std::set<int> own;
+                for (int preset : soundfont) {
+                    own.insert(preset % 128);
+                }
+                for (int program : own) {
+                    EXPECT_TRUE(programs_seen.insert(program).second) << "program " << program;
+                }
+                loaded.insert(loaded.end(), soundfont.begin(), soundfont.end());
+            }
+            std::sort(loaded.begin(), loaded.end());
+            EXPECT_EQ(loaded, wanted);
         }
         EXPECT_EQ(platform::FluidSynthRendererPresets(soundfont, whole_options).at(0).size(),
                   all.size());
