@@ -637,10 +637,10 @@ int Engine::LoadPrograms(std::bitset<128> programs) {
         return 0;
     }
     programs.set(0);
-    if ((programs & ~programs_).none()) {
+    const std::bitset<128> missing = programs & ~programs_;
+    if (missing.none()) {
         return 0;
     }
-    const std::bitset<128> missing = programs & ~programs_;
     // A subset of the programs missing, over those loaded: each program's
     // presets, in every bank, are in exactly one of the subsets, so the
     // synthesiser finds what it would find in the whole file. Nothing is
