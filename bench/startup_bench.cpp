@@ -227,22 +227,23 @@ long PeakKb(const char* mode, const std::string& dir) {
                : -1;
 }
 
-// Where a full play's 67-68 MB go, from /proc/PID/smaps at the peak and the
+// Where a full play's 61-63 MB go, from /proc/PID/smaps at the peak and the
 // heap's own peak (Debian's Qt 6.4, FluidSynth 2.3, TimGM6mb):
-//   file pages  36 MB: the libraries a bare Qt window maps (20 MB there, 23 MB
-//               once the game shapes text), the 40 libraries only FluidSynth
-//               brings (5 MB), the Japanese fonts (6 MB: setting a font up
-//               reads glyphs all over the file, and the kernel maps 64 KB
-//               around each page read), our binary, libjpeg, CP932 (1 MB);
-//   heap        29 MB live at its peak: the synthesiser 14 MB (the soundfont's
-//               samples 5.5, its presets and zones 4.7, voices, mixer and
-//               reverb 3.6; since it loads only the presets of the programs
-//               the tracks use, 2.4 MB of samples and 601 of the 2 063
-//               zones for the demo's five tracks, and the peak some 6 MB lower),
-//               pictures 10 MB (the composite shown and the next
-//               one made ahead with its character file's bytes, the forms'
-//               surfaces), Qt's backing store 1.9 MB, glyphs and the rest 1.5 MB;
-//               and some 4 MB more the allocator holds.
+//   file pages  35 MB: the libraries a bare Qt window maps (its whole peak is
+//               some 22.6 MB; 23 MB of libraries once the game shapes text),
+//               the 40 libraries only FluidSynth brings (5 MB), the Japanese
+//               fonts (5.8 MB: setting a font up reads glyphs all over the
+//               file, and the kernel maps the 64 KB around each page read),
+//               our binary, libjpeg, CP932 (1 MB);
+//   heap        25 MB live at its peak: the synthesiser 10.6 MB (its 256
+//               voices, mixer and effects some 4 MB; of the soundfont only the
+//               presets of the programs the tracks use, for the demo's five
+//               tracks 2.4 MB of samples and 601 of the 2 063 zones), pictures
+//               and the files they are read from 9.4 MB (the composite shown
+//               and the next one made ahead, a character file's bytes, the
+//               decodes kept, the forms' surfaces), Qt's backing store 2 MB,
+//               glyphs and the rest 3 MB;
+//   and some 3 MB more that the allocator holds.
 void BM_PeakMemoryFullPlay(benchmark::State& state) {
     long peak_kb = -1;
     for (auto _ : state) {
