@@ -368,7 +368,7 @@ private:
     SoundfontFile file_;
     std::optional<formats::SoundfontIndex> index_;  // none once the whole file is loaded
     bool whole_ = false;
-    std::bitset<128> programs_;      // whose presets the loaded subset holds
+    std::bitset<128> programs_;      // whose presets the loaded subsets hold
     std::vector<int> subset_ids_;    // the subsets loaded, each of its own programs
     std::vector<int> replaced_ids_;  // subsets the whole file has replaced
     Output* output_ = nullptr;       // main thread only
@@ -692,13 +692,6 @@ void Engine::UnloadReplaced() {
     if (replaced_ids_.empty() || AnyTrackOpen()) {
         return;
     }
-    // The voices a closed track stopped let go of their samples only when the
-    // synthesiser next renders; until then it cannot free an unloaded
-    // soundfont, and frees it on a timer, after the next one has been loaded
-    // beside it. One block of the silence left lets them go now.
-    float left[64], right[64];
-    float* out[2] = {left, right};
-    fluid_synth_process(synth_, 64, 0, nullptr, 2, out);
     for (int id : replaced_ids_) {
         // Every channel finds its preset again, in the soundfont left.
         fluid_synth_sfunload(synth_, id, 1);
