@@ -7,6 +7,7 @@
 
 #include "formats/bmp_writer.h"
 #include "formats/exceptions.h"
+#include "formats/little_endian.h"
 #include "formats/text.h"
 
 namespace formats {
@@ -23,16 +24,8 @@ constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
     throw EInvalidGraphic(Cp932("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"));
 }
 
-// Little-endian fields; callers have checked that the bytes are there.
-std::uint16_t U16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t U32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 std::int32_t I32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(U32(p));
+    return static_cast<std::int32_t>(Le32(p));
 }
 
 // One colour channel of a bit-field pixel, widened to 8 bits by repeating its
@@ -120,7 +113,7 @@ private:
 
 void Decoder::ReadHeader() {
     const std::uint8_t* info = data_ + 14;
-    const std::uint32_t header_size = U32(info);
+    const std::uint32_t header_size = Le32(info);
     if (header_size != 40 && header_size != 12) {
         Invalid();
     }
@@ -131,22 +124,22 @@ void Decoder::ReadHeader() {
     std::int64_t height = 0;
     int planes = 0;
     if (core_) {
-        width_ = U16(info + 4);
-        height = U16(info + 6);
-        planes = U16(info + 8);
-        bpp_ = U16(info + 10);
+        width_ = Le16(info + 4);
+        height = Le16(info + 6);
+        planes = Le16(info + 8);
+        bpp_ = Le16(info + 10);
         if (bpp_ != 1 && bpp_ != 4 && bpp_ != 8 && bpp_ != 24) {
             Invalid();
         }
     } else {
         const std::int32_t width = I32(info + 4);
         height = I32(info + 8);
-        planes = U16(info + 12);
-        bpp_ = U16(info + 14);
-        compression_ = U32(info + 16);
-        size_image_ = U32(info + 20);
+        planes = Le16(info + 12);
+        bpp_ = Le16(info + 14);
+        compression_ = Le32(info + 16);
+        size_image_ = Le32(info + 20);
         const std::int32_t x_density = I32(info + 24), y_density = I32(info + 28);
-        colours_used_ = U32(info + 32);
+        colours_used_ = Le32(info + 32);
         if (width <= 0 || x_density < 0 || x_density > kMaxDensity || y_density < 0 ||
             y_density > kMaxDensity) {
             Invalid();
@@ -190,7 +183,7 @@ void Decoder::ReadHeader() {
             Invalid();
         }
         for (int i = 0; i < 3; ++i) {
-            masks_[i] = U32(data_ + headers_end_ + 4 * i);
+            masks_[i] = Le32(data_ + headers_end_ + 4 * i);
         }
         headers_end_ += 12;
         const std::uint32_t limit = bpp_ == 16 ? 0xFFFF : 0xFFFFFFFF;
@@ -241,8 +234,8 @@ void Decoder::Prepare() {
     if (size_ < 18 || data_[0] != 'B' || data_[1] != 'M') {
         Invalid();
     }
-    const std::uint32_t file_size = U32(data_ + 2);
-    const std::uint32_t bits_offset = U32(data_ + 10);
+    const std::uint32_t file_size = Le32(data_ + 2);
+    const std::uint32_t bits_offset = Le32(data_ + 10);
     bits_offset_ = bits_offset;
     // A file shorter than its own header says has lost its end.
     if (file_size > size_) {
@@ -342,7 +335,7 @@ void Decoder::DecodeRows(const std::uint8_t* bits, RowAt row_at, Done done) cons
             }
             default:
                 for (int x = 0; x < width_; ++x) {
-                    const std::uint32_t v = bpp_ == 16 ? U16(s + 2 * x) : U32(s + 4 * x);
+                    const std::uint32_t v = bpp_ == 16 ? Le16(s + 2 * x) : Le32(s + 4 * x);
                     d[x] = (r.Expand(v) << 16) | (g.Expand(v) << 8) | b.Expand(v);
                 }
                 break;

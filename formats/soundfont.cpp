@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "formats/little_endian.h"
+
 namespace formats {
 
 namespace {
@@ -24,25 +26,11 @@ constexpr unsigned kLinkedTypes = 0x2 | 0x4 | 0x8;
 constexpr unsigned kRomSample = 0x8000;
 constexpr unsigned kCompressedSample = 0x10;
 
-std::uint32_t Le16(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8;
-}
-std::uint32_t Le32(const std::uint8_t* p) {
-    return Le16(p) | Le16(p + 2) << 16;
-}
-void Put16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    Put16(p, v);
-    Put16(p + 2, v >> 16);
-}
 void Append(std::vector<std::uint8_t>& out, const char* id, std::uint32_t size) {
     const std::size_t at = out.size();
     out.resize(at + 8);
     std::memcpy(out.data() + at, id, 4);
-    Put32(out.data() + at + 4, size);
+    PutLe32(out.data() + at + 4, size);
 }
 
 struct ChunkHeader {
@@ -456,12 +444,12 @@ std::optional<SoundfontSubset> MakeSoundfontSubset(const SoundfontIndex& index,
                                 const std::map<std::size_t, std::uint32_t>& numbers) {
         for (std::size_t b = first_bag; b < end_bag; ++b) {
             std::uint8_t* bag = copy_record(out_bags, bags, kBag, b);
-            Put16(bag, static_cast<std::uint32_t>(Count(out_gens, kGen)));
-            Put16(bag + 2, static_cast<std::uint32_t>(Count(out_mods, kMod)));
+            PutLe16(bag, static_cast<std::uint32_t>(Count(out_gens, kGen)));
+            PutLe16(bag + 2, static_cast<std::uint32_t>(Count(out_mods, kMod)));
             for (std::size_t g = bag_of(bags, kBag, 0, b); g < bag_of(bags, kBag, 0, b + 1); ++g) {
                 std::uint8_t* gen = copy_record(out_gens, gens, kGen, g);
                 if (gen_oper(gens, g) == renumbered) {
-                    Put16(gen + 2, numbers.at(gen_amount(gens, g)));
+                    PutLe16(gen + 2, numbers.at(gen_amount(gens, g)));
                 }
             }
             for (std::size_t m = bag_of(bags, kBag, 2, b); m < bag_of(bags, kBag, 2, b + 1); ++m) {
@@ -474,40 +462,40 @@ std::optional<SoundfontSubset> MakeSoundfontSubset(const SoundfontIndex& index,
             const std::vector<std::uint8_t>& mods, std::vector<std::uint8_t>& out_bags,
             std::vector<std::uint8_t>& out_gens, std::vector<std::uint8_t>& out_mods) {
             std::uint8_t* bag = copy_record(out_bags, bags, kBag, Count(bags, kBag) - 1);
-            Put16(bag, static_cast<std::uint32_t>(Count(out_gens, kGen)));
-            Put16(bag + 2, static_cast<std::uint32_t>(Count(out_mods, kMod)));
+            PutLe16(bag, static_cast<std::uint32_t>(Count(out_gens, kGen)));
+            PutLe16(bag + 2, static_cast<std::uint32_t>(Count(out_mods, kMod)));
             copy_record(out_gens, gens, kGen, Count(gens, kGen) - 1);
             copy_record(out_mods, mods, kMod, Count(mods, kMod) - 1);
         };
 
     for (std::size_t p : kept_presets) {
-        Put16(copy_record(phdr, index.phdr, kPhdr, p) + 24,
-              static_cast<std::uint32_t>(Count(pbag, kBag)));
+        PutLe16(copy_record(phdr, index.phdr, kPhdr, p) + 24,
+                static_cast<std::uint32_t>(Count(pbag, kBag)));
         copy_zones(bag_of(index.phdr, kPhdr, 24, p), bag_of(index.phdr, kPhdr, 24, p + 1),
                    index.pbag, index.pgen, index.pmod, pbag, pgen, pmod, kGenInstrument,
                    new_instrument);
     }
-    Put16(copy_record(phdr, index.phdr, kPhdr, presets) + 24,
-          static_cast<std::uint32_t>(Count(pbag, kBag)));
+    PutLe16(copy_record(phdr, index.phdr, kPhdr, presets) + 24,
+            static_cast<std::uint32_t>(Count(pbag, kBag)));
     terminate_zones(index.pbag, index.pgen, index.pmod, pbag, pgen, pmod);
 
     for (std::size_t i : used_instruments) {
-        Put16(copy_record(inst, index.inst, kInst, i) + 20,
-              static_cast<std::uint32_t>(Count(ibag, kBag)));
+        PutLe16(copy_record(inst, index.inst, kInst, i) + 20,
+                static_cast<std::uint32_t>(Count(ibag, kBag)));
         copy_zones(bag_of(index.inst, kInst, 20, i), bag_of(index.inst, kInst, 20, i + 1),
                    index.ibag, index.igen, index.imod, ibag, igen, imod, kGenSampleId, new_sample);
     }
-    Put16(copy_record(inst, index.inst, kInst, instruments) + 20,
-          static_cast<std::uint32_t>(Count(ibag, kBag)));
+    PutLe16(copy_record(inst, index.inst, kInst, instruments) + 20,
+            static_cast<std::uint32_t>(Count(ibag, kBag)));
     terminate_zones(index.ibag, index.igen, index.imod, ibag, igen, imod);
 
     for (const auto& [s, r] : reach) {
         std::uint8_t* h = copy_record(shdr, index.shdr, kShdr, s);
         for (std::size_t field : {20, 24, 28, 32}) {
-            Put32(h + field, rebase(Le32(h + field), span_of[s]));
+            PutLe32(h + field, rebase(Le32(h + field), span_of[s]));
         }
         if ((Le16(h + 44) & kLinkedTypes) != 0) {
-            Put16(h + 42, new_sample.at(Le16(h + 42)));
+            PutLe16(h + 42, new_sample.at(Le16(h + 42)));
         }
     }
     copy_record(shdr, index.shdr, kShdr, samples);
