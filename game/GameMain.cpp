@@ -115,7 +115,7 @@ void TVelmora::FormCreate(TObject*) {
     // picture decodes on the worker and the windows' fonts are looked up.
     ahead_.Want({{formats::ResolveAssetPath(kTitlePictureName), ""}});
     for (const TFont& font : {Font, Label1->Font, Label6->Font}) {
-        App().GetBackend().Text().TextWidth(font, Cp932("あA"));
+        App().GetBackend().Text().TextWidth(font, "あA");
     }
     // The title picture does not depend on the sound: a title track that cannot
     // start is told, and the picture is shown all the same.
