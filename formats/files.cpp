@@ -247,6 +247,43 @@ void ThrowReadFailure(const FileRead& failure, const std::string& path, const st
     }
 }
 
+bool FileHolds(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    int fd = -1;
+    struct stat st;
+    if (!OpenRegular(path, O_RDONLY, fd, st)) {
+        return false;
+    }
+    if (st.st_size != static_cast<off_t>(bytes.size())) {
+        close(fd);
+        return false;
+    }
+    std::uint8_t buf[65536];
+    size_t got = 0;
+    for (;;) {
+        // One byte past the expected end, so that a file that grew is seen.
+        const size_t want = std::min(sizeof buf, bytes.size() - got + 1);
+        const ssize_t n = read(fd, buf, want);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            close(fd);
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        if (got + static_cast<size_t>(n) > bytes.size() ||
+            std::memcmp(buf, bytes.data() + got, static_cast<size_t>(n)) != 0) {
+            close(fd);
+            return false;
+        }
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    return got == bytes.size();
+}
+
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, const std::string& name) {
     std::vector<std::uint8_t> bytes;
     if (FileRead r = TryReadFileBytes(path, bytes); !r) {

@@ -50,6 +50,12 @@ struct FileRead {
 FileRead TryReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
                           std::uint64_t limit = kMaxFileBytes);
 
+// Whether path is a regular file holding exactly bytes. It is compared piece
+// by piece, so a large file is never held a second time beside bytes; any
+// failure to read it counts as a difference, for the caller to meet again when
+// it reads the file the ordinary way.
+bool FileHolds(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
 // Reads a whole file. Failures raise EInOutError naming the file as name (the
 // path when empty): a missing file is code 2, a file that is not a regular one
 // code 5, one larger than the limit code 8, as the game's first platform

@@ -74,11 +74,12 @@ std::optional<formats::DecodedJpeg> DecodeAhead::TakeBackground(
 }
 
 std::optional<TBitmap> DecodeAhead::TakeComposite(const std::vector<std::uint8_t>& background,
-                                                  const std::vector<std::uint8_t>& character) {
+                                                  const std::string& character_path) {
     std::unique_lock<std::mutex> lock(mutex_);
     WaitIfDecoding(lock, background);
     for (Result& r : results_) {
-        if (r.composite && r.background_bytes == background && r.character_bytes == character) {
+        if (r.composite && r.job.character == character_path && r.background_bytes == background &&
+            formats::FileHolds(character_path, r.character_bytes)) {
             std::optional<TBitmap> out = std::move(r.composite);
             r.composite.reset();
             DropIfUsedUp();

@@ -44,10 +44,13 @@ public:
     // there is none, what is queued is dropped, so that the worker does not
     // make beside the step what the step makes itself.
     std::optional<formats::DecodedJpeg> TakeBackground(const std::vector<std::uint8_t>& bytes);
-    // The composite of exactly these background and character bytes, if ready
-    // (or being made from that background now, as above).
+    // The composite of exactly these background bytes and the character file
+    // at character_path as it now reads, if ready (or being made from that
+    // background now, as above). The file is compared where it lies, so that
+    // the step does not hold a second copy of a large character beside the one
+    // kept here.
     std::optional<TBitmap> TakeComposite(const std::vector<std::uint8_t>& background,
-                                         const std::vector<std::uint8_t>& character);
+                                         const std::string& character_path);
 
     // Waits until every wanted job has ended, made or failed.
     void Wait();

@@ -18,13 +18,17 @@ void TVelmora::StandChara(std::int32_t number) {
     if (MainView->PictureEmpty()) {
         MainView->Canvas();
     }
-    const std::vector<std::uint8_t> bytes = formats::ReadPictureFile(CharacterFileName(number));
+    const std::string name = CharacterFileName(number);
     if (const std::vector<std::uint8_t>* shown = MainView->ShownFileBytes()) {
-        if (std::optional<TBitmap> ready = ahead_.TakeComposite(*shown, bytes)) {
+        if (std::optional<TBitmap> ready =
+                ahead_.TakeComposite(*shown, formats::ResolveAssetPath(name))) {
             MainView->SetPicture(std::move(*ready));
             return;
         }
     }
+    // Not made ahead, or the file changed since: read as it always was, so a
+    // failure is the one it always was.
+    const std::vector<std::uint8_t> bytes = formats::ReadPictureFile(name);
     TBitmap composite =
         MainView->IndexedPicture().Empty()
             ? LayCharacter(MainView->Canvas(), formats::ReadBmp(bytes.data(), bytes.size()))

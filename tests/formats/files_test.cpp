@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "formats/exceptions.h"
 #include "formats/files.h"
@@ -23,6 +27,42 @@ TEST(AssetPath, ExactThenCaseInsensitiveThenAsBuilt) {
     EXPECT_EQ(formats::ResolveAssetPath("RVBg008.jpg"), dir.Path() + "/RVBg008.jpg");
     EXPECT_EQ(formats::ResolveAssetPath("/abs/RVBg007.jpg"), "/abs/RVBg007.jpg");
     formats::SetAssetDirectory(".");
+}
+
+// Large enough that the comparison takes several reads.
+TEST(FileHolds, OnlyARegularFileWithExactlyTheBytes) {
+    std::vector<std::uint8_t> bytes(200000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    }
+    const std::string same(bytes.begin(), bytes.end());
+    std::string last_differs = same, first_differs = same;
+    last_differs.back() ^= 1;
+    first_differs.front() ^= 1;
+    struct Case {
+        const char* what;
+        std::string content;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the same bytes", same, true},
+        {"the last byte differs", last_differs, false},
+        {"the first byte differs", first_differs, false},
+        {"one byte shorter", same.substr(0, same.size() - 1), false},
+        {"one byte longer", same + "x", false},
+        {"empty", "", false},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        dir.Write("f.bmp", c.content);
+        EXPECT_EQ(formats::FileHolds(dir.Path() + "/f.bmp", bytes), c.holds) << c.what;
+    }
+    dir.Write("empty.bmp", "");
+    EXPECT_TRUE(formats::FileHolds(dir.Path() + "/empty.bmp", {}));
+    EXPECT_FALSE(formats::FileHolds(dir.Path() + "/missing.bmp", {}));
+    EXPECT_FALSE(formats::FileHolds(dir.Path(), {})) << "a folder";
+    ASSERT_EQ(mkfifo((dir.Path() + "/fifo.bmp").c_str(), 0666), 0);
+    EXPECT_FALSE(formats::FileHolds(dir.Path() + "/fifo.bmp", {})) << "a FIFO, without waiting";
 }
 
 TEST(InOutError, CodesAndMessages) {
