@@ -186,7 +186,11 @@ public:
     virtual void SetPicture(TBitmap picture);
     // A paletted picture, kept as its indices and drawn through its colours.
     void SetIndexedPicture(TIndexedPicture picture);
-    bool PictureEmpty() const { return picture_.Empty() && indexed_.Empty(); }
+    // A picture that several images show, held once for all of them.
+    void SetSharedPicture(std::shared_ptr<const TBitmap> picture);
+    bool PictureEmpty() const {
+        return picture_.Empty() && indexed_.Empty() && (!shared_ || shared_->Empty());
+    }
     // The picture in 32 bits; a paletted one is expanded when asked for.
     const TBitmap& Picture() const;
     // The paletted picture shown, empty when the picture is 32-bit or none.
@@ -197,12 +201,15 @@ public:
     bool PaintsOpaque(const TRect& r) const override;
 
 protected:
-    // At most one of the two holds a picture.
+    // At most one of the two (or the shared picture) holds a picture.
     TBitmap picture_;
     TIndexedPicture indexed_;
 
 private:
     void PictureChanged();
+    // The 32-bit picture shown: the shared one, else picture_.
+    const TBitmap& Whole() const { return shared_ ? *shared_ : picture_; }
+    std::shared_ptr<const TBitmap> shared_;
     mutable TBitmap expanded_;
     mutable bool expanded_valid_ = false;
 };

@@ -10,12 +10,21 @@ namespace platform {
 void TImage::SetPicture(TBitmap picture) {
     picture_ = std::move(picture);
     indexed_ = TIndexedPicture();
+    shared_.reset();
     PictureChanged();
 }
 
 void TImage::SetIndexedPicture(TIndexedPicture picture) {
     indexed_ = std::move(picture);
     picture_ = TBitmap();
+    shared_.reset();
+    PictureChanged();
+}
+
+void TImage::SetSharedPicture(std::shared_ptr<const TBitmap> picture) {
+    shared_ = std::move(picture);
+    picture_ = TBitmap();
+    indexed_ = TIndexedPicture();
     PictureChanged();
 }
 
@@ -27,7 +36,7 @@ void TImage::PictureChanged() {
 
 const TBitmap& TImage::Picture() const {
     if (indexed_.Empty()) {
-        return picture_;
+        return Whole();
     }
     if (!expanded_valid_) {
         expanded_ = formats::ToBitmap(indexed_);
@@ -48,8 +57,9 @@ void TImage::Paint(TBitmap& surface) {
     }
     const TRect box = BoundsRect();
     const bool indexed = !indexed_.Empty();
-    const int pw = indexed ? indexed_.Width : picture_.Width();
-    const int ph = indexed ? indexed_.Height : picture_.Height();
+    const TBitmap& whole = Whole();
+    const int pw = indexed ? indexed_.Width : whole.Width();
+    const int ph = indexed ? indexed_.Height : whole.Height();
     if (Stretch || (pw <= Width() && ph <= Height())) {
         // Scaled (or drawn as it is) straight onto the surface, only where the
         // surface is being painted: no scaled copy is kept.
@@ -57,14 +67,14 @@ void TImage::Paint(TBitmap& surface) {
         if (indexed) {
             formats::StretchDrawNearest(surface, to, indexed_);
         } else {
-            formats::StretchDrawNearest(surface, to, picture_);
+            formats::StretchDrawNearest(surface, to, whole);
         }
         return;
     }
     // Unscaled pictures are clipped to the control's box.
-    const TBitmap& whole = Picture();
-    TBitmap clipped(std::min(whole.Width(), Width()), std::min(whole.Height(), Height()));
-    formats::DrawUnscaled(clipped, 0, 0, whole);
+    const TBitmap& picture = Picture();
+    TBitmap clipped(std::min(picture.Width(), Width()), std::min(picture.Height(), Height()));
+    formats::DrawUnscaled(clipped, 0, 0, picture);
     formats::DrawUnscaled(surface, Left(), Top(), clipped);
 }
 

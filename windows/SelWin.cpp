@@ -1,5 +1,6 @@
 #include "windows/SelWin.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,9 @@ TSelction::TSelction(TApplication& app) : TForm(app) {
     Image1->SetBounds(0, 0, 313, 131);
     Image1->SetPicture(AssetPicture("Selction.Image1"));
 
-    const TBitmap horizontal = AssetPicture("Frame.Horizontal");
-    const TBitmap vertical = AssetPicture("Frame.Vertical");
+    // Sixteen edges show the same two pictures: held once.
+    const auto horizontal = std::make_shared<const TBitmap>(AssetPicture("Frame.Horizontal"));
+    const auto vertical = std::make_shared<const TBitmap>(AssetPicture("Frame.Vertical"));
     std::unique_ptr<TLabel>* labels[] = {&Select1, &Select2, &Select3, &Select4};
     for (int n = 1; n <= 4; ++n) {
         const int y = 8 + 24 * (n - 1);
@@ -73,7 +75,7 @@ TSelction::TSelction(TApplication& app) : TForm(app) {
             image = std::make_unique<TImage>(
                 this, "S" + std::to_string(n) + std::string(1, kEdgeNames[e]));
             image->SetBounds(edges[e].Left, edges[e].Top, edges[e].Width(), edges[e].Height());
-            image->SetPicture(e == 0 || e == 2 ? horizontal : vertical);
+            image->SetSharedPicture(e == 0 || e == 2 ? horizontal : vertical);
         }
     }
     Select1->OnClick = [this](TObject* s) { Select1Click(s); };
