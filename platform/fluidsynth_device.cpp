@@ -48,6 +48,8 @@ namespace {
 
 // ---- The engine: settings, synthesiser, soundfont and sound output
 
+constexpr int kPolyphony = 128;
+
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceLibraries() {
@@ -449,6 +451,10 @@ int Engine::LoadSynth() {
         // below full scale, too quiet to hear under a room's noise; the game's
         // tracks are balanced to peak near -6 dBFS at this gain.
         fluid_settings_setnum(settings_, "synth.gain", RenderingDevice::kMusicGain);
+        // 128 voices: twice what the densest demo track sounds at once (61),
+        // and more than the synthesisers the game's tracks were written for
+        // had; the default 256 keeps 0.9 MB of voices that never sound.
+        fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
         if (!live_ && !options_.effects) {
             // Effects keep ringing across tracks; offline output must
             // depend on the track alone.
