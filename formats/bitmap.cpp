@@ -11,15 +11,71 @@ namespace formats {
 TBitmap::TBitmap(int width, int height, std::uint32_t fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+      pixels_(static_cast<size_t>(width_) * height_, fill),
+      data_(pixels_.data()) {}
 
 TBitmap::TBitmap(int width, int height, Unset)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * height_) {}
+      pixels_(static_cast<size_t>(width_) * height_),
+      data_(pixels_.data()) {}
+
+TBitmap TBitmap::Over(int width, int height, std::uint32_t* pixels) {
+    TBitmap b;
+    if (pixels != nullptr && width > 0 && height > 0) {
+        b.width_ = width;
+        b.height_ = height;
+        b.data_ = pixels;
+    }
+    return b;
+}
+
+TBitmap::TBitmap(const TBitmap& other)
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(other.data_, other.data_ + other.Count()),
+      data_(pixels_.data()),
+      monochrome_(other.monochrome_),
+      copy_mode_(other.copy_mode_),
+      clipped_(other.clipped_),
+      clip_(other.clip_) {}
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+    if (this != &other) {
+        *this = TBitmap(other);
+    }
+    return *this;
+}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)),
+      data_(std::exchange(other.data_, nullptr)),
+      monochrome_(other.monochrome_),
+      copy_mode_(other.copy_mode_),
+      clipped_(other.clipped_),
+      clip_(other.clip_) {
+    other.pixels_.clear();
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+    if (this != &other) {
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        pixels_ = std::move(other.pixels_);
+        other.pixels_.clear();
+        data_ = std::exchange(other.data_, nullptr);
+        monochrome_ = other.monochrome_;
+        copy_mode_ = other.copy_mode_;
+        clipped_ = other.clipped_;
+        clip_ = other.clip_;
+    }
+    return *this;
+}
 
 void TBitmap::Fill(std::uint32_t p) {
-    std::fill(pixels_.begin(), pixels_.end(), p);
+    std::fill(data_, data_ + Count(), p);
 }
 
 TRect IntersectRects(const TRect& a, const TRect& b) {
@@ -60,8 +116,8 @@ TCanvas TBitmap::Canvas() {
 
 void TBitmap::MakeMonochrome(TColor background) {
     const std::uint32_t bg = PixelFromColor(background) & 0xFFFFFF;
-    for (std::uint32_t& p : pixels_) {
-        p = (p & 0xFFFFFF) == bg ? 0xFFFFFF : 0x000000;
+    for (std::uint32_t* p = data_; p != data_ + Count(); ++p) {
+        *p = (*p & 0xFFFFFF) == bg ? 0xFFFFFF : 0x000000;
     }
     monochrome_ = true;
 }

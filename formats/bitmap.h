@@ -85,15 +85,23 @@ public:
     // writes every one of them before anything reads it.
     struct Unset {};
     TBitmap(int width, int height, Unset);
+    // A bitmap over width * height pixels, row after row, that its owner
+    // keeps while the bitmap is used: a window's own buffer, painted in place.
+    // A copy of it holds pixels of its own.
+    static TBitmap Over(int width, int height, std::uint32_t* pixels);
+
+    TBitmap(const TBitmap& other);
+    TBitmap& operator=(const TBitmap& other);
+    TBitmap(TBitmap&& other) noexcept;
+    TBitmap& operator=(TBitmap&& other) noexcept;
+    ~TBitmap() = default;
 
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    std::uint32_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const std::uint32_t* ScanLine(int y) const {
-        return pixels_.data() + static_cast<size_t>(y) * width_;
-    }
+    std::uint32_t* ScanLine(int y) { return data_ + static_cast<size_t>(y) * width_; }
+    const std::uint32_t* ScanLine(int y) const { return data_ + static_cast<size_t>(y) * width_; }
     std::uint32_t Pixel(int x, int y) const { return ScanLine(y)[x]; }
     void SetPixel(int x, int y, std::uint32_t p) {
         if (!clipped_ || clip_.Contains(x, y)) {
@@ -134,9 +142,14 @@ public:
 private:
     friend class TCanvas;
 
+    size_t Count() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
+
     int width_ = 0;
     int height_ = 0;
+    // Empty for a bitmap over pixels it does not own.
     std::vector<std::uint32_t, NoClearAllocator<std::uint32_t>> pixels_;
+    // The pixels: pixels_'s, or the owner's.
+    std::uint32_t* data_ = nullptr;
     bool monochrome_ = false;
     TCopyMode copy_mode_ = cmSrcCopy;
     bool clipped_ = false;

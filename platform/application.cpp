@@ -323,6 +323,9 @@ void TApplication::DeliverInput(const InputEvent& e) {
                 Dispatch([&] { form->Close(); });
             }
             return;
+        case K::Exposed:
+            form->Invalidate();
+            return;
     }
 }
 

@@ -36,6 +36,9 @@ struct InputEvent {
         Activated,    // the window system made this window the active one
         Deactivated,  // this window lost activation (to another program or window)
         CloseRequest,
+        // The window lost the picture it showed (its buffer was made anew):
+        // the form paints all of it again.
+        Exposed,
     };
     Kind kind = Kind::MouseMove;
     TForm* form = nullptr;
@@ -105,6 +108,22 @@ public:
     // back later as an Activated event, which the application reconciles with
     // its own model.
     virtual void RequestActivate() = 0;
+    // The window's own buffer for the form to paint its picture in, when the
+    // window shows the form's pixels as they are: the picture is then neither
+    // kept twice nor copied to be shown. Null when the form keeps a picture of
+    // its own (the window is not up yet, draws its own frame, or is on a
+    // scaled screen). fresh is set when the buffer does not hold the picture
+    // last presented in it, so all of it is to be painted. What is painted
+    // there is handed over with PresentChanged, as a picture of the form's own.
+    virtual TBitmap* PaintTarget(int width, int height, bool& fresh) {
+        (void)width;
+        (void)height;
+        (void)fresh;
+        return nullptr;
+    }
+    // The picture last painted in that buffer, while the buffer still holds it;
+    // else null.
+    virtual const TBitmap* PaintedTarget() const { return nullptr; }
     // Hands over the form's finished picture; the window shows it when it next
     // paints, reading it where it is: the picture must stay, unchanged, until
     // the next one is handed over or the peer is gone.

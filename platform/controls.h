@@ -400,7 +400,8 @@ public:
     bool NeedsRepaint() const { return dirty_; }
     // Paints the form and its controls into its picture and presents it.
     void Repaint();
-    const TBitmap& Surface() const { return surface_; }
+    // The form's picture as last painted.
+    const TBitmap& Surface() const;
 
     // Input as the application delivers it.
     void HandleMouseDown(MouseButton button, int x, int y);

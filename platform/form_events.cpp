@@ -22,10 +22,23 @@ void TForm::InvalidateRect(const TRect& r) {
 void TForm::Repaint() {
     const TRect client{0, 0, client_width_, client_height_};
     TRect region = formats::IntersectRects(dirty_rect_, client);
-    if (surface_.Width() != client_width_ || surface_.Height() != client_height_) {
-        surface_ = TBitmap(client_width_, client_height_);
-        region = client;
+    // Painted in the window's own buffer where it offers it, else in a
+    // picture of the form's own.
+    bool fresh = false;
+    TBitmap* target = peer_ ? peer_->PaintTarget(client_width_, client_height_, fresh) : nullptr;
+    if (target != nullptr) {
+        surface_ = TBitmap();
+        if (fresh) {
+            region = client;
+        }
+    } else {
+        if (surface_.Width() != client_width_ || surface_.Height() != client_height_) {
+            surface_ = TBitmap(client_width_, client_height_);
+            region = client;
+        }
+        target = &surface_;
     }
+    TBitmap& surface = *target;
     if (dirty_all_) {
         region = client;
     }
@@ -34,7 +47,7 @@ void TForm::Repaint() {
     dirty_rect_ = TRect();
     // Only what changed is painted again; everything outside it is as the
     // last repaint left it.
-    surface_.SetClip(region);
+    surface.SetClip(region);
     // Painting starts at the topmost graphic control that hides everything
     // under it, such as a picture filling the window.
     size_t first = 0;
@@ -48,21 +61,30 @@ void TForm::Repaint() {
         }
     }
     if (!covered) {
-        surface_.FillRect(region, PixelFromColor(Color));
+        surface.FillRect(region, PixelFromColor(Color));
     }
     for (bool windowed : {false, true}) {
         for (size_t i = windowed ? 0 : first; i < controls_.size(); ++i) {
             TControl* c = controls_[i];
             if (c->IsWindowed() == windowed && c->Visible() &&
                 !formats::IntersectRects(c->BoundsRect(), region).IsEmpty()) {
-                c->Paint(surface_);
+                c->Paint(surface);
             }
         }
     }
-    surface_.ClearClip();
+    surface.ClearClip();
     if (peer_) {
-        peer_->PresentChanged(surface_, region);
+        peer_->PresentChanged(surface, region);
     }
+}
+
+const TBitmap& TForm::Surface() const {
+    if (peer_) {
+        if (const TBitmap* painted = peer_->PaintedTarget()) {
+            return *painted;
+        }
+    }
+    return surface_;
 }
 
 void TForm::HandleMouseDown(MouseButton button, int x, int y) {

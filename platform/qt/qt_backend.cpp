@@ -5,6 +5,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -138,10 +139,45 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
+    // The window's buffer as the form's picture, when game pixels are window
+    // pixels and the buffer is a plain 32-bit image of the form's size: the
+    // form paints there and nothing is copied to show it.
+    TBitmap* PaintTarget(int width, int height, bool& fresh) {
+        QImage* store = StoreImage(width, height);
+        if (store == nullptr) {
+            in_store_ = false;
+            return nullptr;
+        }
+        auto* pixels = reinterpret_cast<std::uint32_t*>(store->bits());
+        fresh = !in_store_ || view_.Empty() || view_.ScanLine(0) != pixels;
+        if (fresh) {
+            view_ = TBitmap::Over(width, height, pixels);
+        }
+        in_store_ = true;
+        image_ = QImage();
+        return &view_;
+    }
+    const TBitmap* PaintedTarget() const { return InStore() ? &view_ : nullptr; }
+    // The buffer is not to be trusted with the form's picture any more (the
+    // window is about to be made anew): the form paints it all again.
+    void LeaveStore() {
+        if (in_store_) {
+            in_store_ = false;
+            view_ = TBitmap();
+            Send({InputEvent::Kind::Exposed, form_});
+        }
+    }
+
     void SetImage(const TBitmap& picture, const TRect& changed) {
+        QRect part(changed.Left, changed.Top, changed.Width(), changed.Height());
+        if (in_store_ && &picture == &view_) {
+            // Already in the window's buffer: only shown.
+            update(part & QRect(0, 0, view_.Width(), view_.Height()));
+            return;
+        }
+        in_store_ = false;
         // The form's own pixels, read where they are rather than copied: the
         // form keeps its picture as it is until it presents the next one.
-        QRect part(changed.Left, changed.Top, changed.Width(), changed.Height());
         const auto* pixels = reinterpret_cast<const uchar*>(picture.ScanLine(0));
         if (image_.constBits() != pixels || image_.width() != picture.Width() ||
             image_.height() != picture.Height()) {
@@ -180,6 +216,24 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override {
+        if (in_store_) {
+            if (!InStore()) {
+                // The buffer the form painted in is gone (made anew for a new
+                // size or screen).
+                LeaveStore();
+                QPainter(this).fillRect(e->rect(), Qt::black);
+                return;
+            }
+            if (redirected(nullptr) == backingStore()->paintDevice()) {
+                // Painted into the buffer already.
+                return;
+            }
+            // Drawn elsewhere (a grab of the window): from the buffer.
+            const QImage shown(reinterpret_cast<const uchar*>(view_.ScanLine(0)), view_.Width(),
+                               view_.Height(), view_.Width() * 4, QImage::Format_RGB32);
+            QPainter(this).drawImage(e->rect().topLeft(), shown, e->rect());
+            return;
+        }
         QPainter p(this);
         const double scale = devicePixelRatioF();
         const int whole = WholeScale(scale);
@@ -298,6 +352,40 @@ private:
         const double scale = devicePixelRatioF();
         return WholeScale(scale) / scale;
     }
+    // The window's buffer when the form may paint its picture in it as it is:
+    // one image kept from frame to frame (X and the offscreen platform; others
+    // may hand out a new buffer each frame), of the form's size, 32 bits a
+    // pixel with the top byte unused. X keeps an opaque window's pixels in
+    // the premultiplied format and shows them without that byte.
+    QImage* StoreImage(int width, int height) const {
+        static const bool kept_buffer = QGuiApplication::platformName() == "xcb" ||
+                                        QGuiApplication::platformName() == "offscreen";
+        QBackingStore* store = backingStore();
+        if (!kept_buffer || drawn_caption_ || devicePixelRatioF() != 1.0 || store == nullptr ||
+            store->size() != QSize(width, height) || windowHandle() == nullptr ||
+            windowHandle()->format().hasAlpha()) {
+            return nullptr;
+        }
+        QPaintDevice* device = store->paintDevice();
+        if (device == nullptr || device->devType() != QInternal::Image) {
+            return nullptr;
+        }
+        auto* image = static_cast<QImage*>(device);
+        const bool plain = (image->format() == QImage::Format_RGB32 ||
+                            image->format() == QImage::Format_ARGB32_Premultiplied) &&
+                           image->size() == QSize(width, height) &&
+                           image->bytesPerLine() == width * 4 && image->devicePixelRatio() == 1.0;
+        return plain ? image : nullptr;
+    }
+    // Whether the buffer still holds what the form painted in it.
+    bool InStore() const {
+        if (!in_store_ || view_.Empty()) {
+            return false;
+        }
+        const QImage* store = StoreImage(view_.Width(), view_.Height());
+        return store != nullptr &&
+               reinterpret_cast<const std::uint32_t*>(store->constBits()) == view_.ScanLine(0);
+    }
     // The client picture inside a caption bar and a raised frame.
     QImage WithFrame() const {
         QImage whole(image_.size() + NonClientSize(), QImage::Format_RGB32);
@@ -310,6 +398,9 @@ private:
 
     TForm* form_;
     QImage image_;
+    // The form paints in the window's buffer, seen through view_.
+    bool in_store_ = false;
+    TBitmap view_;
     bool drawn_caption_ = false;
     bool active_ = false;
     QString caption_;
@@ -503,6 +594,8 @@ public:
         window_->setAttribute(Qt::WA_ShowWithoutActivating, s.role == WindowStyle::Role::Menu);
         const bool was_visible = window_->isVisible();
         if (flags != window_->windowFlags()) {
+            // Qt makes the window, and its buffer, anew.
+            window_->LeaveStore();
             window_->setWindowFlags(flags);
         }
         window_->SetFrame(s.border == WindowStyle::Border::Single, QString::fromUtf8(s.title_utf8));
@@ -532,6 +625,10 @@ public:
         }
         window_->activateWindow();
     }
+    TBitmap* PaintTarget(int width, int height, bool& fresh) override {
+        return window_->PaintTarget(width, height, fresh);
+    }
+    const TBitmap* PaintedTarget() const override { return window_->PaintedTarget(); }
     void Present(const TBitmap& picture) override {
         window_->SetImage(picture, {0, 0, picture.Width(), picture.Height()});
     }

@@ -15,6 +15,36 @@ using test::Legend;
 using test::Letters;
 using test::Picture;
 
+// A bitmap over a window's buffer paints that buffer; copies of it own their
+// pixels, so nothing painted in a copy reaches the buffer, and a moved one
+// still paints it.
+TEST(BitmapOver, PaintsTheOwnersPixelsAndItsCopiesOwnTheirs) {
+    std::vector<std::uint32_t> owner(6 * 4, 0x123456);
+    TBitmap view = TBitmap::Over(6, 4, owner.data());
+    view.SetClip({1, 1, 3, 2});
+    view.FillRect({0, 0, 6, 4}, 0xABCDEF);
+    EXPECT_EQ(owner[1 * 6 + 1], 0xABCDEFu);
+    EXPECT_EQ(owner[1 * 6 + 2], 0xABCDEFu);
+    EXPECT_EQ(owner[0], 0x123456u) << "outside the clip";
+
+    TBitmap copy = view;
+    copy.ClearClip();
+    copy.Fill(0);
+    EXPECT_EQ(owner[0], 0x123456u) << "a copy painted the buffer";
+    EXPECT_EQ(view.Pixel(1, 1), 0xABCDEFu);
+
+    TBitmap moved = std::move(view);
+    EXPECT_TRUE(view.Empty());
+    moved.ClearClip();
+    moved.SetPixel(5, 3, 0x00FF00);
+    EXPECT_EQ(owner[3 * 6 + 5], 0x00FF00u);
+    TBitmap assigned;
+    assigned = moved;
+    assigned.SetPixel(0, 0, 1);
+    EXPECT_EQ(owner[0], 0x123456u);
+    EXPECT_TRUE(TBitmap::Over(0, 4, owner.data()).Empty());
+}
+
 TEST(RasterOperation, CombinesEveryBitAsGdiDoes) {
     struct Case {
         TCopyMode mode;
