@@ -227,23 +227,23 @@ long PeakKb(const char* mode, const std::string& dir) {
                : -1;
 }
 
-// Where a full play's 61-63 MB go, from /proc/PID/smaps at the peak and the
+// Where a full play's 54-55 MB go, from /proc/PID/smaps at the peak and the
 // heap's own peak (Debian's Qt 6.4, FluidSynth 2.3, TimGM6mb):
-//   file pages  35 MB: the libraries a bare Qt window maps (its whole peak is
-//               some 22.6 MB; 23 MB of libraries once the game shapes text),
-//               the 40 libraries only FluidSynth brings (5 MB), the Japanese
-//               fonts (5.8 MB: setting a font up reads glyphs all over the
-//               file, and the kernel maps the 64 KB around each page read),
-//               our binary, libjpeg, CP932 (1 MB);
-//   heap        25 MB live at its peak: the synthesiser 10.6 MB (its 256
-//               voices, mixer and effects some 4 MB; of the soundfont only the
+//   file pages  33.7 MB: the libraries a bare Qt window maps (its whole peak
+//               is some 22.6 MB), the 40 libraries only FluidSynth brings
+//               (5 MB), the two Japanese fonts (5.3 MB: setting a font up reads
+//               glyphs all over the file, and the kernel maps the 64 KB around
+//               each page read), our binary, libjpeg, CP932 (1 MB);
+//   heap        18.5 MB live at its peak: the synthesiser 6.9 MB (its 128
+//               voices, mixer and effects 2.4 MB; of the soundfont only the
 //               presets of the programs the tracks use, for the demo's five
-//               tracks 2.4 MB of samples and 601 of the 2 063 zones), pictures
-//               and the files they are read from 9.4 MB (the composite shown
-//               and the next one made ahead, a character file's bytes, the
-//               decodes kept, the forms' surfaces), Qt's backing store 2 MB,
-//               glyphs and the rest 3 MB;
-//   and some 3 MB more that the allocator holds.
+//               tracks 4.5 MB with their zones); pictures 8.6 MB: the
+//               composite shown and the next one made ahead (3.8 MB), the
+//               character file's bytes kept to check that one against (1.5 MB),
+//               three background decodes (1.4 MB), and Qt's window buffer, which
+//               the form paints in (1.8 MB); glyphs 1 MB and the rest 2 MB;
+//   and some 3 MB more: the allocator's own, and library data written at
+//               load.
 void BM_PeakMemoryFullPlay(benchmark::State& state) {
     long peak_kb = -1;
     for (auto _ : state) {
