@@ -145,15 +145,14 @@ public:
     TBitmap* PaintTarget(int width, int height, bool& fresh) {
         QImage* store = StoreImage(width, height);
         if (store == nullptr) {
-            in_store_ = false;
+            view_ = TBitmap();
             return nullptr;
         }
         auto* pixels = reinterpret_cast<std::uint32_t*>(store->bits());
-        fresh = !in_store_ || view_.Empty() || view_.ScanLine(0) != pixels;
+        fresh = view_.Empty() || view_.ScanLine(0) != pixels;
         if (fresh) {
             view_ = TBitmap::Over(width, height, pixels);
         }
-        in_store_ = true;
         image_ = QImage();
         return &view_;
     }
@@ -161,8 +160,7 @@ public:
     // The buffer is not to be trusted with the form's picture any more (the
     // window is about to be made anew): the form paints it all again.
     void LeaveStore() {
-        if (in_store_) {
-            in_store_ = false;
+        if (!view_.Empty()) {
             view_ = TBitmap();
             Send({InputEvent::Kind::Exposed, form_});
         }
@@ -170,12 +168,12 @@ public:
 
     void SetImage(const TBitmap& picture, const TRect& changed) {
         QRect part(changed.Left, changed.Top, changed.Width(), changed.Height());
-        if (in_store_ && &picture == &view_) {
+        if (!view_.Empty() && &picture == &view_) {
             // Already in the window's buffer: only shown.
             update(part & QRect(0, 0, view_.Width(), view_.Height()));
             return;
         }
-        in_store_ = false;
+        view_ = TBitmap();
         // The form's own pixels, read where they are rather than copied: the
         // form keeps its picture as it is until it presents the next one.
         const auto* pixels = reinterpret_cast<const uchar*>(picture.ScanLine(0));
@@ -216,7 +214,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        if (in_store_) {
+        if (!view_.Empty()) {
             if (!InStore()) {
                 // The buffer the form painted in is gone (made anew for a new
                 // size or screen).
@@ -379,7 +377,7 @@ private:
     }
     // Whether the buffer still holds what the form painted in it.
     bool InStore() const {
-        if (!in_store_ || view_.Empty()) {
+        if (view_.Empty()) {
             return false;
         }
         const QImage* store = StoreImage(view_.Width(), view_.Height());
@@ -398,8 +396,8 @@ private:
 
     TForm* form_;
     QImage image_;
-    // The form paints in the window's buffer, seen through view_.
-    bool in_store_ = false;
+    // The window's buffer while the form paints in it; empty while the form
+    // keeps a picture of its own.
     TBitmap view_;
     bool drawn_caption_ = false;
     bool active_ = false;
