@@ -458,14 +458,15 @@ std::optional<SoundfontSubset> MakeSoundfontSubset(const SoundfontIndex& index,
         }
     };
     const auto terminate_zones =
-        [&](const std::vector<std::uint8_t>& bags, const std::vector<std::uint8_t>& gens,
-            const std::vector<std::uint8_t>& mods, std::vector<std::uint8_t>& out_bags,
+        [&](const std::vector<std::uint8_t>& bags, std::vector<std::uint8_t>& out_bags,
             std::vector<std::uint8_t>& out_gens, std::vector<std::uint8_t>& out_mods) {
             std::uint8_t* bag = copy_record(out_bags, bags, kBag, Count(bags, kBag) - 1);
             PutLe16(bag, static_cast<std::uint32_t>(Count(out_gens, kGen)));
             PutLe16(bag + 2, static_cast<std::uint32_t>(Count(out_mods, kMod)));
-            copy_record(out_gens, gens, kGen, Count(gens, kGen) - 1);
-            copy_record(out_mods, mods, kMod, Count(mods, kMod) - 1);
+            // The terminal generator and modulator are zeros, as the format has
+            // them: the file's own may name an instrument or sample by its old number.
+            out_gens.resize(out_gens.size() + kGen, 0);
+            out_mods.resize(out_mods.size() + kMod, 0);
         };
 
     for (std::size_t p : kept_presets) {
@@ -477,7 +478,7 @@ std::optional<SoundfontSubset> MakeSoundfontSubset(const SoundfontIndex& index,
     }
     PutLe16(copy_record(phdr, index.phdr, kPhdr, presets) + 24,
             static_cast<std::uint32_t>(Count(pbag, kBag)));
-    terminate_zones(index.pbag, index.pgen, index.pmod, pbag, pgen, pmod);
+    terminate_zones(index.pbag, pbag, pgen, pmod);
 
     for (std::size_t i : used_instruments) {
         PutLe16(copy_record(inst, index.inst, kInst, i) + 20,
@@ -487,7 +488,7 @@ std::optional<SoundfontSubset> MakeSoundfontSubset(const SoundfontIndex& index,
     }
     PutLe16(copy_record(inst, index.inst, kInst, instruments) + 20,
             static_cast<std::uint32_t>(Count(ibag, kBag)));
-    terminate_zones(index.ibag, index.igen, index.imod, ibag, igen, imod);
+    terminate_zones(index.ibag, ibag, igen, imod);
 
     for (const auto& [s, r] : reach) {
         std::uint8_t* h = copy_record(shdr, index.shdr, kShdr, s);

@@ -74,7 +74,9 @@ struct Sample {
 struct Tables {
     Bytes headers, bags, mods, gens;
 };
-Tables Write(const std::vector<Header>& headers, bool presets) {
+// terminal: what the generator table's terminal record holds, zeros in a file
+// written to the letter.
+Tables Write(const std::vector<Header>& headers, bool presets, Gen terminal = {0, 0}) {
     Tables t;
     int bag = 0, gen = 0, mod = 0;
     const auto header = [&](const Header& h) {
@@ -112,7 +114,8 @@ Tables Write(const std::vector<Header>& headers, bool presets) {
     header({presets ? "EOP" : "EOI", 0, 0, {}});
     U16(t.bags, static_cast<std::uint32_t>(gen));
     U16(t.bags, static_cast<std::uint32_t>(mod));
-    t.gens.resize(t.gens.size() + 4);
+    U16(t.gens, static_cast<std::uint32_t>(terminal.oper));
+    U16(t.gens, static_cast<std::uint32_t>(terminal.amount));
     t.mods.resize(t.mods.size() + 10);
     return t;
 }
@@ -124,6 +127,7 @@ struct Fixture {
     std::vector<Sample> samples;
     bool sm24 = false;
     int version = 2;
+    Gen preset_terminal{0, 0}, instrument_terminal{0, 0};
 
     Bytes File() const {
         Bytes points;
@@ -143,7 +147,8 @@ struct Fixture {
         }
         Name(shdr, "EOS");
         shdr.resize(shdr.size() + 26);
-        const Tables p = Write(presets, true), i = Write(instruments, false);
+        const Tables p = Write(presets, true, preset_terminal),
+                     i = Write(instruments, false, instrument_terminal);
         Bytes ifil;
         U16(ifil, static_cast<std::uint32_t>(version));
         U16(ifil, 1);
@@ -218,6 +223,26 @@ std::bitset<128> Programs(std::initializer_list<int> programs) {
         set.set(static_cast<std::size_t>(p));
     }
     return set;
+}
+
+// The index of the subset of program 5 of f's file, as the file it describes
+// reads back; nothing when that file has no index (or no subset was made).
+std::optional<formats::SoundfontIndex> SubsetOfProgram5ReadBack(const Fixture& f) {
+    const Bytes original = f.File();
+    const std::optional<formats::SoundfontIndex> index =
+        formats::ReadSoundfontIndex(From(original), original.size());
+    const std::optional<formats::SoundfontSubset> subset =
+        index ? formats::MakeSoundfontSubset(*index, Programs({5})) : std::nullopt;
+    if (!subset) {
+        ADD_FAILURE() << (index ? "no subset" : "the fixture's index does not read");
+        return std::nullopt;
+    }
+    Bytes file(static_cast<std::size_t>(subset->Size()));
+    if (!subset->Read(0, file.data(), file.size(), From(original))) {
+        ADD_FAILURE() << "the subset does not read";
+        return std::nullopt;
+    }
+    return formats::ReadSoundfontIndex(From(file), file.size());
 }
 
 TEST(Soundfont, ASubsetKeepsThePresetsOfItsProgramsInEveryBankRenumbered) {
@@ -311,22 +336,26 @@ TEST(Soundfont, ASubsetKeepsThePresetsOfItsProgramsInEveryBankRenumbered) {
 TEST(Soundfont, AZoneNamingTwoSamplesKeepsBoth) {
     Fixture f = Sf();
     f.instruments[1].zones[0].gens.push_back({kSampleId, 3});
-    const Bytes original = f.File();
-    const std::optional<formats::SoundfontIndex> index =
-        formats::ReadSoundfontIndex(From(original), original.size());
-    ASSERT_TRUE(index);
-    const std::optional<formats::SoundfontSubset> subset =
-        formats::MakeSoundfontSubset(*index, Programs({5}));
-    ASSERT_TRUE(subset);
-    Bytes file(static_cast<std::size_t>(subset->Size()));
-    ASSERT_TRUE(subset->Read(0, file.data(), file.size(), From(original)));
-    const std::optional<formats::SoundfontIndex> back =
-        formats::ReadSoundfontIndex(From(file), file.size());
+    const std::optional<formats::SoundfontIndex> back = SubsetOfProgram5ReadBack(f);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->shdr.size(), 5u * 46);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(back->shdr.data() + 2 * 46)), "x");
     EXPECT_EQ(Le(back->igen, 2, 2), 0u);
     EXPECT_EQ(Le(back->igen, 6, 2), 2u);
+}
+
+// A terminal generator record belongs to no zone. One that names an
+// instrument or sample of the file must not carry that number, wrong after
+// renumbering, into the subset.
+TEST(Soundfont, ASubsetsTerminalGeneratorsNameNothing) {
+    Fixture f = Sf();
+    f.preset_terminal = {kInstrument, 3};
+    f.instrument_terminal = {kSampleId, 4};
+    const std::optional<formats::SoundfontIndex> back = SubsetOfProgram5ReadBack(f);
+    ASSERT_TRUE(back) << "instrument 3 and sample 4 are past the subset's two and three";
+    for (const Bytes* gens : {&back->pgen, &back->igen}) {
+        EXPECT_EQ(Le(*gens, gens->size() - 4, 4), 0u);
+    }
 }
 
 TEST(Soundfont, NoSubsetIsMadeOfAnUnusualFile) {
