@@ -148,6 +148,10 @@ public:
             view_ = TBitmap();
             return nullptr;
         }
+        // X may still be reading the last frame out of shared memory: Qt waits
+        // for it when a paint begins, as it does before painting there itself.
+        backingStore()->beginPaint(QRegion(0, 0, width, height));
+        backingStore()->endPaint();
         auto* pixels = reinterpret_cast<std::uint32_t*>(store->bits());
         fresh = view_.Empty() || view_.ScanLine(0) != pixels;
         if (fresh) {
