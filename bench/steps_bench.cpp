@@ -153,6 +153,12 @@ BENCHMARK(BM_TextStep_Ampersands_Shown)->Unit(benchmark::kMicrosecond);
 
 // A step that shows a new background (and, with_character, lays a character
 // over it) against one bare decode of that background, timed alternately.
+// A cold step runs for some seventy steps, not the default twenty: the ratio
+// of two ~15 ms figures moves by a few hundredths from run to run on a shared
+// machine. (A step made ahead waits for the worker between steps, outside
+// the timing, and keeps the default.)
+constexpr double kColdStepSeconds = 2.0;
+
 void PictureStep(benchmark::State& state, bool with_character, bool shown, bool ahead = false) {
     bench::Folder folder(with_character ? TwoScenes(2, 2, 1, 1) : TwoScenes(2, 0, 1, 0));
     const std::vector<std::uint8_t> backgrounds[] = {
@@ -197,24 +203,27 @@ void PictureStep(benchmark::State& state, bool with_character, bool shown, bool 
 void BM_BackgroundStep_Handler(benchmark::State& state) {
     PictureStep(state, false, false);
 }
-BENCHMARK(BM_BackgroundStep_Handler)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundStep_Handler)->Unit(benchmark::kMillisecond)->MinTime(kColdStepSeconds);
 
 void BM_BackgroundStep_Shown(benchmark::State& state) {
     PictureStep(state, false, true);
 }
-BENCHMARK(BM_BackgroundStep_Shown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundStep_Shown)->Unit(benchmark::kMillisecond)->MinTime(kColdStepSeconds);
 
 void BM_BackgroundCharacterStep_Handler(benchmark::State& state) {
     PictureStep(state, true, false);
 }
-BENCHMARK(BM_BackgroundCharacterStep_Handler)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundCharacterStep_Handler)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kColdStepSeconds);
 
 void BM_BackgroundCharacterStep_Shown(benchmark::State& state) {
     PictureStep(state, true, true);
 }
-BENCHMARK(BM_BackgroundCharacterStep_Shown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundCharacterStep_Shown)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kColdStepSeconds);
 
-// LoadScn of a file that fills the whole table, every scene with three lines.
 void BM_BackgroundStep_Ahead(benchmark::State& state) {
     PictureStep(state, false, true, true);
 }
@@ -225,6 +234,7 @@ void BM_BackgroundCharacterStep_Ahead(benchmark::State& state) {
 }
 BENCHMARK(BM_BackgroundCharacterStep_Ahead)->Unit(benchmark::kMillisecond);
 
+// LoadScn of a file that fills the whole table, every scene with three lines.
 void BM_LoadScn801Scenes(benchmark::State& state) {
     std::vector<bench::Scene> scenes;
     for (int i = 0; i <= 800; ++i) {
