@@ -65,8 +65,9 @@ foreach(program ${programs})
   foreach(i RANGE ${last})
     string(JSON bm GET "${json}" benchmarks ${i})
     string(JSON bm_name GET "${bm}" name)
-    # Fixed iteration counts and real time show in the name; the table omits them.
-    string(REGEX REPLACE "/(iterations:[0-9]+|real_time)" "" bm_name "${bm_name}")
+    # Fixed iteration counts, minimum times and real time show in the name; the
+    # table omits them.
+    string(REGEX REPLACE "/(iterations:[0-9]+|min_time:[0-9.]+|real_time)" "" bm_name "${bm_name}")
     # ERROR_VARIABLE reads NOTFOUND when the lookup succeeded.
     string(JSON error ERROR_VARIABLE lookup GET "${bm}" error_message)
     if(lookup STREQUAL "NOTFOUND")
