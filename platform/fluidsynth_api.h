@@ -39,6 +39,7 @@ namespace platform {
     X(fluid_preset_get_num) \
     X(fluid_synth_process) \
     X(fluid_synth_write_s16) \
+    X(fluid_synth_get_active_voice_count) \
     X(fluid_synth_cc) \
     X(fluid_synth_count_midi_channels) \
     X(fluid_synth_all_notes_off) \
@@ -103,6 +104,7 @@ int LoadSoundfont(fluid_synth_t* synth, const char* path, int reset_presets);
 #define fluid_preset_get_num VELMORA_FLUID_CALL(fluid_preset_get_num)
 #define fluid_synth_process VELMORA_FLUID_CALL(fluid_synth_process)
 #define fluid_synth_write_s16 VELMORA_FLUID_CALL(fluid_synth_write_s16)
+#define fluid_synth_get_active_voice_count VELMORA_FLUID_CALL(fluid_synth_get_active_voice_count)
 #define fluid_synth_cc VELMORA_FLUID_CALL(fluid_synth_cc)
 #define fluid_synth_count_midi_channels VELMORA_FLUID_CALL(fluid_synth_count_midi_channels)
 #define fluid_synth_all_notes_off VELMORA_FLUID_CALL(fluid_synth_all_notes_off)

@@ -48,8 +48,6 @@ namespace {
 
 // ---- The engine: settings, synthesiser, soundfont and sound output
 
-constexpr int kPolyphony = 128;
-
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceLibraries() {
@@ -451,10 +449,11 @@ int Engine::LoadSynth() {
         // below full scale, too quiet to hear under a room's noise; the game's
         // tracks are balanced to peak near -6 dBFS at this gain.
         fluid_settings_setnum(settings_, "synth.gain", RenderingDevice::kMusicGain);
-        // 128 voices: twice what the densest demo track sounds at once (61),
-        // and more than the synthesisers the game's tracks were written for
-        // had; the default 256 keeps 0.9 MB of voices that never sound.
-        fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+        // 128 voices: twice what the densest demo track sounds at once (the
+        // music tests hold every track to them), and more than the
+        // synthesisers the game's tracks were written for had; the default
+        // 256 keeps 0.9 MB of voices that never sound.
+        fluid_settings_setint(settings_, "synth.polyphony", RenderingDevice::kVoices);
         if (!live_ && !options_.effects) {
             // Effects keep ringing across tracks; offline output must
             // depend on the track alone.
@@ -521,6 +520,7 @@ public:
     void Close() override;
     std::string ErrorText(int code) override;
     std::vector<std::int16_t> Render(int milliseconds) override;
+    int MostVoices() const override { return most_voices_; }
 
     // With the state lock held, on the thread that renders.
     void CheckStopped() {
@@ -597,6 +597,7 @@ private:
     bool notify_pending_ = false;
     // Offline rendering: frames owed from earlier calls' fractions of a millisecond.
     std::int64_t render_fraction_ = 0;
+    int most_voices_ = 0;
 };
 
 template <class RenderFn>
@@ -774,6 +775,7 @@ int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, f
 
 int FluidSynthDevice::Open(const std::string& path) {
     Close();
+    most_voices_ = 0;
     std::vector<std::uint8_t> bytes;
     if (formats::FileRead r = formats::TryReadFileBytes(path, bytes); !r) {
         return MciCodeForRead(r);
@@ -928,8 +930,11 @@ std::vector<std::int16_t> FluidSynthDevice::Render(int milliseconds) {
     for (std::int64_t done = 0; done < frames; done += kBlock) {
         const int len = static_cast<int>(std::min(kBlock, frames - done));
         std::int16_t* at = samples.data() + done * 2;
-        engine_->RenderAndDeliver(
-            [&] { fluid_synth_write_s16(engine_->Synth(), len, at, 0, 2, at, 1, 2); });
+        engine_->RenderAndDeliver([&] {
+            fluid_synth_write_s16(engine_->Synth(), len, at, 0, 2, at, 1, 2);
+            most_voices_ =
+                std::max(most_voices_, fluid_synth_get_active_voice_count(engine_->Synth()));
+        });
     }
     return samples;
 }

@@ -132,9 +132,15 @@ public:
     static constexpr int kSampleRate = 44100;
     // The synthesiser's output gain, the same for rendering and for playing.
     static constexpr double kMusicGain = 1.6;
+    // The voices the synthesiser sounds at most, live or rendering: a note
+    // past them takes the voice of the quietest one sounding.
+    static constexpr int kVoices = 128;
     // Renders the next milliseconds of the open track (silence when nothing
     // plays) as interleaved 16-bit stereo samples.
     virtual std::vector<std::int16_t> Render(int milliseconds) = 0;
+    // The most voices sounding at once at the ends of the blocks of about
+    // 23 ms rendered since the track was opened.
+    virtual int MostVoices() const = 0;
 };
 // How the synthesiser takes its soundfont. The program loads the presets of
 // the program numbers its tracks use and no others, and loads more when a

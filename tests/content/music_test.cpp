@@ -684,8 +684,9 @@ TEST_P(GameTrack, StaysQuietEnoughToReadUnder) {
 }
 
 // The game's own synthesiser, at the game's gain, renders the whole loop: it
-// must be heard over a room's noise without ever reaching full scale.
-TEST_P(GameTrack, IsLoudEnoughToHearAndNeverClips) {
+// must be heard over a room's noise without ever reaching full scale, and
+// never sound so many notes at once that one takes another's voice.
+TEST_P(GameTrack, IsLoudEnoughToHearNeverClipsAndHasVoicesToSpare) {
     std::unique_ptr<platform::RenderingDevice> synth =
         platform::CreateFluidSynthRenderer("/usr/share/sounds/sf2/TimGM6mb.sf2");
     ASSERT_EQ(synth->Open((kGameFolder / GetParam()).string()), 0);
@@ -701,17 +702,22 @@ TEST_P(GameTrack, IsLoudEnoughToHearAndNeverClips) {
             ++count;
         }
     }
+    const int voices = synth->MostVoices();
     synth->Close();
     const double peak_db = 20 * std::log10(peak / 32768.0);
     const double rms_db =
         10 * std::log10(energy / static_cast<double>(count) / (32768.0 * 32768.0));
     RecordProperty("peak_dbfs", std::to_string(peak_db));
     RecordProperty("rms_dbfs", std::to_string(rms_db));
-    std::printf("%s: peak %.1f dBFS, rms %.1f dBFS\n", GetParam(), peak_db, rms_db);
+    RecordProperty("most_voices", voices);
+    std::printf("%s: peak %.1f dBFS, rms %.1f dBFS, at most %d voices\n", GetParam(), peak_db,
+                rms_db, voices);
     EXPECT_LT(peak, 32767) << "the output clips";
     EXPECT_GE(peak_db, -9.0);
     EXPECT_LE(peak_db, -3.0);
     EXPECT_GE(rms_db, -28.0) << "too quiet on average to hear under reading";
+    EXPECT_GT(voices, 0);
+    EXPECT_LT(voices, platform::RenderingDevice::kVoices) << "notes steal each other's voices";
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GameTrack, testing::ValuesIn(kTracks),
