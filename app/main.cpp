@@ -24,6 +24,7 @@ int main(int, char** argv) {
     // The music device first: its soundfont loads while the toolkit starts.
     std::unique_ptr<platform::MciDevice> music =
         platform::CreateFluidSynthDevice(platform::DefaultSoundfontPath());
+    platform::PrestartWorkerThread();
     std::unique_ptr<platform::Backend> backend = platform::CreateQtBackend(false);
     std::unique_ptr<platform::Dialogs> dialogs = platform::CreateQtDialogs();
     platform::SystemClock clock;

@@ -6,8 +6,9 @@
 #include "formats/files.h"
 #include "game/ScenePicture.h"
 #include "platform/framework.h"
+#include "platform/memory.h"
 
-DecodeAhead::DecodeAhead() : worker_([this] { Work(); }) {}
+DecodeAhead::DecodeAhead() : worker_(platform::StartWorkerThread([this] { Work(); })) {}
 
 DecodeAhead::~DecodeAhead() {
     {

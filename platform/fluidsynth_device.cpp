@@ -278,8 +278,17 @@ public:
         : soundfont_(std::move(soundfont)), live_(live), options_(options) {
         // The synthesiser and the preset table take milliseconds to make, the
         // whole soundfont tens of them: start at once, so that they load
-        // while the program starts, and let Prepare wait.
-        loading_ = std::async(std::launch::async, [this] { return LoadSynth(); });
+        // while the program starts, and let Prepare wait. The loader takes
+        // its heap before this returns, so that the threads started after it
+        // find it taken (see PrestartWorkerThread).
+        auto has_heap = std::make_shared<std::promise<void>>();
+        std::future<void> taken = has_heap->get_future();
+        loading_ = std::async(std::launch::async, [this, has_heap] {
+            TakeHeapNow();
+            has_heap->set_value();
+            return LoadSynth();
+        });
+        taken.wait();
     }
     ~Engine() {
         if (loading_.valid()) {

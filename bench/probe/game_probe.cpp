@@ -55,6 +55,14 @@ public:
     }
 };
 
+// The music device, then the decode-ahead worker's thread, as app/main.cpp
+// starts them before the toolkit.
+template <class Device>
+std::unique_ptr<Device> MusicFirst(std::unique_ptr<Device> device) {
+    platform::PrestartWorkerThread();
+    return device;
+}
+
 // The program as app/main.cpp puts it together, on the offscreen platform,
 // reading the game folder it was started in. The music device comes first, so
 // its soundfont loads while the toolkit starts.
@@ -84,7 +92,8 @@ struct Program {
 int Title() {
     Program::AssetsHere();
     FailingDialogs dialogs;
-    Program p(platform::CreateFluidSynthRenderer(platform::DefaultSoundfontPath()), dialogs);
+    Program p(MusicFirst(platform::CreateFluidSynthRenderer(platform::DefaultSoundfontPath())),
+              dialogs);
     TApplication& app = p.app;
     GameWindows& windows = *p.windows;
     app.SetIdleHook([&] {
@@ -139,7 +148,8 @@ void Click(TControl& c) {
 int Idle(const std::string& mode) {
     Program::AssetsHere();
     CountingDialogs dialogs;
-    Program p(platform::CreateFluidSynthDevice(platform::DefaultSoundfontPath()), dialogs);
+    Program p(MusicFirst(platform::CreateFluidSynthDevice(platform::DefaultSoundfontPath())),
+              dialogs);
     TApplication& app = p.app;
     GameWindows& windows = *p.windows;
     TVelmora& m = windows.Main();
@@ -199,6 +209,7 @@ int Play(const std::string& dir, int steps) {
     std::ostream log(&sink);
     std::unique_ptr<platform::RenderingDevice> music =
         platform::CreateFluidSynthRenderer(platform::DefaultSoundfontPath());
+    platform::PrestartWorkerThread();
     driver::Driver d(dir, log);
     // Painted as the program paints, so that the windows' pictures count.
     d.App().SetPaintWhenIdle(true);
