@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bitset>
 #include <cerrno>
@@ -313,9 +314,16 @@ public:
     // Makes sure the loaded subsets have the presets of these program numbers
     // in every bank, and of program 0, which a channel starts with and falls
     // back to: the synthesiser then finds for each program change the preset
-    // it would find in the whole file. With both locks held, after Prepare.
-    // Returns 0 or an error code.
+    // it would find in the whole file. When no track is open, the subsets
+    // loaded are first let go unless they hold exactly these programs, so that
+    // the synthesiser holds one track's instruments, not every track's played
+    // so far. With both locks held, after Prepare. Returns 0 or an error code.
     int LoadPrograms(std::bitset<128> programs);
+    // Renders one block of silence and drops it: voices just silenced end in
+    // it and let go of their samples, which a soundfont then unloaded no longer
+    // keeps (the synthesiser would free it only after its next render, on a
+    // thread of its own). With the state lock held, no track playing.
+    void EndSilencedVoices();
     // Unloads the subsets the whole file has replaced, once no track is open
     // (until then a playing track keeps the presets it has). With the state
     // lock held.
@@ -653,16 +661,25 @@ int Engine::LoadPrograms(std::bitset<128> programs) {
         return 0;
     }
     programs.set(0);
+    const bool idle = !AnyTrackOpen();
+    if (idle && programs != programs_) {
+        // The last track's instruments go before this one's load; its voices
+        // ended when it closed, so their memory is free before the new
+        // subset takes its own.
+        for (int id : subset_ids_) {
+            fluid_synth_sfunload(synth_, id, 1);
+        }
+        subset_ids_.clear();
+        programs_.reset();
+    }
     const std::bitset<128> missing = programs & ~programs_;
     if (missing.none()) {
         return 0;
     }
     // A subset of the programs missing, over those loaded: each program's
     // presets, in every bank, are in exactly one of the subsets, so the
-    // synthesiser finds what it would find in the whole file. Nothing is
-    // unloaded, so nothing is held twice while a subset loads (an unloaded
-    // soundfont is freed only once the synthesiser has rendered again).
-    const bool idle = !AnyTrackOpen();
+    // synthesiser finds what it would find in the whole file. While a track
+    // plays, nothing is unloaded: it keeps the presets it has.
     int id = FLUID_FAILED;
     if (std::optional<formats::SoundfontSubset> subset =
             formats::MakeSoundfontSubset(*index_, missing)) {
@@ -702,6 +719,12 @@ std::vector<std::vector<int>> Engine::Presets() const {
         std::sort(presets.begin(), presets.end());
     }
     return soundfonts;
+}
+
+void Engine::EndSilencedVoices() {
+    constexpr int kFrames = 64;
+    std::array<std::int16_t, 2 * kFrames> dropped;
+    fluid_synth_write_s16(synth_, kFrames, dropped.data(), 0, 2, dropped.data(), 1, 2);
 }
 
 void Engine::UnloadReplaced() {
@@ -902,6 +925,7 @@ void FluidSynthDevice::Close() {
             // release, and undoes a silencing made before it.
             fluid_synth_system_reset(engine_->Synth());
             fluid_synth_all_sounds_off(engine_->Synth(), -1);
+            engine_->EndSilencedVoices();
             midi_ = formats::MidiFile{};
             open_ = false;
             engine_->UnloadReplaced();

@@ -544,9 +544,14 @@ std::ptrdiff_t FirstDifference(const std::vector<std::int16_t>& a,
     return x == a.end() && y == b.end() ? -1 : x - a.begin();
 }
 
+std::ptrdiff_t ThreadsOfThisProcess() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator{});
+}
+
 // Each track opened in the middle of the last on one device, as the game
-// switches them, so that later tracks need presets the earlier ones did not
-// load; the last file has every program.
+// switches them, so that each needs presets the one before did not load; the
+// last file has every program.
 TEST(FluidSynthDevice, TheTracksInstrumentsAloneSoundAsTheWholeSoundfontSampleForSample) {
     for (bool effects : {false, true}) {
         test::TempDir dir;
@@ -560,23 +565,27 @@ TEST(FluidSynthDevice, TheTracksInstrumentsAloneSoundAsTheWholeSoundfontSampleFo
         ASSERT_GT(all.size(), 128u);
         // Until a track is opened the synthesiser holds no instrument at all.
         EXPECT_TRUE(platform::FluidSynthRendererPresets(soundfont, subset_options).empty());
-        std::bitset<128> programs;
         for (const std::string& file : TracksWithTheirInstruments()) {
             SCOPED_TRACE(file + (effects ? " with reverb and chorus" : ""));
             ASSERT_EQ(whole.device->Open(file), 0);
+            // The last track's instruments are freed at once, leaving the
+            // synthesiser no thread to retry on while it waits to render.
+            const std::ptrdiff_t threads = ThreadsOfThisProcess();
             ASSERT_EQ(subset.device->Open(file), 0);
+            EXPECT_EQ(ThreadsOfThisProcess(), threads);
             whole.device->Play(false);
             subset.device->Play(false);
             const std::vector<std::int16_t> expected = whole.Render(6000);
             const std::vector<std::int16_t> got = subset.Render(6000);
             EXPECT_GT(Peak(expected), kAudible);
             EXPECT_EQ(FirstDifference(expected, got), -1);
-            // What played were the subsets, grown by this track's presets.
+            // What played were this track's presets alone: the last track's
+            // went before they loaded.
             const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(file);
             formats::MidiFile midi;
             ASSERT_EQ(formats::ReadMidiFile(bytes.data(), bytes.size(), midi),
                       formats::MidiError::None);
-            programs |= midi.programs;
+            const std::bitset<128>& programs = midi.programs;
             std::vector<int> wanted;
             for (const formats::SoundfontPreset& p : all) {
                 if (p.program == 0 || programs[p.program]) {
@@ -654,11 +663,6 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
-
-std::ptrdiff_t ThreadsOfThisProcess() {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                         std::filesystem::directory_iterator{});
-}
 
 // The output is let go on a thread of its own, its deletion waiting for the sound
 // server: polls until what is asked holds, for ten seconds at most.
