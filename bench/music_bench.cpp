@@ -40,6 +40,30 @@ void BM_OpenAndClose(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_OpenAndClose, large, "test-all-gs-sounds.mid")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OpenAndClose, small, "test-c-major-scale.mid")->Unit(benchmark::kMicrosecond);
 
+// The game's switch from one demo track to another, which play different
+// instruments: the new track's are loaded as the last one's are let go.
+void BM_SwitchDemoTracks(benchmark::State& state) {
+    const std::string dir = VELMORA_GAME_DIR;
+    const std::string tracks[2] = {dir + "/RVMUS01.mid", dir + "/RVMUS02.mid"};
+    std::unique_ptr<platform::RenderingDevice> device =
+        platform::CreateFluidSynthRenderer(kSoundfont);
+    int next = 0;
+    for (auto _ : state) {
+        if (device->Open(tracks[next]) != 0) {
+            state.SkipWithError(("cannot open " + tracks[next]).c_str());
+            return;
+        }
+        // A moment of the track, as the game plays it before the next switch.
+        state.PauseTiming();
+        device->Play(false);
+        device->Render(20);
+        state.ResumeTiming();
+        device->Close();
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_SwitchDemoTracks)->Unit(benchmark::kMicrosecond);
+
 // One second of a chord-heavy file; "realtime" is seconds of sound per second.
 void BM_RenderOneSecond(benchmark::State& state) {
     const std::string path = TestFile("test-multichannel-chords-3.mid");
