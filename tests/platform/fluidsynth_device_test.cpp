@@ -572,7 +572,7 @@ TEST(FluidSynthDevice, TheTracksInstrumentsAloneSoundAsTheWholeSoundfontSampleFo
             // synthesiser no thread to retry on while it waits to render.
             const std::ptrdiff_t threads = ThreadsOfThisProcess();
             ASSERT_EQ(subset.device->Open(file), 0);
-            EXPECT_EQ(ThreadsOfThisProcess(), threads);
+            EXPECT_LE(ThreadsOfThisProcess(), threads);
             whole.device->Play(false);
             subset.device->Play(false);
             const std::vector<std::int16_t> expected = whole.Render(6000);

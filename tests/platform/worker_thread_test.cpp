@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -17,6 +18,15 @@ namespace {
 long Threads() {
     return static_cast<long>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
                                            std::filesystem::directory_iterator()));
+}
+
+// The count once it has come to expected: a thread just joined may still be
+// listed for a moment. Gives up after ten seconds.
+long ThreadsSettledAt(long expected) {
+    for (int i = 0; i < 1000 && Threads() != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Threads();
 }
 
 TEST(WorkerThread, TheFirstWorkRunsOnThePrestartedThreadAndLaterWorkOnNewOnes) {
@@ -36,11 +46,12 @@ TEST(WorkerThread, TheFirstWorkRunsOnThePrestartedThreadAndLaterWorkOnNewOnes) {
     EXPECT_EQ(seen, before + 1) << "the work made a thread of its own";
     EXPECT_EQ(ran_on, first_id);
     EXPECT_NE(ran_on, std::this_thread::get_id());
+    ASSERT_EQ(ThreadsSettledAt(before), before);
 
     std::thread second = platform::StartWorkerThread([&] { seen = Threads(); });
     second.join();
     EXPECT_EQ(seen, before + 1) << "the second work ran without a thread of its own";
-    EXPECT_EQ(Threads(), before);
+    EXPECT_EQ(ThreadsSettledAt(before), before);
 }
 
 TEST(WorkerThreadDeathTest, AProgramEndsWithItsPrestartedThreadNeverUsed) {
