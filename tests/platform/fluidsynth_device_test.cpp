@@ -17,14 +17,12 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "formats/files.h"
@@ -34,6 +32,7 @@
 #include "platform/framework.h"
 #include "platform/mediaplayer.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/Threads.h"
 
 namespace {
 
@@ -544,11 +543,6 @@ std::ptrdiff_t FirstDifference(const std::vector<std::int16_t>& a,
     return x == a.end() && y == b.end() ? -1 : x - a.begin();
 }
 
-std::ptrdiff_t ThreadsOfThisProcess() {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                         std::filesystem::directory_iterator{});
-}
-
 // Each track opened in the middle of the last on one device, as the game
 // switches them, so that each needs presets the one before did not load; the
 // last file has every program.
@@ -570,9 +564,9 @@ TEST(FluidSynthDevice, TheTracksInstrumentsAloneSoundAsTheWholeSoundfontSampleFo
             ASSERT_EQ(whole.device->Open(file), 0);
             // The last track's instruments are freed at once, leaving the
             // synthesiser no thread to retry on while it waits to render.
-            const std::ptrdiff_t threads = ThreadsOfThisProcess();
+            const long threads = test::ThreadsOfThisProcess();
             ASSERT_EQ(subset.device->Open(file), 0);
-            EXPECT_LE(ThreadsOfThisProcess(), threads);
+            EXPECT_LE(test::ThreadsOfThisProcess(), threads);
             whole.device->Play(false);
             subset.device->Play(false);
             const std::vector<std::int16_t> expected = whole.Render(6000);
@@ -664,18 +658,6 @@ private:
     std::optional<std::string> old_;
 };
 
-// The output is let go on a thread of its own, its deletion waiting for the sound
-// server: polls until what is asked holds, for ten seconds at most.
-bool Eventually(const std::function<bool()>& holds) {
-    for (int i = 0; i < 1000; ++i) {
-        if (holds()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return holds();
-}
-
 // With the music off no track is open, and the live device must then hold no
 // sound output: its thread would wake for every period to render silence. The
 // next open makes one again, and the track plays through it to its end. ALSA's
@@ -697,13 +679,13 @@ TEST(FluidSynthDevice, TheLiveOutputIsLetGoWhileNoTrackIsOpenAndMadeAgainForTheN
         arrived.notify_all();
     });
     // An earlier test's output may still be on its way out.
-    EXPECT_TRUE(Eventually([] { return platform::RunningSoundOutputs() == 0; }));
-    std::ptrdiff_t threads_closed = -1;
+    EXPECT_TRUE(test::Eventually([] { return platform::RunningSoundOutputs() == 0; }));
+    long threads_closed = -1;
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(device->Open(track), 0) << round;
         EXPECT_EQ(platform::RunningSoundOutputs(), 1) << round;  // made at once, not lazily
         if (threads_closed >= 0) {
-            EXPECT_GT(ThreadsOfThisProcess(), threads_closed) << round;
+            EXPECT_GT(test::ThreadsOfThisProcess(), threads_closed) << round;
         }
         ASSERT_EQ(device->Play(true), 0);
         {
@@ -717,14 +699,14 @@ TEST(FluidSynthDevice, TheLiveOutputIsLetGoWhileNoTrackIsOpenAndMadeAgainForTheN
         if (round == 1) {
             // A track opened in place of this one keeps one output, not two.
             ASSERT_EQ(device->Open(track), 0);
-            EXPECT_TRUE(Eventually([] { return platform::RunningSoundOutputs() == 1; }));
+            EXPECT_TRUE(test::Eventually([] { return platform::RunningSoundOutputs() == 1; }));
         }
         device->Close();
-        EXPECT_TRUE(Eventually([] { return platform::RunningSoundOutputs() == 0; })) << round;
+        EXPECT_TRUE(test::Eventually([] { return platform::RunningSoundOutputs() == 0; })) << round;
         if (threads_closed < 0) {
-            threads_closed = ThreadsOfThisProcess();
+            threads_closed = test::ThreadsOfThisProcess();
         }
-        EXPECT_EQ(ThreadsOfThisProcess(), threads_closed) << round << ": an audio thread is left";
+        EXPECT_EQ(test::ThreadsOfThisProcess(), threads_closed) << round << ": an audio thread is left";
     }
     // A failed open holds nothing either.
     EXPECT_EQ(device->Open(dir.Path() + "/none.mid"), platform::mci::kFileNotFound);
