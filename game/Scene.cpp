@@ -8,6 +8,7 @@
 #include "game/ScenePicture.h"
 #include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
+#include "scenario/StepPicture.h"
 
 void TVelmora::SetBack(std::int32_t number) {
     MainView->SetFileName(BackgroundFileName(number));
@@ -57,22 +58,17 @@ void TVelmora::WorkAheadWhenIdle() {
         if (index < 0 || index >= kSceneTableSize) {
             return;
         }
-        const TScene& s = Scenes[static_cast<size_t>(index)];
-        std::int32_t back = CurBack, chara = CurChara;
-        const bool new_back = s.Back != 0 && s.Back != back;
-        if (new_back) {
-            back = s.Back;
-            chara = 0;
-        }
-        const bool new_chara = s.Chara != 0 && s.Chara != chara && with_character;
-        if (!new_back && !new_chara) {
+        const PictureStep step =
+            StepPicture({CurBack, CurChara}, Scenes[static_cast<size_t>(index)]);
+        const bool new_chara = step.new_chara && with_character;
+        if (!step.new_back && !new_chara) {
             // The background shown, or the decode the view keeps of it.
             return;
         }
         DecodeAhead::Job job;
-        job.background = formats::ResolveAssetPath(BackgroundFileName(back));
+        job.background = formats::ResolveAssetPath(BackgroundFileName(step.after.back));
         if (new_chara) {
-            job.character = formats::ResolveAssetPath(CharacterFileName(s.Chara));
+            job.character = formats::ResolveAssetPath(CharacterFileName(step.after.chara));
         }
         if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) {
             jobs.push_back(job);

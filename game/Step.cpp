@@ -8,6 +8,7 @@
 #include "game/GameMain.h"
 #include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
+#include "scenario/StepPicture.h"
 #include "windows/SelWin.h"
 
 namespace {
@@ -68,18 +69,21 @@ void TVelmora::SceneStep() {
         BadScenarioNumber("場面番号", SceneIndex);
     }
     const TScene& s = Scenes[static_cast<size_t>(SceneIndex)];
-    if (s.Back != 0 && s.Back != CurBack) {
-        SetBack(s.Back);
-        CurBack = s.Back;
+    const PictureStep picture = StepPicture({CurBack, CurChara}, s);
+    // The numbers change only once what they name is drawn, so a failed
+    // step is tried again whole.
+    if (picture.new_back) {
+        SetBack(picture.after.back);
+        CurBack = picture.after.back;
         CurChara = 0;
     }
-    if (s.Chara != 0 && s.Chara != CurChara) {
+    if (picture.new_chara) {
         // A fresh copy of the background, without the character shown before.
         SetBack(CurBack);
-        StandChara(s.Chara);
-        CurChara = s.Chara;
+        StandChara(picture.after.chara);
+        CurChara = picture.after.chara;
     }
-    if (s.Chara == 0 && CurChara != 0) {
+    if (picture.drop_chara) {
         SetBack(CurBack);
         CurChara = 0;
     }

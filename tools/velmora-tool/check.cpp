@@ -146,10 +146,11 @@ void CheckEndings(Report& r, const tool::story::Chapter& ch, const std::vector<b
 }
 
 // The chapter card empties the picture but keeps the numbers of the last
-// background and character; a first scene that matches them loads nothing.
+// background and character; a first scene whose step draws nothing against
+// them leaves the view empty.
 void CheckFirstScene(Report& r, const tool::story::Chapter& ch,
                      const tool::story::Chapter* previous,
-                     const std::set<tool::story::Picture>& previous_ends) {
+                     const std::set<ShownPicture>& previous_ends) {
     const TScene& s = ch.Scene(0);
     if (s.Back == 0) {
         r.Scene(ch.file, 0,
@@ -157,7 +158,10 @@ void CheckFirstScene(Report& r, const tool::story::Chapter& ch,
                 "empty or an earlier picture");
         return;
     }
-    if (previous != nullptr && previous_ends.count({s.Back, s.Chara}) != 0) {
+    const bool draws_nothing =
+        std::any_of(previous_ends.begin(), previous_ends.end(),
+                    [&](const ShownPicture& end) { return !StepPicture(end, s).Draws(); });
+    if (previous != nullptr && draws_nothing) {
         r.Scene(ch.file, 0,
                 "the first scene opens on background " + std::to_string(s.Back) + " with " +
                     CharaText(s.Chara) + ", as " + previous->file +
@@ -243,9 +247,10 @@ int RunCheck(const tool::Args& args) {
 
     // A chapter is entered from the previous one's end, or from the title menu
     // (New Game, Load Game), where nothing is shown.
-    std::set<std::int32_t> entry_backs{0};
+    const std::set<ShownPicture> from_title{ShownPicture{}};
+    std::set<ShownPicture> entry = from_title;
     const tool::story::Chapter* previous = nullptr;
-    std::set<tool::story::Picture> previous_ends;
+    std::set<ShownPicture> previous_ends;
     for (tool::story::Chapter& ch : game.chapters) {
         if (!ch.loaded) {
             r.File(ch.file, "cannot be read (I/O error " + std::to_string(ch.error_code) + ": " +
@@ -257,7 +262,7 @@ int RunCheck(const tool::Args& args) {
         if (!ch.loaded || ch.last < 0) {
             previous = nullptr;
             previous_ends.clear();
-            entry_backs = {0};
+            entry = from_title;
             continue;
         }
         CheckFirstScene(r, ch, previous, previous_ends);
@@ -273,11 +278,9 @@ int RunCheck(const tool::Args& args) {
         CheckOptions(r, ch, reachable, backend->Text());
 
         previous = &ch;
-        previous_ends = tool::story::EndPictures(ch, entry_backs);
-        entry_backs = {0};
-        for (const tool::story::Picture& p : previous_ends) {
-            entry_backs.insert(p.first);
-        }
+        previous_ends = tool::story::EndPictures(ch, entry);
+        entry = previous_ends;
+        entry.insert(from_title.begin(), from_title.end());
     }
 
     if (const std::string why = MissingReason(kTitlePictureName); !why.empty()) {

@@ -120,29 +120,24 @@ std::vector<bool> EndScenes(const Chapter& chapter) {
     return ends;
 }
 
-std::set<Picture> EndPictures(const Chapter& chapter, const std::set<std::int32_t>& entry_backs) {
-    std::set<Picture> ends;
+std::set<ShownPicture> EndPictures(const Chapter& chapter, const std::set<ShownPicture>& entry) {
+    std::set<ShownPicture> ends;
     if (chapter.SceneCount() == 0) {
         return ends;
     }
-    // The backgrounds that can be shown when each scene is stepped; a scene
-    // always leaves its own character (0 takes one away), so only the
-    // background is carried along the way.
-    std::vector<std::set<std::int32_t>> shown(static_cast<std::size_t>(chapter.SceneCount()));
-    shown[0] = entry_backs;
+    // The pictures that can be shown when each scene is stepped.
+    std::vector<std::set<ShownPicture>> shown(static_cast<std::size_t>(chapter.SceneCount()));
+    shown[0] = entry;
     std::deque<int> todo{0};
     while (!todo.empty()) {
         const int i = todo.front();
         todo.pop_front();
-        const TScene& s = chapter.Scene(i);
-        std::set<std::int32_t> after;
-        for (std::int32_t b : shown[static_cast<std::size_t>(i)]) {
-            after.insert(s.Back != 0 ? s.Back : b);
+        std::set<ShownPicture> after;
+        for (const ShownPicture& before : shown[static_cast<std::size_t>(i)]) {
+            after.insert(StepPicture(before, chapter.Scene(i)).after);
         }
         if (chapter.IsEnd(i)) {
-            for (std::int32_t b : after) {
-                ends.insert({b, s.Chara});
-            }
+            ends.insert(after.begin(), after.end());
         }
         for (int j : chapter.Successors(i)) {
             auto& into = shown[static_cast<std::size_t>(j)];

@@ -9,10 +9,10 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "scenario/SceneTable.h"
+#include "scenario/StepPicture.h"
 
 namespace tool::story {
 
@@ -63,11 +63,9 @@ std::vector<int> DistanceTo(const Chapter& chapter, const std::vector<bool>& goa
 // The chapter's end scenes, for DistanceTo.
 std::vector<bool> EndScenes(const Chapter& chapter);
 
-// What the engine holds after a step: the background shown and the character.
-using Picture = std::pair<std::int32_t, std::int32_t>;
-
-// The pictures a play of the chapter can end on, when it starts with any of
-// entry_backs as the background shown: a background of 0 keeps the one before.
-std::set<Picture> EndPictures(const Chapter& chapter, const std::set<std::int32_t>& entry_backs);
+// The pictures a play of the chapter can leave on screen at its end, when it
+// starts with any of entry shown (the title's {0, 0}, or what the previous
+// chapter's card kept).
+std::set<ShownPicture> EndPictures(const Chapter& chapter, const std::set<ShownPicture>& entry);
 
 }  // namespace tool::story
