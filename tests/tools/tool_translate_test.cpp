@@ -301,6 +301,52 @@ TEST_F(AuthorTools, ImportRefusesWhatTheGameCannotShowAndNamesEachCharacter) {
     EXPECT_NE(stat(out.c_str(), &st), 0) << "nothing may be written";
 }
 
+TEST_F(AuthorTools, ImportRefusesToWriteOverTheGamesOwnFiles) {
+    TranslationFolder f;
+    const std::string game = f.dir.Path();
+    const std::string po = WithMsgstr(f.Export(), "RVScn02.txt:0:1", "\"Two\"");
+    std::map<std::string, std::string> before;
+    for (int c = 1; c <= 4; ++c) {
+        before[ScenarioFileName(c)] = ReadText(game + "/" + ScenarioFileName(c));
+    }
+    ASSERT_EQ(symlink(game.c_str(), (game + "-link").c_str()), 0);
+    ASSERT_EQ(mkdir((game + "/linked").c_str(), 0777), 0);
+    ASSERT_EQ(link((game + "/RVScn02.txt").c_str(), (game + "/linked/RVScn02.txt").c_str()), 0);
+    ASSERT_EQ(mkdir((game + "/pointing").c_str(), 0777), 0);
+    ASSERT_EQ(symlink("../RVScn03.txt", (game + "/pointing/RVScn03.txt").c_str()), 0);
+
+    struct Case {
+        std::string out;
+        std::string refusal;  // after "velmora-tool import: "
+        bool apart = false;   // a folder of its own, where nothing may appear
+    };
+    const std::string own = ": its scenario files would be overwritten; name a folder of its own";
+    const std::string same = " (the same file): it would be overwritten; name a folder of its own";
+    const std::vector<Case> cases = {
+        {game, game + " is the game folder " + game + own},
+        {game + "/", game + "/ is the game folder " + game + own},
+        {game + "-link", game + "-link is the game folder " + game + own},
+        {game + "/linked",
+         game + "/linked/RVScn02.txt is the game folder's " + game + "/RVScn02.txt" + same, true},
+        {game + "/pointing",
+         game + "/pointing/RVScn03.txt is the game folder's " + game + "/RVScn03.txt" + same, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        const ToolResult r = f.Import(po, c.out);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "velmora-tool import: " + c.refusal + "\nnothing written\n");
+        for (const auto& [name, bytes] : before) {
+            EXPECT_EQ(ReadText(game + "/" + name), bytes) << name;
+        }
+        if (c.apart) {
+            struct stat st {};
+            EXPECT_NE(stat((c.out + "/RVScn01.txt").c_str(), &st), 0) << "nothing may be written";
+        }
+    }
+    unlink((game + "-link").c_str());
+}
+
 TEST_F(AuthorTools, ImportRefusesAPoItCannotRead) {
     struct Case {
         const char* what;

@@ -269,6 +269,33 @@ private:
     std::vector<std::string> notes_;
 };
 
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Why the output folder would overwrite the game's own files (it is the game
+// folder, through any name or link, or one of its files is one of the game's),
+// or empty. Writing there would lose the text the translation was made from.
+std::string OverwritesGame(const std::string& game_dir, const std::string& out_dir,
+                           const std::vector<tool::translation::ScenarioFile>& files) {
+    if (SameFile(out_dir, game_dir)) {
+        return out_dir + " is the game folder " + game_dir +
+               ": its scenario files would be overwritten; name a folder of its own";
+    }
+    for (const tool::translation::ScenarioFile& f : files) {
+        const std::string out = out_dir + "/" + f.name;
+        const std::string game = formats::ResolveAssetPath(f.name);
+        if (SameFile(out, game)) {
+            return out + " is the game folder's " + game +
+                   " (the same file): it would be overwritten; name a folder of its own";
+        }
+    }
+    return {};
+}
+
 int RunImport(const tool::Args& args) {
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: velmora-tool import GAMEDIR IN.po OUTDIR\n");
@@ -295,6 +322,10 @@ int RunImport(const tool::Args& args) {
     std::vector<tool::translation::ScenarioFile> files;
     if (!tool::translation::LoadScenarioFiles(files, error)) {
         std::fprintf(stderr, "velmora-tool import: %s\n", error.c_str());
+        return 1;
+    }
+    if (const std::string why = OverwritesGame(args[0], out_dir, files); !why.empty()) {
+        std::fprintf(stderr, "velmora-tool import: %s\nnothing written\n", why.c_str());
         return 1;
     }
 
