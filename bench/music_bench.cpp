@@ -16,9 +16,7 @@ namespace {
 const std::string kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 std::string TestFile(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "../tests/data/midi" / name)
-        .lexically_normal()
-        .string();
+    return std::string(VELMORA_TESTDATA_DIR "/midi/") + name;
 }
 
 // The largest file of the suite (86 KB, nearly an hour of notes) and a small one.

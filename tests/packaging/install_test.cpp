@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -143,6 +144,35 @@ TEST_F(Install, TheLauncherStartsTheProgramInTheGameFolderFromAnyWayIn) {
             Output("cd '" + elsewhere.Path() + "' && " + how + " one two");
         ASSERT_TRUE(out.has_value()) << how;
         EXPECT_EQ(*out, expected) << how;
+    }
+}
+
+// The programs carry the hardening Debian builds with, read from their ELF as
+// hardening-check reads it: position-independent, full RELRO (read-only after
+// relocation, every symbol bound at start), the stack protector, and the
+// fortified calls _FORTIFY_SOURCE puts in place of the plain ones.
+TEST_F(Install, TheInstalledProgramsAreHardened) {
+#ifndef VELMORA_HARDENED
+    GTEST_SKIP() << "sanitizer and fuzz builds keep their own flags";
+#endif
+    for (const char* program : {"lib/games/velmora/velmora"}) {
+        const std::string file = At(program);
+        const std::optional<std::string> headers = Output("readelf -hlW '" + file + "'");
+        const std::optional<std::string> dynamic = Output("readelf -dW '" + file + "'");
+        const std::optional<std::string> symbols = Output("readelf --dyn-syms -W '" + file + "'");
+        ASSERT_TRUE(headers && dynamic && symbols) << file;
+        EXPECT_TRUE(std::regex_search(*headers, std::regex(R"(Type:\s+DYN)"))) << file << ": PIE";
+        EXPECT_TRUE(std::regex_search(*dynamic, std::regex(R"(\(FLAGS_1\).*\bPIE\b)")))
+            << file << ": PIE";
+        EXPECT_TRUE(std::regex_search(*headers, std::regex(R"(\bGNU_RELRO\b)")))
+            << file << ": RELRO";
+        EXPECT_TRUE(std::regex_search(
+            *dynamic, std::regex(R"(\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b)")))
+            << file << ": BIND_NOW";
+        EXPECT_TRUE(std::regex_search(*symbols, std::regex(R"(\b__stack_chk_fail\b)")))
+            << file << ": stack protector";
+        EXPECT_TRUE(std::regex_search(*symbols, std::regex(R"(\b__(?!stack_chk_fail)\w+_chk\b)")))
+            << file << ": _FORTIFY_SOURCE";
     }
 }
 
