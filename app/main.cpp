@@ -18,6 +18,7 @@
 
 int main(int, char** argv) {
     platform::SetUpMemory();
+    platform::SetUpSoundOutput();
     char cwd[4096];
     formats::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
 

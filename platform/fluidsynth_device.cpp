@@ -74,6 +74,14 @@ const std::vector<SoundOutput>& LiveSoundOutputs() {
     return outputs;
 }
 
+void SetUpSoundOutput() {
+    for (const SoundOutput& output : LiveSoundOutputs()) {
+        if (output.server_queue_ms > 0) {
+            setenv("PULSE_LATENCY_MSEC", std::to_string(output.server_queue_ms).c_str(), 0);
+        }
+    }
+}
+
 namespace {
 
 // False when the synthesiser refuses a value, which it would then ignore.
@@ -420,11 +428,6 @@ int Engine::Prepare() {
     if (live_ && output_ == nullptr) {
         auto* made = new Output{this};
         for (const SoundOutput& output : LiveSoundOutputs()) {
-            if (output.server_queue_ms > 0) {
-                // The client library's own setting for the queue of every
-                // stream of the process; a player's own value is kept.
-                setenv("PULSE_LATENCY_MSEC", std::to_string(output.server_queue_ms).c_str(), 0);
-            }
             if (ApplySoundOutput(settings_, output)) {
                 made->driver = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, made);
             }

@@ -174,6 +174,12 @@ struct SoundOutput {
     int server_queue_ms;
 };
 const std::vector<SoundOutput>& LiveSoundOutputs();
+// Asks the sound server, through its client library's setting in the
+// environment, to keep server_queue_ms queued for every stream of the
+// process; a player's own setting is kept. Called first in main, before any
+// thread is started: setenv is not safe while another thread may read the
+// environment, and the toolkit's and the synthesiser's threads do.
+void SetUpSoundOutput();
 // Whether the synthesiser takes every value above: it keeps its default (a
 // period of 64 frames, 1.5 ms) for a value outside the range it allows.
 bool SynthesiserTakesLiveSoundOutputs();

@@ -262,6 +262,7 @@ int Play(const std::string& dir, int steps) {
 
 int main(int argc, char** argv) {
     platform::SetUpMemory();
+    platform::SetUpSoundOutput();
     const std::string mode = argc == 3 ? argv[1] : "";
     if (mode == "play") {
         return Play(argv[2], 0);

@@ -706,13 +706,38 @@ TEST(FluidSynthDevice, TheLiveOutputIsLetGoWhileNoTrackIsOpenAndMadeAgainForTheN
         if (threads_closed < 0) {
             threads_closed = test::ThreadsOfThisProcess();
         }
-        EXPECT_EQ(test::ThreadsOfThisProcess(), threads_closed) << round << ": an audio thread is left";
+        EXPECT_EQ(test::ThreadsOfThisProcess(), threads_closed)
+            << round << ": an audio thread is left";
     }
     // A failed open holds nothing either.
     EXPECT_EQ(device->Open(dir.Path() + "/none.mid"), platform::mci::kFileNotFound);
     EXPECT_EQ(platform::RunningSoundOutputs(), 0);
     device.reset();
     EXPECT_EQ(completions.size(), 3u);
+}
+
+// The sound server's queue is asked for in the environment, which is safe to
+// change only before any thread runs: opening the device, when the toolkit's
+// and the synthesiser's threads run, leaves it as it is.
+TEST(FluidSynthDevice, TheSoundServersQueueIsSetUpBeforeAnyThreadNotByTheDevice) {
+    test::TempDir dir;
+    const ScopedEnv alsa("ALSA_CONFIG_PATH",
+                         dir.Write("alsa.conf", "pcm.!default { type null }\n"));
+    const ScopedEnv pulse("PULSE_SERVER", "unix:" + dir.Path() + "/no-server");
+    const ScopedEnv latency("PULSE_LATENCY_MSEC", "");
+    unsetenv("PULSE_LATENCY_MSEC");
+    std::unique_ptr<platform::MciDevice> device = platform::CreateFluidSynthDevice(kSoundfont);
+    ASSERT_EQ(device->Open(dir.Write("note.mid", Single(kNote + kEnd))), 0);
+    device->Close();
+    EXPECT_EQ(std::getenv("PULSE_LATENCY_MSEC"), nullptr);
+
+    platform::SetUpSoundOutput();
+    ASSERT_NE(std::getenv("PULSE_LATENCY_MSEC"), nullptr);
+    EXPECT_EQ(std::getenv("PULSE_LATENCY_MSEC"),
+              std::to_string(platform::LiveSoundOutputs().front().server_queue_ms));
+    setenv("PULSE_LATENCY_MSEC", "120", 1);
+    platform::SetUpSoundOutput();
+    EXPECT_STREQ(std::getenv("PULSE_LATENCY_MSEC"), "120") << "the player's own value is kept";
 }
 
 // Background music on a busy desktop: the stream must keep enough queued to

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/mediaplayer.h"
 #include "tools/driver/Driver.h"
 
 int main(int argc, char** argv) {
+    platform::SetUpSoundOutput();
     std::string music = "fake";
     int first = 1;
     if (argc > 2 && std::string(argv[1]) == "--music") {
