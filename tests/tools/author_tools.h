@@ -143,6 +143,8 @@ struct Fault {
     std::vector<std::string> remove = {};
     std::vector<std::pair<std::string, std::string>> replace = {};  // file name, contents
     std::vector<std::string> fifos = {};                            // files replaced by a FIFO
+    // Last, a change to the files as written.
+    std::function<void(const test::TempDir&)> then = nullptr;
 };
 
 inline void WriteFolder(const test::TempDir& dir, const Fault& f) {
@@ -161,6 +163,9 @@ inline void WriteFolder(const test::TempDir& dir, const Fault& f) {
         const std::string path = dir.Path() + "/" + name;
         ASSERT_EQ(std::remove(path.c_str()), 0) << name;
         ASSERT_EQ(mkfifo(path.c_str(), 0666), 0) << name;
+    }
+    if (f.then) {
+        f.then(dir);
     }
 }
 

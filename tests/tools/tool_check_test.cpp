@@ -2,6 +2,9 @@
 // with one fault each, and the message lines measured as the game draws them.
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/backend.h"
@@ -12,6 +15,18 @@
 namespace {
 
 using namespace test;
+
+void PatchFile(const std::string& path, const std::function<void(std::string&)>& patch) {
+    std::string bytes = ReadText(path);
+    ASSERT_FALSE(bytes.empty()) << path;
+    patch(bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A format 0 file of one track at 96 ticks a quarter note.
+std::string Midi(const std::string& track) {
+    return std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14) + track;
+}
 
 TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
     struct Case {
@@ -84,9 +99,54 @@ TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
           "RVScn04.txt:1: character RVSTD02.bmp is missing"}},
         {{"a picture named in other letter case",
           nullptr,
-          {"RVBg001.jpg"},
-          {{"rvbg001.JPG", std::string("\xFF\xD8\xFF\xD9", 4)}}},
+          {},
+          {},
+          {},
+          [](const test::TempDir& dir) {
+              ASSERT_EQ(std::rename((dir.Path() + "/RVBg001.jpg").c_str(),
+                                    (dir.Path() + "/rvbg001.JPG").c_str()),
+                        0);
+          }},
          {}},
+        // Files the game's readers refuse past their size and kind.
+        {{"a background declaring 65500 x 65500 pixels",
+          nullptr,
+          {},
+          {},
+          {},
+          [](const test::TempDir& dir) {
+              PatchFile(dir.Path() + "/RVBg004.jpg", [](std::string& jpeg) {
+                  const std::size_t sof = jpeg.find("\xFF\xC0");
+                  ASSERT_NE(sof, std::string::npos);
+                  jpeg.replace(sof + 5, 4, "\xFF\xDC\xFF\xDC");
+              });
+          }},
+         {"RVScn02.txt:30: background RVBg004.jpg is refused: "
+          "画像が大きすぎて読み込めません (65500 x 65500)"}},
+        {{"a character declaring 65535 x 65535 pixels",
+          nullptr,
+          {},
+          {},
+          {},
+          [](const test::TempDir& dir) {
+              PatchFile(dir.Path() + "/RVSTD02.bmp", [](std::string& bmp) {
+                  bmp.replace(18, 8, "\xFF\xFF\0\0\xFF\xFF\0\0", 8);
+              });
+          }},
+         {"RVScn02.txt:35: character RVSTD02.bmp is refused: ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です",
+          "RVScn04.txt:1: character RVSTD02.bmp is refused: ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"}},
+        {{"a track with a tempo of 0",
+          nullptr,
+          {},
+          {{"RVMUS02.mid", Midi("MTrk" + std::string("\0\0\0\x0B", 4) +
+                                std::string("\0\xFF\x51\x03\0\0\0\x60\xFF\x2F\0", 11))}}},
+         {"RVMUS02.mid: the music of chapter 2 is refused: "
+          "MIDI ﾌｧｲﾙのﾄﾗｯｸに不正なﾃﾞｰﾀがあります (RVMUS02.mid)"}},
+        {{"a track whose length says 4 GB",
+          nullptr,
+          {},
+          {{"RVMUS00.mid", Midi("MTrk\xFF\xFF\xFF\xFF" + std::string("\x60\xFF\x2F\0", 4))}}},
+         {"RVMUS00.mid: the title music is refused: MIDI ﾌｧｲﾙが途中で切れています (RVMUS00.mid)"}},
         {{"missing music", nullptr, {"RVMUS00.mid", "RVMUS03.mid"}},
          {"RVMUS00.mid: the title music is missing",
           "RVMUS03.mid: the music of chapter 3 is missing"}},

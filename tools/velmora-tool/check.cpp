@@ -1,25 +1,28 @@
 // velmora-tool check: the author's lint. Reads a game folder's four scenario
 // files as the game does and reports, one line each, whatever would break or
 // spoil the story in play: numbers no table holds, scenes no play reaches,
-// a chapter opening on a picture the card has emptied, missing pictures and
-// music, and message lines or option wordings wider than the labels that show
-// them.
-
-#include <sys/stat.h>
-#include <unistd.h>
+// a chapter opening on a picture the card has emptied, pictures and music the
+// game would not open (tried with the game's own readers), and message lines or option wordings
+// wider than the labels that show them.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "formats/files.h"
+#include "formats/text.h"
 #include "game/GameMain.h"
+#include "game/GameWindows.h"
 #include "game/MessageLine.h"
 #include "platform/backend.h"
 #include "scenario/ChoiceTable.h"
+#include "scenario/StepPicture.h"
+#include "tools/driver/Driver.h"
 #include "tools/velmora-tool/command.h"
 #include "tools/velmora-tool/story_graph.h"
 #include "windows/SelWin.h"
@@ -69,25 +72,82 @@ private:
     int group_ = 0;
 };
 
-// Why a picture or track named by the game cannot be had; empty when it can.
-std::string MissingReason(const std::string& name) {
-    const std::string path = formats::ResolveAssetPath(name);
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        return "is missing";
+// The game's own windows, headless, to open each picture and track with the
+// very calls a step, the title and the music make, so that check refuses
+// exactly what the game refuses, with the game's words. Each file is opened
+// once; its verdict serves every scene that names it.
+class GameReaders {
+public:
+    explicit GameReaders(const std::string& dir) : game_(dir, log_) {}
+    TVelmora& Main() { return game_.Windows().Main(); }
+    platform::TextRenderer& Text() { return game_.App().GetBackend().Text(); }
+
+    // Why the game cannot show or play the file, or empty when it can.
+    std::string Background(std::int32_t number) {
+        return Verdict(BackgroundFileName(number), [&] { Main().SetBack(number); });
     }
-    // The game reads regular files of a bounded size only.
-    if (!S_ISREG(st.st_mode)) {
-        return "is not a regular file";
+    std::string Character(std::int32_t number) {
+        return Verdict(CharacterFileName(number), [&] {
+            // Laid over an empty view, which the step takes as white.
+            Main().MainView->ClearPicture();
+            Main().StandChara(number);
+        });
     }
-    if (static_cast<std::uint64_t>(st.st_size) > formats::kMaxFileBytes) {
-        return "is larger than " + std::to_string(formats::kMaxFileBytes >> 20) + " MB";
+    std::string TitlePicture() {
+        return Verdict(kTitlePictureName,
+                       [&] { Main().JPEGImage1->SetFileName(kTitlePictureName); });
     }
-    if (access(path.c_str(), R_OK) != 0) {
-        return "cannot be read";
+    std::string Track(std::int32_t track) {
+        return Verdict(TrackFileName(track), [&] {
+            TMediaPlayer& player = *Main().BGM;
+            player.FileName = TrackFileName(track);
+            player.Notify = false;
+            player.Open();
+            player.Close();
+        });
     }
-    return "";
-}
+
+private:
+    template <typename Open>
+    std::string Verdict(const std::string& name, Open open) {
+        if (const auto known = verdicts_.find(name); known != verdicts_.end()) {
+            return known->second;
+        }
+        std::string& why = verdicts_[name];
+        // The game's file reader and its bounds tell the plain cases apart; the
+        // game's own message says what it refuses past them.
+        std::vector<std::uint8_t> bytes;
+        const formats::FileRead read =
+            formats::TryReadFileBytes(formats::ResolveAssetPath(name), bytes);
+        switch (read.status) {
+            case formats::FileRead::Ok:
+                break;
+            case formats::FileRead::OpenFailed:
+                why = read.errnum == ENOENT || read.errnum == ENOTDIR ? "is missing"
+                                                                      : "cannot be read";
+                return why;
+            case formats::FileRead::NotRegular:
+                why = "is not a regular file";
+                return why;
+            case formats::FileRead::TooLarge:
+                why = "is larger than " + std::to_string(formats::kMaxFileBytes >> 20) + " MB";
+                return why;
+            case formats::FileRead::ReadFailed:
+                why = "cannot be read";
+                return why;
+        }
+        try {
+            open();
+        } catch (const Exception& e) {
+            why = "is refused: " + formats::Utf8FromCp932(e.Message());
+        }
+        return why;
+    }
+
+    std::ostringstream log_;  // what the fake music device was asked to do
+    driver::Driver game_;
+    std::map<std::string, std::string> verdicts_;
+};
 
 // Next numbers and choice targets that lead outside the file.
 void CheckNumbers(Report& r, const tool::story::Chapter& ch, int i) {
@@ -169,24 +229,22 @@ void CheckFirstScene(Report& r, const tool::story::Chapter& ch,
     }
 }
 
-void CheckScenes(Report& r, const tool::story::Chapter& ch, platform::TextRenderer& text) {
+void CheckScenes(Report& r, const tool::story::Chapter& ch, const std::vector<bool>& reachable,
+                 GameReaders& game) {
     std::set<std::string> named;
-    auto picture = [&](int i, const char* what, const std::string& name) {
-        if (!named.insert(name).second) {
-            return;
-        }
-        const std::string why = MissingReason(name);
-        if (!why.empty()) {
+    auto picture = [&](int i, const char* what, const std::string& name, const std::string& why) {
+        if (named.insert(name).second && !why.empty()) {
             r.Scene(ch.file, i, std::string(what) + " " + name + " " + why);
         }
     };
     for (int i = 0; i <= ch.last; ++i) {
         const TScene& s = ch.Scene(i);
-        if (s.Back != 0) {
-            picture(i, "background", BackgroundFileName(s.Back));
+        // The pictures the game opens: those of the scenes a play reaches.
+        if (reachable[static_cast<std::size_t>(i)] && s.Back != 0) {
+            picture(i, "background", BackgroundFileName(s.Back), game.Background(s.Back));
         }
-        if (s.Chara != 0) {
-            picture(i, "character", CharacterFileName(s.Chara));
+        if (reachable[static_cast<std::size_t>(i)] && s.Chara != 0) {
+            picture(i, "character", CharacterFileName(s.Chara), game.Character(s.Chara));
         }
         const std::string* lines[] = {&s.Line1, &s.Line2, &s.Line3};
         // After the last chapter the game clears the lines and goes back to the
@@ -197,7 +255,7 @@ void CheckScenes(Report& r, const tool::story::Chapter& ch, platform::TextRender
                     "the game ends as soon as this scene is drawn: its lines are never seen");
         }
         for (int n = 0; n < 3; ++n) {
-            const int w = MessageLineWidth(text, *lines[n]);
+            const int w = MessageLineWidth(game.Text(), *lines[n]);
             if (w > kMessageLabelWidth) {
                 r.Scene(ch.file, i,
                         "line " + std::to_string(n + 1) + " is " + std::to_string(w) +
@@ -240,8 +298,7 @@ int RunCheck(const tool::Args& args) {
         std::fprintf(stderr, "velmora-tool check: %s\n", why.c_str());
         return 2;
     }
-    formats::SetAssetDirectory(args[0]);
-    std::unique_ptr<platform::Backend> backend = platform::CreateQtBackend(true);
+    GameReaders readers(args[0]);
     tool::story::Story game = tool::story::LoadStory();
     Report r;
 
@@ -274,8 +331,8 @@ int RunCheck(const tool::Args& args) {
             }
         }
         CheckEndings(r, ch, reachable);
-        CheckScenes(r, ch, backend->Text());
-        CheckOptions(r, ch, reachable, backend->Text());
+        CheckScenes(r, ch, reachable, readers);
+        CheckOptions(r, ch, reachable, readers.Text());
 
         previous = &ch;
         previous_ends = tool::story::EndPictures(ch, entry);
@@ -283,12 +340,12 @@ int RunCheck(const tool::Args& args) {
         entry.insert(from_title.begin(), from_title.end());
     }
 
-    if (const std::string why = MissingReason(kTitlePictureName); !why.empty()) {
+    if (const std::string why = readers.TitlePicture(); !why.empty()) {
         r.File(kTitlePictureName, "the title picture " + why);
     }
     for (int track = 0; track <= kChapterCount; ++track) {
         const std::string name = TrackFileName(track);
-        if (const std::string why = MissingReason(name); !why.empty()) {
+        if (const std::string why = readers.Track(track); !why.empty()) {
             r.File(name, (track == 0 ? std::string("the title music ")
                                      : "the music of chapter " + std::to_string(track) + " ") +
                              why);
