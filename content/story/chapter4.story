@@ -46,16 +46,16 @@ chapter 4
 
 * mio_thanks_night
 [square mio]
-「ゆうべは、話してくれてありがとう。
-思い出すの、つらかったでしょう」
+「ゆうべは、遅くまでありがとう。
+眠れた？　……私は、少しも」
 澪さんは、僕の目をまっすぐ見た。
 -> mio_no_blame
 
 * mio_no_blame
 [square mio]
-「遥が待ってたのは、本当よ。
-でも、それは君を責める理由じゃない。
-一緒に、あの子の箱を開けに行こう」
+「十年前、あの子が一人で登った丘よ。
+今朝は、みんなで行きましょう。
+あの子の箱を、開けに」
 -> lantern_comes
 
 * lantern_comes
@@ -132,7 +132,14 @@ chapter 4
 [path mio]
 澪さんは、黙って最後まで聞いていた。
 それから、葵の手をそっと握った。
-「私も同じことを言ったの。あの夜に」
+「私もよ。あの夜、遥とけんかしたの」
+-> mio_quarrel
+
+* mio_quarrel
+[path mio]
+「引っ越しがいやだって泣くあの子に、
+一人で残ればいい、って言ったの。
+それが、最後に交わした言葉」
 -> mio_sisters
 
 * mio_sisters
@@ -161,6 +168,29 @@ chapter 4
 展望台のいちばん端に、苔むした石の柱。
 遥が箱を埋めたのは、この根元のはずだ。
 けれど、根元のどこなのかはわからない。
+-> old_lantern
+
+# --- The other half of the station's pair of lanterns.
+
+* old_lantern
+[hill attendant]
+柱の陰の落ち葉から、何かがのぞいていた。
+赤くさびた、古い駅のランタンだ。
+木島さんが、震える手でそれを拾い上げた。
+-> lantern_pair
+
+* lantern_pair
+[hill attendant]
+「あの夜、あの子に持たせたランタンだ。
+二つで一組の、その片割れだよ」
+ひびの入ったガラスを、そっと指でなぞる。
+-> lantern_here
+
+* lantern_here
+[hill attendant]
+「そうか。ちゃんと、ここまで
+あの子の足元を照らしたんだな」
+木島さんは、長いこと柱の前から動かなかった。
 -> where_dig
 
 * where_dig
@@ -222,8 +252,8 @@ chapter 4
 * who_opens
 [hill]
 缶を、そっと展望台の床に置く。
-澪さんが、胸の前で手を握りしめている。
-誰も、すぐには手を伸ばさなかった。
+「開けるのは……遥くんのお姉さん？」
+葵が小さく言った。誰も、まだ動かない。
 -> choice 10: open_myself / give_mio / together
 
 # --- Who lifts the lid.
@@ -431,6 +461,22 @@ chapter 4
 「いちばんのともだちへ。
 じゅうねんたっても、ともだちでいてね。
 また、いっしょに、ほしをみよう」
+-> marble
+
+# --- The blue marble of the narrator's own box has its pair here.
+
+* marble
+[hill]
+封筒を傾けると、青いビー玉が転がり出た。
+家の「たからもの」の缶にある物と、
+そっくり同じ、青いガラス玉だった。
+-> marble_pair
+
+* marble_pair
+[hill]
+縁日で、遥が二つ当てたビー玉。
+一つを、僕にくれたのだ。おそろいだ、と。
+手のひらで、朝の光が青く揺れた。
 -> the_note
 
 * the_note
@@ -533,8 +579,8 @@ chapter 4
 
 * kijima_blows
 [dawn attendant_smile]
-木島さんが、ランタンのふたを開けた。
-「もう、灯りはいらないね」
+木島さんが、二つのランタンを並べた。
+「そろったね。もう、灯りはいらない」
 ふっと息を吹くと、火が静かに消えた。
 -> owner_gives
 
