@@ -33,7 +33,7 @@ clean:
 PREFIX ?= /usr/local
 SOAK_REQUESTS ?= 100000
 
-.PHONY: soak install package
+.PHONY: soak install uninstall package
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_table
@@ -42,8 +42,13 @@ soak: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target velmora-soak game_folder
 	@$(BUILD)/tools/soak/velmora-soak --requests $(SOAK_REQUESTS)
 
+# make install notes what it writes in a manifest of its own in the prefix, which
+# make uninstall reads (cmake/InstallManifest.cmake); neither needs the other's build.
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@DESTDIR='$(DESTDIR)' VELMORA_INSTALL_MANIFEST=1 cmake --install $(BUILD) --prefix '$(PREFIX)'
+
+uninstall:
+	@DESTDIR='$(DESTDIR)' cmake -DPREFIX='$(PREFIX)' -P cmake/Uninstall.cmake
 
 package: build
 	@cd $(BUILD) && cpack -G DEB

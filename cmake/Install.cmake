@@ -23,6 +23,18 @@ add_custom_target(velmora_icon ALL DEPENDS ${packaging_dir}/velmora.png)
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/velmora.in ${packaging_dir}/velmora @ONLY)
 
+# `make install` keeps a manifest of its own in the prefix for `make uninstall`
+# (cmake/InstallManifest.cmake). These are the folders a file may land in.
+set(VELMORA_INSTALL_DIRS
+  ${VELMORA_INSTALL_BINDIR} bin ${VELMORA_INSTALL_PROGRAMDIR} ${VELMORA_INSTALL_DATADIR}
+  share/icons/hicolor/32x32/apps share/applications share/doc/velmora
+  share/man/man1 share/man/man6 share/metainfo)
+install(CODE "
+  set(velmora_install_dirs \"${VELMORA_INSTALL_DIRS}\")
+  set(velmora_manifest_step start)
+")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallManifest.cmake)
+
 # The program keeps the name velmora: its window title comes from its file name.
 install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_INSTALL_PROGRAMDIR})
 install(PROGRAMS ${packaging_dir}/velmora DESTINATION ${VELMORA_INSTALL_BINDIR})
@@ -55,6 +67,9 @@ install(CODE "
        FILES \"\${entry_dir}/velmora.desktop\")
   file(REMOVE_RECURSE \"\${entry_dir}\")
 ")
+
+install(CODE "set(velmora_manifest_step write)")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallManifest.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)

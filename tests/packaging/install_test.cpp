@@ -176,4 +176,55 @@ TEST_F(Install, TheInstalledProgramsAreHardened) {
     }
 }
 
+// Every file and folder under a root, as paths relative to it.
+std::set<std::string> Tree(const std::string& root) {
+    std::set<std::string> paths;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        paths.insert(fs::relative(e.path(), root).string());
+    }
+    return paths;
+}
+
+// make install, then make uninstall, into a scratch prefix (or under DESTDIR):
+// exactly what the install wrote goes, also after a second install and after
+// other installs of the same build (as the test above and `make package` do).
+// A file of someone else's in a folder the game shares stays, with its folder.
+TEST(MakeUninstall, RemovesExactlyWhatMakeInstallWrote) {
+    const test::TempDir scratch;
+    const std::string make = "make -s -C '" VELMORA_SOURCE_DIR
+                             "' -o build -o configure -o setup BUILD='" VELMORA_BINARY_DIR "' ";
+    for (const bool destdir : {false, true}) {
+        SCOPED_TRACE(destdir ? "DESTDIR" : "PREFIX");
+        const std::string root = scratch.Path() + (destdir ? "/stage" : "/prefix");
+        const std::string prefix = destdir ? "/usr/local" : root;
+        const std::string vars =
+            " PREFIX='" + prefix + "'" + (destdir ? " DESTDIR='" + root + "'" : "") + " >/dev/null";
+        const std::string installed = root + (destdir ? prefix : "");
+        const std::string theirs = installed + "/share/applications/other.desktop";
+        fs::create_directories(fs::path(theirs).parent_path());
+        std::ofstream(theirs) << "[Desktop Entry]\n";
+        const std::set<std::string> before = Tree(root);
+
+        ASSERT_EQ(std::system((make + "install" + vars).c_str()), 0);
+        for (const char* file :
+             {"games/velmora", "lib/games/velmora/velmora", "share/games/velmora/RVScn01.txt"}) {
+            EXPECT_TRUE(fs::exists(installed + "/" + file)) << file;
+        }
+        const std::string elsewhere = scratch.Path() + "/elsewhere";
+        ASSERT_EQ(std::system(("cmake --install '" VELMORA_BINARY_DIR "' --prefix '" + elsewhere +
+                               "' >/dev/null")
+                                  .c_str()),
+                  0);
+        ASSERT_EQ(std::system((make + "install" + vars).c_str()), 0);
+
+        ASSERT_EQ(std::system((make + "uninstall" + vars).c_str()), 0);
+        EXPECT_EQ(Tree(root), before);
+        EXPECT_NE(std::system((make + "uninstall" + vars + " 2>&1").c_str()), 0)
+            << "nothing is left to uninstall";
+        EXPECT_TRUE(fs::exists(elsewhere + "/lib/games/velmora/velmora"))
+            << "another install is not touched";
+        fs::remove_all(elsewhere);
+    }
+}
+
 }  // namespace
