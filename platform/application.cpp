@@ -252,7 +252,7 @@ void TApplication::DeliverInput(const InputEvent& e) {
             menu_form->Hide();
             return;
         }
-        if (e.kind == K::KeyDown || e.kind == K::KeyUp) {
+        if (e.kind == K::KeyDown || e.kind == K::KeyUp || e.kind == K::Wheel) {
             return;
         }
     }
@@ -264,7 +264,7 @@ void TApplication::DeliverInput(const InputEvent& e) {
                 pointer_y_ = e.y;
             }
             if (FormAcceptsInput(form)) {
-                Dispatch([&] { form->HandleMouseMove(e.x, e.y); });
+                Dispatch([&] { form->HandleMouseMove(e.x, e.y, e.shift); });
             }
             return;
         case K::MouseLeave:
@@ -289,11 +289,11 @@ void TApplication::DeliverInput(const InputEvent& e) {
             if (active_form_ != form && !form->IsShortcutMenu()) {
                 ActivateForm(form);
             }
-            Dispatch([&] { form->HandleMouseDown(e.button, e.x, e.y); });
+            Dispatch([&] { form->HandleMouseDown(e.button, e.x, e.y, e.shift); });
             return;
         case K::MouseUp:
             if (FormAcceptsInput(form) || form->MouseCapture() != nullptr) {
-                Dispatch([&] { form->HandleMouseUp(e.button, e.x, e.y); });
+                Dispatch([&] { form->HandleMouseUp(e.button, e.x, e.y, e.shift); });
             }
             return;
         case K::KeyDown:
@@ -301,6 +301,16 @@ void TApplication::DeliverInput(const InputEvent& e) {
             if (FormAcceptsInput(form) && form == active_form_) {
                 Dispatch([&] { form->HandleKey(e.key, e.shift, e.kind == K::KeyDown); });
             }
+            return;
+        case K::Wheel:
+            // The wheel goes to the window under the pointer, as the window
+            // system sends it, when that window takes input.
+            if (FormAcceptsInput(form)) {
+                Dispatch([&] { form->HandleWheel(e.wheel_delta, e.shift, e.x, e.y); });
+            }
+            return;
+        case K::Moved:
+            form->HandleMoved(e.x, e.y);
             return;
         case K::Activated:
             // Our model already decided about our own show, hide and modal

@@ -17,11 +17,26 @@ class TForm;
 
 namespace automation {
 
-void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, int y);
-void SendKey(TForm* form, KeyCode key, bool shift);
+void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, int y,
+               TShiftState shift = {});
+// A press and release of the key with the modifiers held.
+void SendKey(TForm* form, KeyCode key, TShiftState shift);
+inline void SendKey(TForm* form, KeyCode key, bool shift) {
+    TShiftState s;
+    s.Shift = shift;
+    SendKey(form, key, s);
+}
+// The press alone, or the release alone (a key held down between them).
+void SendKeyPress(TForm* form, KeyCode key, TShiftState shift, bool down);
+// One turn of the wheel over x, y: delta in eighths of a degree, 120 a notch,
+// positive away from the player.
+void SendWheel(TForm* form, int x, int y, int delta, TShiftState shift = {});
 // As when the player comes back to this window from another program.
 void SendActivation(TForm* form);
 void SendDeactivation(TForm* form);
+// The window system moves the window behind the program's back, as a window
+// manager does: left, top is where the client area goes, in game pixels.
+void MoveNativeWindow(TForm* form, int left, int top);
 // The window system asks the window to close (the player pressed Alt+F4).
 void SendCloseRequest(TForm* form);
 

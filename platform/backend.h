@@ -14,6 +14,7 @@
 #include "formats/bitmap.h"
 #include "formats/framework.h"
 #include "platform/font.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -21,7 +22,6 @@ class TControl;
 class TForm;
 
 enum class MouseButton { Left, Right, Middle };
-enum class KeyCode { Tab, Space, Enter, Escape, Other };
 
 // One event as the window system reported it, queued by the application and
 // delivered in its own order (posted messages always first).
@@ -33,12 +33,18 @@ struct InputEvent {
         MouseLeave,
         KeyDown,
         KeyUp,
+        // The wheel turned over the window: wheel_delta in eighths of a
+        // degree, positive away from the player (up), one notch 120.
+        Wheel,
         Activated,    // the window system made this window the active one
         Deactivated,  // this window lost activation (to another program or window)
         CloseRequest,
         // The window lost the picture it showed (its buffer was made anew):
         // the form paints all of it again.
         Exposed,
+        // The window system moved the window: x, y is the client area's new
+        // top-left corner on the screen, in game pixels.
+        Moved,
     };
     Kind kind = Kind::MouseMove;
     TForm* form = nullptr;
@@ -46,7 +52,9 @@ struct InputEvent {
     int y = 0;
     MouseButton button = MouseButton::Left;
     KeyCode key = KeyCode::Other;
-    bool shift = false;
+    // The modifiers held, and for the mouse the buttons held.
+    TShiftState shift = {};
+    int wheel_delta = 0;
 };
 
 class InputSink {
@@ -108,6 +116,10 @@ public:
     // back later as an Activated event, which the application reconciles with
     // its own model.
     virtual void RequestActivate() = 0;
+    // Asks the window system to move the window with the pointer while the
+    // left button stays down (a drag of a caption bar). False when it cannot:
+    // the form then moves the window itself as the pointer goes.
+    virtual bool StartSystemMove() { return false; }
     // The window's own buffer for the form to paint its picture in, when the
     // window shows the form's pixels as they are: the picture is then neither
     // kept twice nor copied to be shown. Null when the form keeps a picture of

@@ -46,7 +46,7 @@ void TButtonControl::MouseMove(int x, int y) {
     }
 }
 
-void TButtonControl::KeyDown(KeyCode key) {
+void TButtonControl::KeyDown(KeyCode key, TShiftState) {
     if ((key == KeyCode::Space || key == KeyCode::Enter) && Enabled() && Visible()) {
         Clicked();
     }

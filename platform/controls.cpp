@@ -65,6 +65,14 @@ void TControl::MouseUp(MouseButton button, int x, int y) {
 
 void TControl::MouseMove(int, int) {}
 
+bool TControl::MouseWheel(int delta, TShiftState shift, int x, int y) {
+    bool handled = false;
+    if (OnMouseWheel) {
+        owner_->App().Dispatch([&] { OnMouseWheel(this, shift, delta, x, y, handled); });
+    }
+    return handled;
+}
+
 // ---- TWinControl
 
 bool TWinControl::CanFocus() const {

@@ -28,6 +28,15 @@ class TTimer;
 
 enum class TAlignment { LeftJustify, Center };
 
+// A key handler may set Key to KeyCode::None to take the key, so that nothing
+// after it acts on it.
+using TKeyEvent = std::function<void(TObject* Sender, KeyCode& Key, TShiftState Shift)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, MouseButton Button, TShiftState Shift, int X, int Y)>;
+// Handled set stops the wheel from reaching the form.
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                            int X, int Y, bool& Handled)>;
+
 // What a control is to assistive technology. Default works it out from the
 // kind of control (platform/accessible.h); None leaves it out.
 enum class TAccessibleRole { Default, None, Text, Button, CheckBox, ListItem };
@@ -60,6 +69,15 @@ public:
     std::string AccessibleName;
     TPopupMenu* PopupMenu = nullptr;
     TNotifyEvent OnClick;
+    // Presses and releases of any button over the control, after the
+    // control's own handling of them.
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseWheelEvent OnMouseWheel;
+    // A press of the left button on the control that then drags moves the
+    // control's window, as its caption bar would; a press and release
+    // without movement stays an ordinary press and release.
+    bool DragMovesWindow = false;
 
     // Windowed controls sit above every graphic control and may take the focus.
     virtual bool IsWindowed() const { return false; }
@@ -79,8 +97,17 @@ public:
     virtual void MouseUp(MouseButton button, int x, int y);
     virtual void MouseMove(int x, int y);
     virtual void MouseLeave() {}
-    virtual void KeyDown(KeyCode key) { (void)key; }
-    virtual void KeyUp(KeyCode key) { (void)key; }
+    virtual void KeyDown(KeyCode key, TShiftState shift) {
+        (void)key;
+        (void)shift;
+    }
+    virtual void KeyUp(KeyCode key, TShiftState shift) {
+        (void)key;
+        (void)shift;
+    }
+    // The wheel over the control; true when the control used it. The default
+    // runs OnMouseWheel.
+    virtual bool MouseWheel(int delta, TShiftState shift, int x, int y);
 
 protected:
     // Runs a handler through the application's dispatch point.
@@ -228,7 +255,7 @@ public:
     void MouseDown(MouseButton button, int x, int y) override;
     void MouseUp(MouseButton button, int x, int y) override;
     void MouseMove(int x, int y) override;
-    void KeyDown(KeyCode key) override;
+    void KeyDown(KeyCode key, TShiftState shift) override;
     void SetEnabled(bool enabled) override;
     void SetVisible(bool visible) override;
 
@@ -391,6 +418,15 @@ public:
     TControl* FindControl(const std::string& name) const;
     TControl* ControlAt(int x, int y, bool allow_disabled) const;
 
+    // With KeyPreview set the form's key handlers see every key before its
+    // focused control does (Tab included); a key they set to None goes no
+    // further.
+    bool KeyPreview = false;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    // The wheel when the control under the pointer did not use it.
+    TMouseWheelEvent OnMouseWheel;
+
     // Posted messages addressed to this form arrive here, decoded in one place.
     virtual void HandleMessage(const TMessage& msg) { (void)msg; }
 
@@ -404,11 +440,14 @@ public:
     const TBitmap& Surface() const;
 
     // Input as the application delivers it.
-    void HandleMouseDown(MouseButton button, int x, int y);
-    void HandleMouseUp(MouseButton button, int x, int y);
-    void HandleMouseMove(int x, int y);
+    void HandleMouseDown(MouseButton button, int x, int y, TShiftState shift = {});
+    void HandleMouseUp(MouseButton button, int x, int y, TShiftState shift = {});
+    void HandleMouseMove(int x, int y, TShiftState shift = {});
     void HandleMouseLeave();
-    void HandleKey(KeyCode key, bool shift, bool down);
+    void HandleKey(KeyCode key, TShiftState shift, bool down);
+    void HandleWheel(int delta, TShiftState shift, int x, int y);
+    // The window system moved the window; left and top are the client area's.
+    void HandleMoved(int left, int top);
 
     // The control holding the mouse between a press and its release.
     TControl* MouseCapture() const { return capture_; }
@@ -431,6 +470,15 @@ private:
     TWinControl* focused_ = nullptr;
     TControl* capture_ = nullptr;
     TControl* hover_ = nullptr;
+    // A press on a control that drags its window, until the pointer has moved
+    // far enough to be a drag (then the window moves) or the button is let go.
+    struct DragStart {
+        TControl* control = nullptr;
+        int x = 0;
+        int y = 0;
+        bool moving = false;
+    };
+    DragStart drag_;
     TFormStyle form_style_ = TFormStyle::Normal;
     int client_width_ = 0;
     int client_height_ = 0;

@@ -1,6 +1,8 @@
 // What reaches a form from the window system: requests to paint, the mouse
 // and the keys.
 
+#include <cstdlib>
+
 #include "formats/framework.h"
 #include "platform/controls.h"
 
@@ -87,38 +89,82 @@ const TBitmap& TForm::Surface() const {
     return surface_;
 }
 
-void TForm::HandleMouseDown(MouseButton button, int x, int y) {
+namespace {
+
+// How far the pointer goes with the button held before a press is a drag.
+constexpr int kDragDistance = 4;
+
+}  // namespace
+
+void TForm::HandleMouseDown(MouseButton button, int x, int y, TShiftState shift) {
     TControl* target = ControlAt(x, y, false);
     if (button == MouseButton::Left) {
         capture_ = target;
+        drag_ = {};
+        if (target != nullptr && target->DragMovesWindow) {
+            drag_ = {target, x, y, false};
+        }
     }
     if (target != nullptr) {
         target->MouseDown(button, x, y);
+        if (target->OnMouseDown) {
+            app_.Dispatch([&] { target->OnMouseDown(target, button, shift, x, y); });
+        }
     }
 }
 
-void TForm::HandleMouseUp(MouseButton button, int x, int y) {
+void TForm::HandleMouseUp(MouseButton button, int x, int y, TShiftState shift) {
     if (button == MouseButton::Left) {
         TControl* target = capture_;
         capture_ = nullptr;
+        const bool dragged = drag_.moving;
+        drag_ = {};
+        if (dragged) {
+            // The press moved the window; its release is not a click.
+            return;
+        }
         if (target != nullptr) {
             target->MouseUp(button, x, y);
+            if (target->OnMouseUp) {
+                app_.Dispatch([&] { target->OnMouseUp(target, button, shift, x, y); });
+            }
         }
         return;
     }
-    if (button == MouseButton::Right) {
-        // The shortcut menu of the topmost control under the pointer, if it has one.
-        TControl* target = ControlAt(x, y, false);
-        if (target != nullptr) {
-            target->MouseUp(button, x, y);
-            if (target->PopupMenu != nullptr) {
-                target->PopupMenu->Popup(left_ + x, top_ + y);
-            }
+    // The topmost control under the pointer, and its shortcut menu for the
+    // right button, if it has one.
+    TControl* target = ControlAt(x, y, false);
+    if (target != nullptr) {
+        target->MouseUp(button, x, y);
+        if (target->OnMouseUp) {
+            app_.Dispatch([&] { target->OnMouseUp(target, button, shift, x, y); });
+        }
+        if (button == MouseButton::Right && target->PopupMenu != nullptr) {
+            target->PopupMenu->Popup(left_ + x, top_ + y);
         }
     }
 }
 
-void TForm::HandleMouseMove(int x, int y) {
+void TForm::HandleMouseMove(int x, int y, TShiftState shift) {
+    if (drag_.control != nullptr) {
+        if (!drag_.moving &&
+            (std::abs(x - drag_.x) > kDragDistance || std::abs(y - drag_.y) > kDragDistance)) {
+            drag_.moving = true;
+            if (peer_ && peer_->StartSystemMove()) {
+                // The window system holds the pointer until the button is let
+                // go; the release may never reach us.
+                capture_ = nullptr;
+                drag_ = {};
+                return;
+            }
+        }
+        if (drag_.moving) {
+            // No window system move: the window follows the pointer, which
+            // keeps its place in the window.
+            SetPosition(left_ + x - drag_.x, top_ + y - drag_.y);
+            return;
+        }
+    }
     if (capture_ != nullptr) {
         capture_->MouseMove(x, y);
     }
@@ -132,6 +178,7 @@ void TForm::HandleMouseMove(int x, int y) {
     if (under != nullptr && under != capture_) {
         under->MouseMove(x, y);
     }
+    (void)shift;
 }
 
 void TForm::HandleMouseLeave() {
@@ -141,10 +188,18 @@ void TForm::HandleMouseLeave() {
     }
 }
 
-void TForm::HandleKey(KeyCode key, bool shift, bool down) {
+void TForm::HandleKey(KeyCode key, TShiftState shift, bool down) {
+    if (KeyPreview) {
+        if (const TKeyEvent& handler = down ? OnKeyDown : OnKeyUp; handler) {
+            app_.Dispatch([&] { handler(this, key, shift); });
+        }
+        if (key == KeyCode::None) {
+            return;
+        }
+    }
     if (key == KeyCode::Tab) {
         if (down) {
-            SelectNext(!shift);
+            SelectNext(!shift.Shift);
         }
         return;
     }
@@ -152,10 +207,27 @@ void TForm::HandleKey(KeyCode key, bool shift, bool down) {
         return;
     }
     if (down) {
-        focused_->KeyDown(key);
+        focused_->KeyDown(key, shift);
     } else {
-        focused_->KeyUp(key);
+        focused_->KeyUp(key, shift);
     }
+}
+
+void TForm::HandleWheel(int delta, TShiftState shift, int x, int y) {
+    TControl* target = ControlAt(x, y, false);
+    if (target != nullptr && target->MouseWheel(delta, shift, x, y)) {
+        return;
+    }
+    if (OnMouseWheel) {
+        bool handled = false;
+        app_.Dispatch([&] { OnMouseWheel(this, shift, delta, x, y, handled); });
+    }
+}
+
+void TForm::HandleMoved(int left, int top) {
+    placed_ = true;
+    left_ = left;
+    top_ = top;
 }
 
 }  // namespace platform

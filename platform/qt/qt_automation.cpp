@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -24,7 +25,8 @@ namespace platform {
 
 namespace automation {
 
-void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, int y) {
+void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, int y,
+               TShiftState shift) {
     QWidget* w = qt::windows::FormWidget(form);
     if (w == nullptr) {
         return;
@@ -49,38 +51,48 @@ void SendMouse(TForm* form, InputEvent::Kind kind, MouseButton button, int x, in
         QCoreApplication::sendEvent(w, &leave);
         return;
     }
-    QMouseEvent ev(type, local, global, which, buttons, Qt::NoModifier);
+    if (kind == InputEvent::Kind::MouseMove) {
+        // A move with buttons held, as during a drag.
+        buttons = (shift.Left ? Qt::LeftButton : Qt::NoButton) |
+                  (shift.Right ? Qt::RightButton : Qt::NoButton) |
+                  (shift.Middle ? Qt::MiddleButton : Qt::NoButton);
+    }
+    QMouseEvent ev(type, local, global, which, buttons, qt::windows::QtModifiersFrom(shift));
     QCoreApplication::sendEvent(w, &ev);
 }
 
-void SendKey(TForm* form, KeyCode key, bool shift) {
+void SendKeyPress(TForm* form, KeyCode key, TShiftState shift, bool down) {
     QWidget* w = qt::windows::FormWidget(form);
     if (w == nullptr) {
         return;
     }
-    int qk = Qt::Key_unknown;
-    switch (key) {
-        case KeyCode::Tab:
-            qk = shift ? Qt::Key_Backtab : Qt::Key_Tab;
-            break;
-        case KeyCode::Space:
-            qk = Qt::Key_Space;
-            break;
-        case KeyCode::Enter:
-            qk = Qt::Key_Return;
-            break;
-        case KeyCode::Escape:
-            qk = Qt::Key_Escape;
-            break;
-        case KeyCode::Other:
-            qk = Qt::Key_A;
-            break;
+    int qk = qt::windows::QtKeyFrom(key);
+    if (key == KeyCode::Tab && shift.Shift) {
+        qk = Qt::Key_Backtab;
+    } else if (key == KeyCode::Other) {
+        // A key the game has no name for.
+        qk = Qt::Key_Launch0;
     }
-    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
-    QKeyEvent down(QEvent::KeyPress, qk, mods);
-    QCoreApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, qk, mods);
-    QCoreApplication::sendEvent(w, &up);
+    QKeyEvent ev(down ? QEvent::KeyPress : QEvent::KeyRelease, qk,
+                 qt::windows::QtModifiersFrom(shift));
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+void SendKey(TForm* form, KeyCode key, TShiftState shift) {
+    SendKeyPress(form, key, shift, true);
+    SendKeyPress(form, key, shift, false);
+}
+
+void SendWheel(TForm* form, int x, int y, int delta, TShiftState shift) {
+    QWidget* w = qt::windows::FormWidget(form);
+    if (w == nullptr) {
+        return;
+    }
+    const QPointF local = qt::windows::ClientPoint(form, x, y);
+    const QPointF global = w->mapToGlobal(local);
+    QWheelEvent ev(local, global, QPoint(), QPoint(0, delta), Qt::NoButton,
+                   qt::windows::QtModifiersFrom(shift), Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &ev);
 }
 
 void SendActivation(TForm* form) {
@@ -95,6 +107,10 @@ void SendDeactivation(TForm* form) {
         QEvent ev(QEvent::WindowDeactivate);
         QCoreApplication::sendEvent(w, &ev);
     }
+}
+
+void MoveNativeWindow(TForm* form, int left, int top) {
+    qt::windows::MoveClientTo(form, left, top);
 }
 
 void SendCloseRequest(TForm* form) {

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -98,7 +99,111 @@ double GameUnit() {
     return WholeScale(scale) / scale;
 }
 
+// Keys that have a name of their own; letters, digits and function keys
+// follow in runs.
+struct NamedQtKey {
+    int qt;
+    KeyCode key;
+};
+constexpr NamedQtKey kQtKeys[] = {
+    {Qt::Key_Tab, KeyCode::Tab},
+    {Qt::Key_Backtab, KeyCode::Tab},
+    {Qt::Key_Space, KeyCode::Space},
+    {Qt::Key_Return, KeyCode::Enter},
+    {Qt::Key_Enter, KeyCode::Enter},
+    {Qt::Key_Escape, KeyCode::Escape},
+    {Qt::Key_Backspace, KeyCode::Backspace},
+    {Qt::Key_Insert, KeyCode::Insert},
+    {Qt::Key_Delete, KeyCode::Delete},
+    {Qt::Key_Up, KeyCode::Up},
+    {Qt::Key_Down, KeyCode::Down},
+    {Qt::Key_Left, KeyCode::Left},
+    {Qt::Key_Right, KeyCode::Right},
+    {Qt::Key_PageUp, KeyCode::PageUp},
+    {Qt::Key_PageDown, KeyCode::PageDown},
+    {Qt::Key_Home, KeyCode::Home},
+    {Qt::Key_End, KeyCode::End},
+    {Qt::Key_Plus, KeyCode::Plus},
+    {Qt::Key_Minus, KeyCode::Minus},
+    {Qt::Key_Equal, KeyCode::Equal},
+    {Qt::Key_BracketLeft, KeyCode::BracketLeft},
+    {Qt::Key_BracketRight, KeyCode::BracketRight},
+    {Qt::Key_Shift, KeyCode::Shift},
+    {Qt::Key_Control, KeyCode::Control},
+    {Qt::Key_Alt, KeyCode::Alt},
+    {Qt::Key_AltGr, KeyCode::Alt},
+    {Qt::Key_Meta, KeyCode::Meta},
+    {Qt::Key_Super_L, KeyCode::Meta},
+    {Qt::Key_Super_R, KeyCode::Meta},
+};
+
 }  // namespace
+
+KeyCode qt::windows::KeyFromQt(int qt_key) {
+    for (const NamedQtKey& k : kQtKeys) {
+        if (k.qt == qt_key) {
+            return k.key;
+        }
+    }
+    if (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) {
+        return LetterKey(static_cast<char>('A' + (qt_key - Qt::Key_A)));
+    }
+    if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) {
+        return DigitKey(qt_key - Qt::Key_0);
+    }
+    if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12) {
+        return FunctionKey(qt_key - Qt::Key_F1 + 1);
+    }
+    return KeyCode::Other;
+}
+
+int qt::windows::QtKeyFrom(KeyCode key) {
+    for (const NamedQtKey& k : kQtKeys) {
+        if (k.key == key) {
+            return k.qt;
+        }
+    }
+    const int n = static_cast<int>(key);
+    if (n >= static_cast<int>(KeyCode::A) && n <= static_cast<int>(KeyCode::Z)) {
+        return Qt::Key_A + (n - static_cast<int>(KeyCode::A));
+    }
+    if (n >= static_cast<int>(KeyCode::Digit0) && n <= static_cast<int>(KeyCode::Digit9)) {
+        return Qt::Key_0 + (n - static_cast<int>(KeyCode::Digit0));
+    }
+    if (n >= static_cast<int>(KeyCode::F1) && n <= static_cast<int>(KeyCode::F12)) {
+        return Qt::Key_F1 + (n - static_cast<int>(KeyCode::F1));
+    }
+    return Qt::Key_unknown;
+}
+
+TShiftState qt::windows::ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    TShiftState s;
+    s.Shift = modifiers & Qt::ShiftModifier;
+    s.Ctrl = modifiers & Qt::ControlModifier;
+    s.Alt = modifiers & Qt::AltModifier;
+    s.Meta = modifiers & Qt::MetaModifier;
+    s.Left = buttons & Qt::LeftButton;
+    s.Right = buttons & Qt::RightButton;
+    s.Middle = buttons & Qt::MiddleButton;
+    return s;
+}
+
+Qt::KeyboardModifiers qt::windows::QtModifiersFrom(TShiftState shift) {
+    Qt::KeyboardModifiers m;
+    if (shift.Shift) {
+        m |= Qt::ShiftModifier;
+    }
+    if (shift.Ctrl) {
+        m |= Qt::ControlModifier;
+    }
+    if (shift.Alt) {
+        m |= Qt::AltModifier;
+    }
+    if (shift.Meta) {
+        m |= Qt::MetaModifier;
+    }
+    return m;
+}
 
 // The raised frame and the caption bar around a window
 // of the given size, in its own pixels; the inside is left as it is. The
@@ -209,6 +314,12 @@ public:
         return drawn_caption_ ? QSize(2 * kFrameWidth, 2 * kFrameWidth + kCaptionHeight)
                               : QSize(0, 0);
     }
+    void MoveClientTo(int left, int top) {
+        const double unit = UnitHere();
+        const QPoint o = ClientOrigin();
+        move(static_cast<int>(std::lround((left - o.x()) * unit)),
+             static_cast<int>(std::lround((top - o.y()) * unit)));
+    }
     // A point of the client area, in game pixels, as a Qt position in the window.
     QPointF ToLocal(int x, int y) const {
         const double unit = UnitHere();
@@ -266,28 +377,17 @@ protected:
                 ev.kind = e->type() == QEvent::KeyPress ? InputEvent::Kind::KeyDown
                                                         : InputEvent::Kind::KeyUp;
                 ev.form = form_;
-                ev.shift = k->modifiers() & Qt::ShiftModifier;
-                switch (k->key()) {
-                    case Qt::Key_Tab:
-                        ev.key = KeyCode::Tab;
-                        break;
-                    case Qt::Key_Backtab:
-                        ev.key = KeyCode::Tab;
-                        ev.shift = true;
-                        break;
-                    case Qt::Key_Space:
-                        ev.key = KeyCode::Space;
-                        break;
-                    case Qt::Key_Return:
-                    case Qt::Key_Enter:
-                        ev.key = KeyCode::Enter;
-                        break;
-                    case Qt::Key_Escape:
-                        ev.key = KeyCode::Escape;
-                        break;
-                    default:
-                        ev.key = KeyCode::Other;
+                ev.shift = ShiftFromQt(k->modifiers(), Qt::NoButton);
+                ev.key = KeyFromQt(k->key());
+                if (k->key() == Qt::Key_Backtab) {
+                    ev.shift.Shift = true;
                 }
+                // A modifier key on its own is told with the other modifiers
+                // held, whether Qt counts its own in on the press or the release.
+                ev.shift.Shift = ev.shift.Shift && ev.key != KeyCode::Shift;
+                ev.shift.Ctrl = ev.shift.Ctrl && ev.key != KeyCode::Control;
+                ev.shift.Alt = ev.shift.Alt && ev.key != KeyCode::Alt;
+                ev.shift.Meta = ev.shift.Meta && ev.key != KeyCode::Meta;
                 if (!k->isAutoRepeat() || ev.kind == InputEvent::Kind::KeyDown) {
                     Send(ev);
                 }
@@ -316,6 +416,33 @@ protected:
         SendMouse(InputEvent::Kind::MouseDown, e);
     }
     void leaveEvent(QEvent*) override { Send({InputEvent::Kind::MouseLeave, form_}); }
+    void wheelEvent(QWheelEvent* e) override {
+        if (e->angleDelta().y() == 0) {
+            return;
+        }
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Wheel;
+        const QPoint at = ToGame(e->position());
+        ev.x = at.x();
+        ev.y = at.y();
+        ev.wheel_delta = e->angleDelta().y();
+        ev.shift = ShiftFromQt(e->modifiers(), e->buttons());
+        Send(ev);
+    }
+    void moveEvent(QMoveEvent*) override {
+        // Where the window really is, whoever moved it: the window manager,
+        // the player dragging it, or our own placing.
+        if (!isWindow() || !isVisible()) {
+            return;
+        }
+        const double unit = UnitHere();
+        const QPoint o = ClientOrigin();
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Moved;
+        ev.x = static_cast<int>(std::lround(geometry().x() / unit)) + o.x();
+        ev.y = static_cast<int>(std::lround(geometry().y() / unit)) + o.y();
+        Send(ev);
+    }
     void closeEvent(QCloseEvent* e) override {
         // The form decides; the window system's close is only a request.
         e->ignore();
@@ -330,14 +457,13 @@ private:
         }
     }
     void SendMouse(InputEvent::Kind kind, QMouseEvent* e) {
-        // Device pixels back to game pixels, so hit-testing is the unscaled one.
-        const double unit = UnitHere();
-        const QPoint o = ClientOrigin();
         InputEvent ev;
         ev.kind = kind;
-        ev.x = static_cast<int>(std::floor(e->position().x() / unit)) - o.x();
-        ev.y = static_cast<int>(std::floor(e->position().y() / unit)) - o.y();
+        const QPoint at = ToGame(e->position());
+        ev.x = at.x();
+        ev.y = at.y();
         ev.button = ToButton(e->button());
+        ev.shift = ShiftFromQt(e->modifiers(), e->buttons());
         if (drawn_caption_ && ev.y < 0) {
             // The caption bar moves the window; the frame does nothing.
             if (kind == InputEvent::Kind::MouseDown && e->button() == Qt::LeftButton &&
@@ -349,6 +475,14 @@ private:
             }
         }
         Send(ev);
+    }
+    // Device pixels back to game pixels of the client area, so hit-testing
+    // is the unscaled one.
+    QPoint ToGame(QPointF local) const {
+        const double unit = UnitHere();
+        const QPoint o = ClientOrigin();
+        return {static_cast<int>(std::floor(local.x() / unit)) - o.x(),
+                static_cast<int>(std::floor(local.y() / unit)) - o.y()};
     }
     double UnitHere() const {
         const double scale = devicePixelRatioF();
@@ -537,6 +671,13 @@ QPointF qt::windows::ClientPoint(TForm* form, int x, int y) {
     return it != Windows().end() ? it->second->ToLocal(x, y) : QPointF();
 }
 
+void qt::windows::MoveClientTo(TForm* form, int left, int top) {
+    const auto it = Windows().find(form);
+    if (it != Windows().end()) {
+        it->second->MoveClientTo(left, top);
+    }
+}
+
 bool qt::windows::DrawsCaption(TForm* form) {
     const auto it = Windows().find(form);
     return it != Windows().end() && it->second->NonClientSize().height() > 0;
@@ -618,6 +759,10 @@ public:
         }
     }
     void Hide() override { window_->hide(); }
+    bool StartSystemMove() override {
+        QWindow* handle = window_->windowHandle();
+        return handle != nullptr && handle->startSystemMove();
+    }
     void RequestActivate() override {
         if (style_.role == WindowStyle::Role::Menu) {
             return;

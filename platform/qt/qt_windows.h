@@ -13,11 +13,23 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/keys.h"
+
 namespace platform {
 
 class TForm;
 
 namespace qt::windows {
+
+// The game's key for a Qt key code, and back (Other for keys the game has no
+// name for; Qt::Key_unknown for None and Other).
+KeyCode KeyFromQt(int qt_key);
+// Moves the form's window so that its client area's corner is at left, top
+// (game pixels), as the window system would.
+void MoveClientTo(TForm* form, int left, int top);
+int QtKeyFrom(KeyCode key);
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+Qt::KeyboardModifiers QtModifiersFrom(TShiftState shift);
 
 // A window with a single border draws its own caption bar and frame, in the
 // classic look of the game's first platform, so that it has exactly the

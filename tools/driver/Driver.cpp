@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "formats/files.h"
@@ -12,6 +13,7 @@
 #include "platform/automation.h"
 #include "platform/controls.h"
 #include "platform/framework.h"
+#include "platform/keys.h"
 
 namespace driver {
 
@@ -250,7 +252,7 @@ bool Driver::Execute(const std::string& line) {
         }
         return fail("no visible control of that name");
     }
-    if ((cmd == "click" || cmd == "rclick" || cmd == "move") && w.size() == 4) {
+    if ((cmd == "click" || cmd == "rclick" || cmd == "mclick" || cmd == "move") && w.size() == 4) {
         TForm* f = FindWindow(w[1]);
         int x = 0, y = 0;
         if (f == nullptr || !f->Visible()) {
@@ -261,35 +263,83 @@ bool Driver::Execute(const std::string& line) {
         }
         platform::automation::SendMouse(f, K::MouseMove, platform::MouseButton::Left, x, y);
         if (cmd != "move") {
-            const platform::MouseButton b =
-                cmd == "rclick" ? platform::MouseButton::Right : platform::MouseButton::Left;
+            const platform::MouseButton b = cmd == "rclick"   ? platform::MouseButton::Right
+                                            : cmd == "mclick" ? platform::MouseButton::Middle
+                                                              : platform::MouseButton::Left;
             pending_.push_back([=] { platform::automation::SendMouse(f, K::MouseDown, b, x, y); });
             pending_.push_back([=] { platform::automation::SendMouse(f, K::MouseUp, b, x, y); });
         }
         return true;
     }
-    if (cmd == "key" && w.size() == 3) {
+    if ((cmd == "key" || cmd == "keydown" || cmd == "keyup") && w.size() == 3) {
         TForm* f = FindWindow(w[1]);
         if (f == nullptr || !f->Visible()) {
             return fail("no visible window of that name");
         }
-        platform::KeyCode key;
-        bool shift = false;
-        if (w[2] == "Tab") {
-            key = platform::KeyCode::Tab;
-        } else if (w[2] == "Shift+Tab") {
-            key = platform::KeyCode::Tab;
-            shift = true;
-        } else if (w[2] == "Space") {
-            key = platform::KeyCode::Space;
-        } else if (w[2] == "Enter") {
-            key = platform::KeyCode::Enter;
-        } else if (w[2] == "Escape") {
-            key = platform::KeyCode::Escape;
-        } else {
-            return fail("keys are Tab, Shift+Tab, Space, Enter, Escape");
+        const std::optional<platform::KeyChord> chord = platform::ParseChord(w[2]);
+        if (!chord) {
+            return fail(
+                "keys are written as Tab, Shift+Tab, F11, Ctrl+Plus, Alt+Enter, PageUp, A …");
         }
-        platform::automation::SendKey(f, key, shift);
+        if (cmd == "key") {
+            platform::automation::SendKey(f, chord->key, chord->shift);
+        } else {
+            platform::automation::SendKeyPress(f, chord->key, chord->shift, cmd == "keydown");
+        }
+        return true;
+    }
+    if (cmd == "wheel" && (w.size() == 5 || w.size() == 6)) {
+        TForm* f = FindWindow(w[1]);
+        int x = 0, y = 0, notches = 0;
+        if (f == nullptr || !f->Visible()) {
+            return fail("no visible window of that name");
+        }
+        if (!ParseInt(w[2], x) || !ParseInt(w[3], y) || !ParseInt(w[4], notches)) {
+            return fail("wheel takes X Y and the notches (positive up)");
+        }
+        platform::TShiftState shift;
+        if (w.size() == 6) {
+            // The modifiers as a chord's prefix, "Ctrl" or "Ctrl+Shift".
+            const std::optional<platform::KeyChord> mods = platform::ParseChord(w[5] + "+A");
+            if (!mods) {
+                return fail("modifiers are Shift, Ctrl, Alt, Meta joined by +");
+            }
+            shift = mods->shift;
+        }
+        platform::automation::SendMouse(f, K::MouseMove, platform::MouseButton::Left, x, y);
+        pending_.push_back([=] { platform::automation::SendWheel(f, x, y, notches * 120, shift); });
+        return true;
+    }
+    if (cmd == "drag" && w.size() == 6) {
+        TForm* f = FindWindow(w[1]);
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (f == nullptr || !f->Visible()) {
+            return fail("no visible window of that name");
+        }
+        if (!ParseInt(w[2], x1) || !ParseInt(w[3], y1) || !ParseInt(w[4], x2) ||
+            !ParseInt(w[5], y2)) {
+            return fail("coordinates must be integers");
+        }
+        // Pressed at the first point and let go at the second, in the
+        // window's coordinates when the press came: a window that follows
+        // the pointer leaves it at the same place in the window.
+        using platform::automation::SendMouse;
+        constexpr auto L = platform::MouseButton::Left;
+        SendMouse(f, K::MouseMove, L, x1, y1);
+        pending_.push_back([=] { SendMouse(f, K::MouseDown, L, x1, y1); });
+        platform::TShiftState held;
+        held.Left = true;
+        const int bx = f->Left(), by = f->Top();
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i) {
+            pending_.push_back([=] {
+                // The pointer's place on the screen, in the window as it now stands.
+                const int px = x1 + (x2 - x1) * i / kSteps, py = y1 + (y2 - y1) * i / kSteps;
+                SendMouse(f, K::MouseMove, L, px - (f->Left() - bx), py - (f->Top() - by), held);
+            });
+        }
+        pending_.push_back(
+            [=] { SendMouse(f, K::MouseUp, L, x2 - (f->Left() - bx), y2 - (f->Top() - by)); });
         return true;
     }
     if (cmd == "activate" && w.size() == 2) {
