@@ -384,6 +384,8 @@ public:
     void Create();
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
+    // Asked before the form closes; CanClose cleared keeps it open.
+    std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
 
     bool Visible() const { return visible_; }
     void Show();

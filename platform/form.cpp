@@ -158,6 +158,13 @@ TModalResult TForm::ShowModal() {
 }
 
 void TForm::Close() {
+    if (OnCloseQuery) {
+        bool can_close = true;
+        OnCloseQuery(this, can_close);
+        if (!can_close) {
+            return;
+        }
+    }
     if (this == app_.MainForm()) {
         // Closing the main form ends the program; nothing else runs.
         app_.Terminate();

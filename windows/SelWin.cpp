@@ -84,6 +84,7 @@ TSelction::TSelction(TApplication& app) : TForm(app) {
     Select4->OnClick = [this](TObject* s) { Select4Click(s); };
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    OnCloseQuery = [this](TObject* s, bool& can_close) { FormCloseQuery(s, can_close); };
 }
 
 TSelction::~TSelction() {
@@ -160,6 +161,14 @@ void TSelction::Select3Click(TObject*) {
 }
 void TSelction::Select4Click(TObject*) {
     Pick(4);
+}
+
+void TSelction::FormCloseQuery(TObject*, bool& CanClose) {
+    // A story choice closed other than by a pick (the window system's close,
+    // Alt+F4) would leave the story waiting for a window that is gone: it
+    // stays, with its options and outline as they are. The title menu closes
+    // and shows itself again.
+    CanClose = Selected != 0 || Velmora->Mode != gmChoice;
 }
 
 void TSelction::FormShow(TObject*) {

@@ -42,6 +42,7 @@ public:
     void Select3Click(TObject* Sender);
     void Select4Click(TObject* Sender);
     void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
 
     // The option whose outline shows, 1 to 4 (0 if none).
     int OutlinedOption() const;

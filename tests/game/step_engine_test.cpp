@@ -174,6 +174,25 @@ TEST(StepEngine, NextOf800ReachesTheLastScene) {
     s.Play(f.dir.Path());
 }
 
+TEST(StepEngine, AChoiceClosedByTheWindowSystemStaysWithItsOptionsAndOutline) {
+    Folder f({{0, 0, 7, 1, 0, "a", "", ""}, {1, 30000, 0, 0, 0, "b", "", ""}});
+    test::Session s = StartedGame();
+    s.Do("move TSelction 100 40");  // over option 2: outlined
+    s.Do("close TSelction").Do("tick").Do("key TVelmora Tab").Check([](driver::Driver& d) {
+        EXPECT_TRUE(d.Windows().Choice().Visible());
+        EXPECT_EQ(d.Windows().Main().Mode, gmChoice);
+        EXPECT_EQ(d.Windows().Choice().OutlinedOption(), 2);
+        EXPECT_TRUE(d.Windows().Choice().Select(2)->Visible());
+        EXPECT_EQ(d.Windows().Choice().Selected, 0);
+    });
+    // The choice still leads on.
+    s.Do("click Select1").Check([](driver::Driver& d) {
+        EXPECT_FALSE(d.Windows().Choice().Visible());
+        EXPECT_EQ(d.Windows().Main().Mode, gmText);
+    });
+    s.Play(f.dir.Path());
+}
+
 TEST(StepEngine, ExitFromTheMenuWhileAChoiceIsOpenEndsTheProgram) {
     Folder f({{0, 0, 7, 1, 0, "a", "", ""}});
     test::Session s = StartedGame();
