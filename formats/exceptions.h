@@ -47,6 +47,13 @@ private:
         const char* ClassName() const override { return #Name; } \
     }
 
+// The same failure with the name of the file it came from after its message,
+// for readers that see only bytes: "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です: RVSTD03.bmp".
+template <class E>
+E NamingFile(const E& e, const std::string& name) {
+    return E(e.Message() + ": " + name);
+}
+
 VELMORA_EXCEPTION_CLASS(EFOpenError);
 VELMORA_EXCEPTION_CLASS(EInvalidGraphic);
 VELMORA_EXCEPTION_CLASS(EJPEGException);

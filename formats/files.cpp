@@ -209,16 +209,64 @@ int CodeForPath(int errnum, const std::string& path) {
     return InOutCodeFromErrno(errnum);
 }
 
-// A missing file is named; the other codes keep the table's texts.
+// What keeps path's folder from holding it: the first folder of the path that
+// is not there, or a file where a folder should be; empty when its folder is
+// there (or cannot be looked at).
+std::string FolderFault(const std::string& path) {
+    std::string missing;
+    for (std::string dir = ParentOf(path);; dir = ParentOf(dir)) {
+        struct stat st;
+        if (stat(dir.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                return dir + Cp932(" はﾌｫﾙﾀﾞではありません");
+            }
+            return missing.empty() ? std::string()
+                                   : Cp932("ﾌｫﾙﾀﾞ ") + missing + Cp932(" が見つかりません");
+        }
+        if ((errno != ENOENT && errno != ENOTDIR) || ParentOf(dir) == dir) {
+            return {};
+        }
+        missing = dir;
+    }
+}
+
+// The table's text for code 3 says only that the name is wrong: the name is
+// added, and what is wrong with it where that is known.
+[[noreturn]] void ThrowBadPath(int errnum, const std::string& path, const std::string& shown) {
+    std::string why = OpenFailureReason(errnum);
+    if (why.empty() && (errnum == ENOENT || errnum == ENOTDIR)) {
+        why = FolderFault(path);
+    }
+    throw EInOutError(3,
+                      EInOutError::MessageFor(3) + ": " + shown + (why.empty() ? "" : ": " + why));
+}
+
+// A missing file is named, and so is a path that is not valid; the other
+// codes keep the table's texts.
 [[noreturn]] void ThrowForPath(int errnum, const std::string& path, const std::string& name = {}) {
+    const std::string& shown = name.empty() ? path : name;
     const int code = CodeForPath(errnum, path);
     if (code == 2) {
-        throw EInOutError(2, NotFoundText(name.empty() ? path : name));
+        throw EInOutError(2, NotFoundText(shown));
+    }
+    if (code == 3) {
+        ThrowBadPath(errnum, path, shown);
     }
     throw EInOutError(code);
 }
 
 }  // namespace
+
+std::string OpenFailureReason(int errnum) {
+    switch (errnum) {
+        case ELOOP:
+            return Cp932("ｼﾝﾎﾞﾘｯｸﾘﾝｸがﾙｰﾌﾟしています");
+        case ENAMETOOLONG:
+            return Cp932("名前が長すぎます");
+        default:
+            return {};
+    }
+}
 
 std::string NotFoundText(const std::string& name) {
     return Cp932("ﾌｧｲﾙ ") + name + Cp932(" が見つかりません");
@@ -341,7 +389,7 @@ std::string FollowLinks(const std::string& path) {
         target.resize(static_cast<std::size_t>(n));
         p = target.front() == '/' ? target : ParentOf(p) + "/" + target;
     }
-    throw EInOutError(InOutCodeFromErrno(ELOOP));
+    ThrowBadPath(ELOOP, path, path);
 }
 
 // Removes the scratch files of saves that were interrupted in dir. A save in

@@ -71,6 +71,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, const std::stri
 std::string NotFoundText(const std::string& name);
 std::string NotRegularText(const std::string& name);
 std::string TooLargeText(const std::string& name);
+// What an open that failed with errnum met, where the code table's text does
+// not say it: a symbolic-link loop, a name too long. Empty for the others.
+std::string OpenFailureReason(int errnum);
 
 // Writes data to path in one step, as ReplaceFileContents does, so that a
 // failure never leaves an empty or partial file behind. EInOutError on failure.

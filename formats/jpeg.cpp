@@ -175,8 +175,11 @@ std::vector<std::uint8_t> ReadPictureFile(const std::string& name) {
             throw EFOpenError(NotRegularText(name));
         case FileRead::TooLarge:
             throw EFOpenError(TooLargeText(name));
-        default:
-            throw EFOpenError(PictureOpenErrorText(name));
+        default: {
+            const std::string why =
+                r.status == FileRead::OpenFailed ? OpenFailureReason(r.errnum) : std::string();
+            throw EFOpenError(PictureOpenErrorText(name) + (why.empty() ? "" : ": " + why));
+        }
     }
 }
 

@@ -30,10 +30,15 @@ void TVelmora::StandChara(std::int32_t number) {
     // Not made ahead, or the file changed since: read as it always was, so a
     // failure is the one it always was.
     const std::vector<std::uint8_t> bytes = formats::ReadPictureFile(name);
-    TBitmap composite =
-        MainView->IndexedPicture().Empty()
-            ? LayCharacter(MainView->Canvas(), formats::ReadBmp(bytes.data(), bytes.size()))
-            : LayCharacter(MainView->IndexedPicture(), bytes.data(), bytes.size());
+    TBitmap composite;
+    try {
+        composite =
+            MainView->IndexedPicture().Empty()
+                ? LayCharacter(MainView->Canvas(), formats::ReadBmp(bytes.data(), bytes.size()))
+                : LayCharacter(MainView->IndexedPicture(), bytes.data(), bytes.size());
+    } catch (const EInvalidGraphic& e) {
+        throw formats::NamingFile(e, name);
+    }
     MainView->SetPicture(std::move(composite));
 }
 

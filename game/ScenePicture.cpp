@@ -18,7 +18,11 @@ constexpr int kSurfaceHeight = 600;
 
 TBitmap LoadCharacter(const std::string& name) {
     const std::vector<std::uint8_t> bytes = formats::ReadPictureFile(name);
-    return formats::ReadBmp(bytes.data(), bytes.size());
+    try {
+        return formats::ReadBmp(bytes.data(), bytes.size());
+    } catch (const EInvalidGraphic& e) {
+        throw formats::NamingFile(e, name);
+    }
 }
 
 }  // namespace

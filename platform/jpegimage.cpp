@@ -30,8 +30,13 @@ void TJPEGImage::SetFileName(const std::string& name) {
         if (DecodedAhead) {
             ready = DecodedAhead(content);
         }
-        formats::DecodedJpeg decoded =
-            ready ? std::move(*ready) : formats::DecodeJpeg(content.data(), content.size());
+        formats::DecodedJpeg decoded;
+        try {
+            decoded =
+                ready ? std::move(*ready) : formats::DecodeJpeg(content.data(), content.size());
+        } catch (const formats::EJPEGException& e) {
+            throw formats::NamingFile(e, name);
+        }
         last_content_ = std::move(content);
         last_decoded_ = TIndexedPicture();
         TImage::SetIndexedPicture(std::move(decoded));

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "formats/exceptions.h"
 #include "formats/files.h"
+#include "formats/jpeg.h"
 #include "formats/text.h"
 #include "platform/framework.h"
 #include "tests/support/TestApp.h"
@@ -101,6 +104,61 @@ TEST(InOutError, ReadingAMissingFileRaisesCode2) {
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode(), 2);
     }
+}
+
+// Code 3's text says only that a name is wrong: the message goes on to name
+// the file and say what is wrong with its path, for reading and for writing.
+TEST(InOutError, APathThatCannotBeUsedIsNamedWithWhatIsWrong) {
+    test::TempDir dir;
+    const std::string d = dir.Path();
+    dir.Write("plain.txt", "x");
+    ASSERT_EQ(symlink("loop-b", (d + "/loop-a").c_str()), 0);
+    ASSERT_EQ(symlink("loop-a", (d + "/loop-b").c_str()), 0);
+    const std::uint8_t byte = 1;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::string message;  // UTF-8
+    };
+    const std::vector<Case> cases = {
+        {"a save into folders that are not there",
+         [&] { formats::ReplaceFileContents(d + "/gone/deeper/a.vls", &byte, 1); },
+         "不正なﾌｧｲﾙ名です: " + d + "/gone/deeper/a.vls: ﾌｫﾙﾀﾞ " + d + "/gone が見つかりません"},
+        {"a load from a folder that is not there",
+         [&] { formats::ReadBlockForUpdate(d + "/gone/a.vls", 160); },
+         "不正なﾌｧｲﾙ名です: " + d + "/gone/a.vls: ﾌｫﾙﾀﾞ " + d + "/gone が見つかりません"},
+        {"a save under a file",
+         [&] { formats::ReplaceFileContents(d + "/plain.txt/a.vls", &byte, 1); },
+         "不正なﾌｧｲﾙ名です: " + d + "/plain.txt/a.vls: " + d + "/plain.txt はﾌｫﾙﾀﾞではありません"},
+        {"a save through a link loop",
+         [&] { formats::ReplaceFileContents(d + "/loop-a", &byte, 1); },
+         "不正なﾌｧｲﾙ名です: " + d + "/loop-a: ｼﾝﾎﾞﾘｯｸﾘﾝｸがﾙｰﾌﾟしています"},
+        {"a read through a link loop, named as the game names it",
+         [&] { formats::ReadFileBytes(d + "/loop-a", "RVScn01.txt"); },
+         "不正なﾌｧｲﾙ名です: RVScn01.txt: ｼﾝﾎﾞﾘｯｸﾘﾝｸがﾙｰﾌﾟしています"},
+        {"a name too long",
+         [&] { formats::ReadFileBytes(d + "/" + std::string(300, 'n'), "RVScn01.txt"); },
+         "不正なﾌｧｲﾙ名です: RVScn01.txt: 名前が長すぎます"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode(), 3) << c.what;
+            EXPECT_EQ(formats::Utf8FromCp932(e.Message()), c.message) << c.what;
+        }
+    }
+    // A picture that cannot be opened keeps its own text, and says why.
+    formats::SetAssetDirectory(d);
+    try {
+        formats::ReadPictureFile("loop-a");
+        ADD_FAILURE() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(formats::Utf8FromCp932(e.Message()),
+                  "ﾌｧｲﾙ loop-a は開けません: ｼﾝﾎﾞﾘｯｸﾘﾝｸがﾙｰﾌﾟしています");
+    }
+    formats::SetAssetDirectory(".");
 }
 
 TEST(Cp932, RoundTripsTheCharactersShiftJisGetsWrong) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -202,6 +205,14 @@ TEST(DecodeAhead, AFailureOfTheDecodeAheadSurfacesAtTheStepAsBefore) {
         truncated_message = e.Message();
     }
     ASSERT_FALSE(truncated_message.empty());
+    // The same file with a frame header claiming 65535 x 65535 pixels.
+    std::vector<std::uint8_t> huge = formats::ReadFileBytes(probe.Path("RVBg002.jpg"));
+    for (std::size_t i = 0; i + 9 < huge.size(); ++i) {
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            std::fill_n(huge.begin() + static_cast<std::ptrdiff_t>(i) + 5, 4, 0xFF);
+            break;
+        }
+    }
     struct Case {
         const char* what;
         int chara;
@@ -218,10 +229,23 @@ TEST(DecodeAhead, AFailureOfTheDecodeAheadSurfacesAtTheStepAsBefore) {
                  .write(reinterpret_cast<const char*>(jpeg.data()),
                         static_cast<std::streamsize>(jpeg.size()));
          },
-         truncated_message},
+         truncated_message + ": RVBg002.jpg"},
+        {"a background too large for the decoder", 0,
+         [&](const Folder& f) {
+             std::ofstream(f.Path("RVBg002.jpg"), std::ios::binary)
+                 .write(reinterpret_cast<const char*>(huge.data()),
+                        static_cast<std::streamsize>(huge.size()));
+         },
+         Cp932("画像が大きすぎて読み込めません (65535 x 65535): RVBg002.jpg")},
+        {"a background that is a symbolic-link loop", 0,
+         [](const Folder& f) {
+             std::remove(f.Path("RVBg002.jpg").c_str());
+             ASSERT_EQ(symlink("RVBg002.jpg", f.Path("RVBg002.jpg").c_str()), 0);
+         },
+         Cp932("ﾌｧｲﾙ RVBg002.jpg は開けません: ｼﾝﾎﾞﾘｯｸﾘﾝｸがﾙｰﾌﾟしています")},
         {"a character that is no bitmap", 3,
          [](const Folder& f) { std::ofstream(f.Path("RVSTD03.bmp")) << "not a bitmap"; },
-         Cp932("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です")},
+         Cp932("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です: RVSTD03.bmp")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -236,13 +236,13 @@ TEST_F(Overlay, FindsTheFileWhateverTheLetterCase) {
 }
 
 TEST_F(Overlay, FailuresCarryTheGamesTexts) {
-    // "ﾌｧｲﾙ RVSTD03.bmp は開けません" and "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です" in CP932.
+    // "ﾌｧｲﾙ RVSTD03.bmp は開けません" and "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です: RVSTD03.bmp" in CP932.
     const std::string cannot_open =
         "\xCC\xA7\xB2\xD9 RVSTD03.bmp \x82\xCD\x8A\x4A\x82\xAF\x82\xDC"
         "\x82\xB9\x82\xF1";
     const std::string invalid =
         "\xCB\xDE\xAF\xC4\xCF\xAF\xCC\xDF\xB2\xD2\xB0\xBC\xDE\x82\xAA"
-        "\x95\x73\x90\xB3\x82\xC5\x82\xB7";
+        "\x95\x73\x90\xB3\x82\xC5\x82\xB7: RVSTD03.bmp";
     Bytes v4 = formats::WriteBmp24(TBitmap(1, 1, kRed));
     v4[14] = 108;  // a header length the game's loader refuses
     struct Case {

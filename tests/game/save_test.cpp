@@ -106,17 +106,48 @@ TEST(Save, NoOrCancelWritesNothingAndTheNextChapterStarts) {
     }
 }
 
+// The box names the save and says what is wrong with its path.
 TEST(Save, AFailedSaveIsReportedAndTheGameGoesOn) {
-    SaveFolder f;
-    test::Session s = EndOfChapterOne();
-    s.Do("answer yes").Do("savefile " + f.Path("missing-folder/night"));
-    s.Check([](driver::Driver& d) {
-        EXPECT_EQ(Main(d).Chapter, 2);
-        EXPECT_EQ(Main(d).Mode, gmChapterCard);
-        EXPECT_TRUE(Main(d).BitBtn1->Visible());
-    });
-    const std::string out = s.Play(f.dir.Path());
-    EXPECT_NE(out.find("error-box velmora | 不正なﾌｧｲﾙ名です."), std::string::npos) << out;
+    struct Case {
+        const char* what;
+        std::string name;                              // given to the dialog
+        std::function<void(const SaveFolder&)> spoil;  // while the dialog is open
+        std::string error;                             // @: the folder
+    };
+    const Case cases[] = {
+        {"a folder that is not there", "missing-folder/night", nullptr,
+         "不正なﾌｧｲﾙ名です: @/missing-folder/night.vls: ﾌｫﾙﾀﾞ @/missing-folder が見つかりません"},
+        {"a folder removed while the dialog is open", "saves/night",
+         [](const SaveFolder& f) { ASSERT_EQ(rmdir(f.Path("saves").c_str()), 0); },
+         "不正なﾌｧｲﾙ名です: @/saves/night.vls: ﾌｫﾙﾀﾞ @/saves が見つかりません"},
+        {"a file where a folder should be", "RVScn01.txt/night", nullptr,
+         "不正なﾌｧｲﾙ名です: @/RVScn01.txt/night.vls: @/RVScn01.txt はﾌｫﾙﾀﾞではありません"},
+        {"a symbolic-link loop", "loop",
+         [](const SaveFolder& f) { ASSERT_EQ(symlink("loop.vls", f.Path("loop.vls").c_str()), 0); },
+         "不正なﾌｧｲﾙ名です: @/loop.vls: ｼﾝﾎﾞﾘｯｸﾘﾝｸがﾙｰﾌﾟしています"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder f;
+        ASSERT_EQ(mkdir(f.Path("saves").c_str(), 0777), 0);
+        test::Session s = EndOfChapterOne();
+        s.Do("answer yes");
+        if (c.spoil) {
+            s.Check([&](driver::Driver&) { c.spoil(f); });
+        }
+        s.Do("savefile " + f.Path(c.name));
+        s.Check([](driver::Driver& d) {
+            EXPECT_EQ(Main(d).Chapter, 2);
+            EXPECT_EQ(Main(d).Mode, gmChapterCard);
+            EXPECT_TRUE(Main(d).BitBtn1->Visible());
+        });
+        const std::string out = s.Play(f.dir.Path());
+        std::string error = c.error;
+        for (size_t at; (at = error.find('@')) != std::string::npos;) {
+            error.replace(at, 1, f.dir.Path());
+        }
+        EXPECT_NE(out.find("error-box velmora | " + error + ".\n"), std::string::npos) << out;
+    }
 }
 
 TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {

@@ -79,7 +79,8 @@ TEST(JpegTool, ReportsFailuresByClassAndMessage) {
          "error EJPEGException BMP output must be grayscale or RGB\n"},
         {{"jpeg", kOrig, dir / "no-such-folder/o.bmp"},  // a missing folder is code 3
          1,
-         "error EInOutError 不正なﾌｧｲﾙ名です\n"},
+         "error EInOutError 不正なﾌｧｲﾙ名です: " + dir / "no-such-folder/o.bmp" + ": ﾌｫﾙﾀﾞ " +
+             dir / "no-such-folder" + " が見つかりません\n"},
         {{"jpeg", dir / "empty.jpg", dir / "o.bmp"}, 0, "empty\n"},
         {{"jpeg", kOrig}, 2, ""},
     };
@@ -150,7 +151,7 @@ TEST(ComposeTool, ReportsFailuresByClassAndMessage) {
         {{"compose", kOrig, dir / "RVSTD02.bmp", dir / "o.bmp"},
          "error EFOpenError ﾌｧｲﾙ " + dir / "RVSTD02.bmp" + " は開けません\n"},
         {{"compose", kOrig, dir / "notbmp.bmp", dir / "o.bmp"},
-         "error EInvalidGraphic ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です\n"},
+         "error EInvalidGraphic ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です: " + dir / "notbmp.bmp" + "\n"},
     };
     for (const Case& c : cases) {
         const auto result = Tool(c.args);

@@ -122,7 +122,7 @@ TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
               });
           }},
          {"RVScn02.txt:30: background RVBg004.jpg is refused: "
-          "画像が大きすぎて読み込めません (65500 x 65500)"}},
+          "画像が大きすぎて読み込めません (65500 x 65500): RVBg004.jpg"}},
         {{"a character declaring 65535 x 65535 pixels",
           nullptr,
           {},
@@ -133,8 +133,8 @@ TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
                   bmp.replace(18, 8, "\xFF\xFF\0\0\xFF\xFF\0\0", 8);
               });
           }},
-         {"RVScn02.txt:35: character RVSTD02.bmp is refused: ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です",
-          "RVScn04.txt:1: character RVSTD02.bmp is refused: ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"}},
+         {"RVScn02.txt:35: character RVSTD02.bmp is refused: ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です: RVSTD02.bmp",
+          "RVScn04.txt:1: character RVSTD02.bmp is refused: ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です: RVSTD02.bmp"}},
         {{"a track with a tempo of 0",
           nullptr,
           {},

@@ -236,6 +236,16 @@ TEST_F(AuthorTools, GraphOfTheDemoIsDrawnWithItsWordsAndNothingRed) {
     EXPECT_EQ(g.Red(), std::vector<std::string>{});
 }
 
+TEST_F(AuthorTools, GraphIntoAFolderThatIsNotThereSaysSo) {
+    test::TempDir dir;
+    const std::string out = dir.Path() + "/pictures/story.svg";
+    const ToolResult r =
+        RunToolWith("graph '" + std::string(kDemo) + "' '" + out + "' 2>&1 >/dev/null");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "velmora-tool graph: 不正なﾌｧｲﾙ名です: " + out + ": ﾌｫﾙﾀﾞ " + dir.Path() +
+                         "/pictures が見つかりません\n");
+}
+
 // The titles (node and edge names) and the words of an SVG the graph drew, in
 // order: what the picture shows, without the positions that follow the fonts.
 std::vector<std::string> DrawnParts(const std::string& svg) {

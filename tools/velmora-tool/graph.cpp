@@ -437,8 +437,11 @@ bool Write(Agraph_t* g, const std::string& format, const std::string& path) {
     try {
         formats::WriteFileBytes(path, bytes);
     } catch (const Exception& e) {
-        std::fprintf(stderr, "velmora-tool graph: %s: %s\n", path.c_str(),
-                     formats::Utf8FromCp932(e.Message()).c_str());
+        // The message names the file where the code table leaves room for it.
+        const std::string message = formats::Utf8FromCp932(e.Message());
+        const std::string named =
+            message.find(path) != std::string::npos ? message : path + ": " + message;
+        std::fprintf(stderr, "velmora-tool graph: %s\n", named.c_str());
         return false;
     }
     return true;
