@@ -1,22 +1,34 @@
-# The two commands of the README. Both install what is missing, then build.
+# The two commands of the README. Both install what is missing, then build:
+# `make run` (and install, package) what the game and its tools need, `make test`
+# (and the developer's other targets) what the tests need too.
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test desktop-test bench clean
+.PHONY: all setup setup-play configure configure-play build build-play run test desktop-test bench clean
 
 all: build
 
+setup-play:
+	@scripts/setup play
+
 setup:
-	@scripts/setup
+	@scripts/setup test
+
+# Without -DVELMORA_TESTS, the tests are built where their packages are there.
+configure-play: setup-play
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON $(CMAKE_FLAGS) >/dev/null
+
+build-play: configure-play
+	@cmake --build $(BUILD) -j $(JOBS)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: build-play
 	@scripts/run $(BUILD)
 
 test: build
@@ -44,11 +56,11 @@ soak: configure
 
 # make install notes what it writes in a manifest of its own in the prefix, which
 # make uninstall reads (cmake/InstallManifest.cmake); neither needs the other's build.
-install: build
+install: build-play
 	@DESTDIR='$(DESTDIR)' VELMORA_INSTALL_MANIFEST=1 cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 uninstall:
 	@DESTDIR='$(DESTDIR)' cmake -DPREFIX='$(PREFIX)' -P cmake/Uninstall.cmake
 
-package: build
+package: build-play
 	@cd $(BUILD) && cpack -G DEB

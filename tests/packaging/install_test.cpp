@@ -192,7 +192,7 @@ std::set<std::string> Tree(const std::string& root) {
 TEST(MakeUninstall, RemovesExactlyWhatMakeInstallWrote) {
     const test::TempDir scratch;
     const std::string make = "make -s -C '" VELMORA_SOURCE_DIR
-                             "' -o build -o configure -o setup BUILD='" VELMORA_BINARY_DIR "' ";
+                             "' -o build-play -o configure-play -o setup-play BUILD='" VELMORA_BINARY_DIR "' ";
     for (const bool destdir : {false, true}) {
         SCOPED_TRACE(destdir ? "DESTDIR" : "PREFIX");
         const std::string root = scratch.Path() + (destdir ? "/stage" : "/prefix");
