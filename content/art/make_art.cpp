@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
         {14, [] { return Beside(FigureWoman(Mood::Calm), kBeside - 50); }},
     };
     const Picture scenes[] = {
-        {1, BackgroundArcade},
-        {2, BackgroundRoom},
-        {3, BackgroundStation},
-        {4, BackgroundShrine},
+        {1, [] { return BackgroundArcade(false); }},
+        {2, [] { return BackgroundRoom(RoomTime::Night); }},
+        {3, [] { return BackgroundStation(StationLight::Held); }},
+        {4, [] { return BackgroundShrine(false); }},
         {5, [] { return BackgroundRiver(false); }},
         {6, BackgroundBookshop},
         {7, BackgroundCafe},
@@ -75,6 +75,13 @@ int main(int argc, char** argv) {
         {13, [] { return BackgroundRiver(true); }},
         {14, [] { return BackgroundSquare(true); }},
         {15, [] { return BackgroundHill(false, true); }},
+        {16, [] { return BackgroundStation(StationLight::FarLantern); }},
+        {17, [] { return BackgroundStation(StationLight::Rain); }},
+        {18, [] { return BackgroundArcade(true); }},
+        {19, [] { return BackgroundRoom(RoomTime::Dusk); }},
+        {20, [] { return BackgroundShrine(true); }},
+        {21, [] { return BackgroundRoom(RoomTime::Storm); }},
+        {22, [] { return BackgroundRoom(RoomTime::Lightning); }},
     };
     bool ok = true;
     auto write_jpeg = [&](const std::string& name, const QImage& picture) {

@@ -24,8 +24,9 @@ namespace backgrounds {
 using namespace kit;
 
 // 1: the old shopping street at night. Shutters down, a few signs still lit,
-// lamps down the middle of the street, the paving wet.
-QImage BackgroundArcade() {
+// lamps down the middle of the street, the paving wet, the festival's red
+// lanterns hung under the eaves, not lit yet; 18: the same with them lit.
+QImage BackgroundArcade(bool lanternsLit) {
     QImage img = NewCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -235,6 +236,21 @@ QImage BackgroundArcade() {
 
     // Lamps, far ones first, with their pools of light on the wet paving and
     // long reflections.
+    // The festival lanterns in a row under the eaves on both sides.
+    for (double side : {-1.0, 1.0}) {
+        for (double z = 45; z >= 3.2; z -= 2.3) {
+            PaperLantern(p, cam(side * (wall - 0.45), 3.9, z), cam.Scale(z), lanternsLit);
+        }
+    }
+    if (lanternsLit) {
+        for (double z : {4.0, 8.0, 14.0, 22.0}) {
+            for (double side : {-1.0, 1.0}) {
+                Glow(p, cam(side * (wall - 1.2), 0, z), 2.0 * cam.Scale(z), Rgb(255, 110, 70), 0.3,
+                     0.3);
+            }
+        }
+    }
+
     std::vector<Lamp> order = lamps;
     std::sort(order.begin(), order.end(),
               [](const Lamp& a, const Lamp& b) { return a.at.z > b.at.z; });
@@ -268,7 +284,7 @@ QImage BackgroundArcade() {
         p.strokePath(wire, QPen(Rgb(10, 10, 18), 1.4));
     }
     p.end();
-    Grain(img, 1001, 5);
+    Grain(img, lanternsLit ? 18018 : 1001, 5);
     DarkenBottom(img, 470, 0.45);
     return img;
 }

@@ -7,10 +7,14 @@
 
 namespace backgrounds {
 
-QImage BackgroundArcade();                            // 1
-QImage BackgroundRoom();                              // 2
-QImage BackgroundStation();                           // 3
-QImage BackgroundShrine();                            // 4
+QImage BackgroundArcade(bool lanternsLit);  // 1, and 18 with the lanterns lit
+// The room at night, at dusk, and remembered on the storm night.
+enum class RoomTime { Night, Dusk, Storm, Lightning };
+QImage BackgroundRoom(RoomTime time);  // 2, 19 dusk, 21 storm, 22 lightning
+// Where the old lantern lights the station from.
+enum class StationLight { Held, FarLantern, Rain };
+QImage BackgroundStation(StationLight light);         // 3, 16 far, 17 in the rain
+QImage BackgroundShrine(bool festivalNoon);           // 4, and 20 remembered at noon
 QImage BackgroundRiver(bool dawn);                    // 5, and 13 at dawn
 QImage BackgroundBookshop();                          // 6
 QImage BackgroundCafe();                              // 7

@@ -127,6 +127,22 @@ QImage BackgroundHill(bool dawn, bool rain) {
     p.fillRect(QRectF(0, 396, kWidth, 7), rail);
     p.fillRect(QRectF(0, 396, kWidth, 2), railLit);
     p.fillRect(QRectF(0, 432, kWidth, 5), rail);
+    // The one old stone post at the end of the railing, moss on its top: the
+    // tin is buried three steps from it, towards the town.
+    {
+        const QColor stone = dawn ? Rgb(92, 80, 88) : Rgb(46, 46, 54);
+        QPainterPath post =
+            Polygon({{606, 486}, {608, 372}, {614, 364}, {636, 364}, {642, 372}, {644, 486}});
+        p.fillPath(post, Linear({606, 0}, {644, 0},
+                                {{0, Scaled(stone, 1.35)}, {0.5, stone}, {1, Scaled(stone, 0.6)}}));
+        for (double y : {392.0, 430.0, 458.0})
+            Line(p, {609, y}, {641, y + 2}, Scaled(stone, 0.7), 1.2);
+        const QColor moss = dawn ? Rgb(86, 104, 64) : Rgb(34, 50, 36);
+        p.setBrush(moss);
+        p.drawEllipse(QPointF(625, 366), 20, 6);
+        p.drawEllipse(QPointF(612, 380), 5, 10);
+        p.drawEllipse(QPointF(640, 400), 4, 14);
+    }
     // Grass blades against the sky line of the hill.
     for (int i = 0; i < 500; ++i) {
         double x = rng.Range(0, kWidth), y = rng.Range(468, 520);
@@ -163,14 +179,7 @@ QImage BackgroundHill(bool dawn, bool rain) {
         }
     }
     if (rain) {
-        // Streaks of rain slanting down across everything.
-        Rng drops(916);
-        for (int i = 0; i < 900; ++i) {
-            const QPointF a(drops.Range(-40, kWidth), drops.Range(-20, kHeight));
-            const double len = drops.Range(14, 34);
-            Line(p, a, a + QPointF(len * 0.25, len), Rgb(170, 180, 205, drops.Int(40, 110)),
-                 drops.Range(0.8, 1.5));
-        }
+        Rain(p, 916, 900);
     }
     p.end();
     Grain(img, dawn ? 10010 : rain ? 15015 : 9009, 5);

@@ -19,23 +19,50 @@ namespace backgrounds {
 
 using namespace kit;
 
-// 2: the narrator's small room at night: a desk lamp, a window with the moon.
-QImage BackgroundRoom() {
+// 2: the narrator's small room at night: a desk lamp, a window with the moon,
+// the wall clock at ten past eleven. 19: the same room at dusk, the lamp off,
+// the moon just risen, half past five. 21 and 22: the storm night ten years
+// ago, remembered: rain on the window, the tower at a quarter past nine, then
+// the lightning at twenty to ten.
+QImage BackgroundRoom(RoomTime time) {
     QImage img = NewCanvas();
     QPainter p(&img);
     Prepare(p);
     Rng rng(202);
     const QRectF window(96, 64, 330, 300);
+    const bool dusk = time == RoomTime::Dusk;
+    const bool storm = time == RoomTime::Storm || time == RoomTime::Lightning;
+    const double clock = dusk    ? 5.5
+                         : storm ? (time == RoomTime::Lightning ? kStoppedAt : 9.25)
+                                 : 11 + 10 / 60.0;
 
-    // The night outside.
-    FillRectGradient(p, window,
-                     {{0, Rgb(8, 12, 34)}, {0.7, Rgb(30, 36, 78)}, {1, Rgb(56, 52, 92)}});
+    // Outside.
+    if (dusk) {
+        FillRectGradient(
+            p, window,
+            {{0, Rgb(70, 70, 130)}, {0.55, Rgb(190, 120, 140)}, {1, Rgb(250, 170, 110)}});
+    } else if (storm) {
+        FillRectGradient(p, window,
+                         {{0, Rgb(20, 20, 30)}, {0.7, Rgb(40, 40, 54)}, {1, Rgb(54, 52, 66)}});
+    } else {
+        FillRectGradient(p, window,
+                         {{0, Rgb(8, 12, 34)}, {0.7, Rgb(30, 36, 78)}, {1, Rgb(56, 52, 92)}});
+    }
     p.save();
     p.setClipRect(window);
-    Stars(p, rng, 90, window, 0.8);
-    Moon(p, {330, 140}, 30, 7, 0.9);
-    // The clock tower the narrator watches, its face lit, over the roofs.
-    ClockTower(p, 236, window.bottom() + 6, 0.36, Rgb(24, 24, 42), true, true, kStoppedAt);
+    if (time == RoomTime::Night) {
+        Stars(p, rng, 90, window, 0.8);
+        Moon(p, {330, 140}, 30, 7, 0.9);
+    } else if (dusk) {
+        // The full moon rises in the east as the sun goes down.
+        Moon(p, {340, 300}, 30, 7, 0.3);
+    } else if (time == RoomTime::Lightning) {
+        Glow(p, {200, 90}, 260, Rgb(230, 230, 255), 0.8);
+        Stroke(p, Curve({190, 64}, {214, 110}, {180, 140}, {232, 196}), Rgb(250, 250, 255), 3);
+        Stroke(p, Curve({232, 196}, {222, 214}, {240, 230}, {236, 250}), Rgb(250, 250, 255), 2);
+    }
+    // The clock tower the narrator watches over the roofs, its face lit at night.
+    ClockTower(p, 236, window.bottom() + 6, 0.36, Rgb(24, 24, 42), !dusk, true, clock);
     Rooftops(p, rng, window.left() - 10, window.right() + 10, window.bottom() + 2, 26, 70,
              Rgb(14, 16, 30), 0.3, 0.8);
     // A telegraph pole and its wires.
@@ -48,6 +75,8 @@ QImage BackgroundRoom() {
         wire.quadTo(300, 196 + i * 8, 440, 170 + i * 6);
         p.strokePath(wire, QPen(Rgb(12, 12, 24), 1.2));
     }
+    if (storm)
+        Rain(p, 2021, 500, 130);
     p.restore();
 
     // The wall, warmed on the right by the lamp.
@@ -59,9 +88,14 @@ QImage BackgroundRoom() {
     p.fillPath(wall, Linear({0, 0}, {kWidth, 0}, {{0, Rgb(22, 24, 42)}, {1, Rgb(34, 32, 50)}}));
     p.save();
     p.setClipPath(wall);
-    Glow(p, {610, 330}, 420, Rgb(150, 96, 50), 0.55);
-    // Moonlight from the window on the wall beside it.
-    Glow(p, window.center(), 300, Rgb(60, 70, 120), 0.3);
+    if (dusk) {
+        // The last of the day through the window, and no lamp yet.
+        Glow(p, window.center() + QPointF(120, 60), 420, Rgb(170, 100, 60), 0.5);
+    } else {
+        Glow(p, {610, 330}, 420, Rgb(150, 96, 50), 0.55);
+        // Moonlight from the window on the wall beside it.
+        Glow(p, window.center(), 300, Rgb(60, 70, 120), 0.3);
+    }
     p.restore();
 
     // Window frame, sash bars and a faint reflection on the glass.
@@ -124,9 +158,12 @@ QImage BackgroundRoom() {
         Line(p, {560 + 20 * std::cos(a), 120 + 20 * std::sin(a)},
              {560 + 23 * std::cos(a), 120 + 23 * std::sin(a)}, Rgb(60, 50, 46), 1.4);
     }
-    Line(p, {560, 120}, {560 + 10 * std::cos(-1.9), 120 + 10 * std::sin(-1.9)}, Rgb(40, 30, 30),
+    // Angles run clockwise from twelve; the picture's y axis points down.
+    const double hour = -kPi / 2 + std::fmod(clock, 12.0) / 12 * 2 * kPi;
+    const double minute = -kPi / 2 + std::fmod(clock, 1.0) * 2 * kPi;
+    Line(p, {560, 120}, {560 + 10 * std::cos(hour), 120 + 10 * std::sin(hour)}, Rgb(40, 30, 30),
          2.2);
-    Line(p, {560, 120}, {560 + 17 * std::cos(-1.3), 120 + 17 * std::sin(-1.3)}, Rgb(40, 30, 30),
+    Line(p, {560, 120}, {560 + 17 * std::cos(minute), 120 + 17 * std::sin(minute)}, Rgb(40, 30, 30),
          1.6);
     p.fillRect(QRectF(640, 150, 84, 110), Rgb(176, 164, 146));
     p.fillRect(QRectF(640, 150, 84, 26), Rgb(150, 56, 50));
@@ -174,16 +211,18 @@ QImage BackgroundRoom() {
     Line(p, {640, 330}, {560, 276}, metal, 5);
     QPainterPath shade = Polygon({{540, 262}, {574, 270}, {556, 318}, {500, 300}});
     p.fillPath(shade, Linear({540, 262}, {530, 310}, {{0, Rgb(70, 76, 92)}, {1, Rgb(40, 44, 56)}}));
-    p.setBrush(Rgb(255, 246, 220));
+    p.setBrush(dusk ? Rgb(90, 90, 100) : Rgb(255, 246, 220));
     p.drawPath(Polygon({{502, 300}, {556, 318}, {551, 322}, {505, 305}}));
     // Its cone of light and the pool it makes on the desk.
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Plus);
-    p.fillPath(Polygon({{504, 304}, {554, 320}, {600, 470}, {400, 470}}),
-               Linear({530, 310}, {520, 470}, {{0, Rgb(90, 70, 40)}, {1, Rgb(10, 6, 2)}}));
-    p.restore();
-    Glow(p, {505, 460}, 160, Rgb(255, 190, 110), 0.55, 0.3);
-    Glow(p, {528, 312}, 40, Rgb(255, 220, 160), 0.8);
+    if (!dusk) {
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Plus);
+        p.fillPath(Polygon({{504, 304}, {554, 320}, {600, 470}, {400, 470}}),
+                   Linear({530, 310}, {520, 470}, {{0, Rgb(90, 70, 40)}, {1, Rgb(10, 6, 2)}}));
+        p.restore();
+        Glow(p, {505, 460}, 160, Rgb(255, 190, 110), 0.55, 0.3);
+        Glow(p, {528, 312}, 40, Rgb(255, 220, 160), 0.8);
+    }
 
     // A bookshelf at the left edge, in the dark.
     p.fillRect(QRectF(0, 120, 44, 480), Rgb(20, 16, 20));
@@ -196,7 +235,12 @@ QImage BackgroundRoom() {
         p.fillRect(QRectF(0, y + 80, 44, 6), Rgb(34, 26, 26));
     }
     p.end();
-    Grain(img, 2002, 4);
+    if (storm) {
+        Remembered(img, time == RoomTime::Lightning ? 22022 : 21021);
+        DarkenBottom(img, 470, 0.5);
+        return img;
+    }
+    Grain(img, dusk ? 19019 : 2002, 4);
     DarkenBottom(img, 470, 0.5);
     return img;
 }

@@ -116,4 +116,21 @@ void ClockTower(QPainter& p, double cx, double baseY, double s, const QColor& st
 
 constexpr double kStoppedAt = 9 + 40 / 60.0;
 
+// ---------------------------------------------------------------------------
+// Weather, festival lights and memory
+
+// Streaks of rain slanting down across the whole picture.
+void Rain(QPainter& p, std::uint32_t seed, int count, int alphaMax = 110);
+
+// A red paper lantern of the festival hanging from `top`; `s` is its scale in
+// pixels to the metre.
+void PaperLantern(QPainter& p, QPointF top, double s, bool lit);
+
+// The old station lantern, the small orange light on the empty platform.
+void RailLantern(QPainter& p, QPointF at, double s, bool lit);
+
+// A picture remembered rather than seen: faded to sepia, its edges sunk into
+// the dark, so a memory never looks like the night it is told in.
+void Remembered(QImage& img, std::uint64_t seed);
+
 }  // namespace backgrounds

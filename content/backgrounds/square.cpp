@@ -74,6 +74,39 @@ QImage BackgroundSquare(bool dawn) {
         ClockTower(p, 400, ground + 20, 0.78, Rgb(96, 86, 96), false, true, 6 + 20 / 60.0);
     else
         ClockTower(p, 400, ground + 20, 0.78, Rgb(64, 58, 68), true, true, kStoppedAt);
+    // The repair scaffolding round the tower's foot, a blue sheet over one side
+    // of it, the notice of the first run tied to a pole.
+    {
+        const double s = 0.78, x0 = 400 - 70 * s, x1 = 400 + 70 * s, top = ground + 20 - 250 * s;
+        const QColor pipe = dawn ? Rgb(150, 150, 160) : Rgb(96, 96, 110);
+        for (double x = x0; x <= x1 + 1; x += (x1 - x0) / 3)
+            Line(p, {x, ground + 20}, {x, top}, pipe, 2.4);
+        for (double y = ground + 6; y > top; y -= 44) {
+            Line(p, {x0 - 6, y}, {x1 + 6, y}, pipe, 2.0);
+            p.fillRect(QRectF(x0 - 6, y - 3, x1 - x0 + 12, 3), Scaled(pipe, 0.6));
+        }
+        for (double y = ground + 6; y - 44 > top; y -= 88)
+            Line(p, {x0, y}, {x1, y - 44}, Scaled(pipe, 0.8), 1.4);
+        QPainterPath sheet;
+        sheet.moveTo(x0 + (x1 - x0) * 0.45, top + 10);
+        sheet.lineTo(x1 + 4, top + 6);
+        sheet.cubicTo(x1 + 10, top + 80, x1 + 2, ground - 60, x1 + 8, ground - 20);
+        sheet.lineTo(x0 + (x1 - x0) * 0.5, ground - 14);
+        sheet.cubicTo(x0 + (x1 - x0) * 0.42, ground - 80, x0 + (x1 - x0) * 0.5, top + 80,
+                      x0 + (x1 - x0) * 0.45, top + 10);
+        const QColor blue = dawn ? Rgb(70, 110, 170) : Rgb(34, 58, 104);
+        p.fillPath(sheet,
+                   Linear({x0, 0}, {x1, 0}, {{0, Scaled(blue, 1.2)}, {1, Scaled(blue, 0.8)}}));
+        for (int i = 1; i < 4; ++i) {
+            const double x = x0 + (x1 - x0) * (0.5 + i * 0.12);
+            Stroke(
+                p,
+                Curve({x, top + 12}, {x + 4, top + 90}, {x - 3, ground - 90}, {x + 2, ground - 18}),
+                Scaled(blue, 0.6), 1.4);
+        }
+        p.fillRect(QRectF(x0 - 4, ground - 60, 22, 28),
+                   dawn ? Rgb(236, 232, 220) : Rgb(150, 146, 140));
+    }
 
     // The paving: rings round the tower and lines running out from it.
     p.fillRect(QRectF(0, ground, kWidth, kHeight - ground),

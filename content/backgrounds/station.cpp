@@ -20,8 +20,12 @@ namespace backgrounds {
 
 using namespace kit;
 
-// 3: an unmanned rural station: one lamp, a bench, the rails, dark hills.
-QImage BackgroundStation() {
+// 3, 16 and 17: the unmanned station after the last train: its lamps out, a
+// roof over the platform, a bench, the rails, dark hills. Only an old lantern
+// lights it: held by the attendant standing in front (3), far down at the end
+// of the platform (16), or under the roof in the rain (17).
+QImage BackgroundStation(StationLight light) {
+    const bool rain = light == StationLight::Rain;
     QImage img = NewCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -30,13 +34,20 @@ QImage BackgroundStation() {
     cam.cy = 290;
     cam.focal = 440;
     cam.height = 1.6;
-    const Lamp lamp{{1.2, 3.9, 10}, 4.0, 1.3};
+    const Lamp lamp = light == StationLight::FarLantern ? Lamp{{2.4, 1.0, 26}, 3.0, 1.1}
+                                                        : Lamp{{0.2, 1.0, 4.5}, 2.6, 0.9};
 
-    FillRectGradient(p, QRectF(0, 0, kWidth, cam.cy + 20),
-                     {{0, Rgb(6, 8, 26)}, {0.6, Rgb(20, 28, 62)}, {1, Rgb(48, 52, 90)}});
-    Stars(p, rng, 420, QRectF(0, 0, kWidth, cam.cy), 1.0);
-    // The same full moon as every other picture of these four nights.
-    Moon(p, {640, 90}, 22, 13, 0.8);
+    if (rain)
+        FillRectGradient(p, QRectF(0, 0, kWidth, cam.cy + 20),
+                         {{0, Rgb(14, 14, 22)}, {0.6, Rgb(30, 30, 42)}, {1, Rgb(44, 44, 58)}});
+    else
+        FillRectGradient(p, QRectF(0, 0, kWidth, cam.cy + 20),
+                         {{0, Rgb(6, 8, 26)}, {0.6, Rgb(20, 28, 62)}, {1, Rgb(48, 52, 90)}});
+    if (!rain) {
+        Stars(p, rng, 420, QRectF(0, 0, kWidth, cam.cy), 1.0);
+        // The same full moon as every other picture of these four nights.
+        Moon(p, {120, 80}, 22, 13, 0.8);
+    }
     // Hills, far ones lighter.
     p.fillPath(Ridge(cam.cy - 10, 70, 260, 31), Rgb(26, 30, 54));
     p.fillPath(Ridge(cam.cy + 6, 46, 150, 32), Rgb(16, 18, 34));
@@ -132,8 +143,9 @@ QImage BackgroundStation() {
                     Rgb(24, 24, 32));
     }
 
-    // The lamp's pool of light on the platform.
-    Glow(p, cam(1.2, 0, 10), 4.5 * cam.Scale(10), Rgb(255, 200, 130), 0.55, 0.32);
+    // The lantern's pool of light on the platform.
+    Glow(p, cam(lamp.at.x, 0, lamp.at.z), 2.6 * cam.Scale(lamp.at.z), Rgb(255, 190, 120),
+         light == StationLight::FarLantern ? 0.5 : 0.35, 0.32);
     // The station's name board.
     {
         const double z = 17, x0 = 2.6, x1 = 5.2;
@@ -178,32 +190,46 @@ QImage BackgroundStation() {
                         Lit(Rgb(110, 78, 54), l, 0.4));
         }
     }
-    // The lamp itself: a post and a shade over a bare bulb.
+    // The roof over the platform on its posts, the strip lights under it out.
     {
-        QPointF foot = cam(lamp.at.x + 0.4, 0, lamp.at.z),
-                top = cam(lamp.at.x + 0.4, 4.2, lamp.at.z);
-        double s = cam.Scale(lamp.at.z);
-        p.fillRect(QRectF(foot.x() - 0.06 * s, top.y(), 0.12 * s, foot.y() - top.y()),
-                   Rgb(26, 28, 36));
-        QPointF head = cam(lamp.at);
-        p.fillRect(QRectF(head.x(), top.y(), top.x() - head.x(), 0.06 * s), Rgb(26, 28, 36));
-        p.setBrush(Rgb(40, 44, 50));
-        p.drawPath(
-            Polygon({head + QPointF(-0.35 * s, 0.05 * s), head + QPointF(0.35 * s, 0.05 * s),
-                     head + QPointF(0.12 * s, -0.15 * s), head + QPointF(-0.12 * s, -0.15 * s)}));
-        p.setBrush(Rgb(255, 244, 210));
-        p.drawEllipse(head + QPointF(0, 0.1 * s), 0.1 * s, 0.08 * s);
-        Glow(p, head, 1.2 * s, Rgb(255, 214, 150), 0.9);
-        Glow(p, head, 5 * s, Rgb(255, 170, 90), 0.25);
-        // Moths around the light.
-        for (int i = 0; i < 6; ++i) {
-            QPointF m = head + QPointF(rng.Range(-0.8, 0.8) * s, rng.Range(-0.3, 0.9) * s);
-            p.setBrush(Rgb(255, 230, 190, 200));
-            p.drawEllipse(m, 1.2, 0.8);
+        const double y = 3.2, z0 = 1.5, z1 = 27, xl = -1.3, xr = 7.2;
+        FillPolygon(
+            p, cam.Quad({xl, y, z0}, {xl, y, z1}, {xr, y, z1}, {xr, y, z0}),
+            Linear({0, 0}, {0, cam(0, y, z1).y()}, {{0, Rgb(12, 12, 18)}, {1, Rgb(30, 30, 40)}}));
+        FillPolygon(p, cam.Quad({xl, y, z1}, {xl, y + 0.35, z1}, {xr, y + 0.35, z1}, {xr, y, z1}),
+                    Rgb(40, 40, 52));
+        FillPolygon(p, cam.Quad({xl, y - 0.3, z0}, {xl, y, z0}, {xl, y, z1}, {xl, y - 0.3, z1}),
+                    Rgb(36, 36, 48));
+        for (double z = 4; z < z1; z += 5.5) {
+            FillPolygon(p,
+                        cam.Quad({1.6, y - 0.05, z}, {1.6, y - 0.05, z + 1.2},
+                                 {1.75, y - 0.05, z + 1.2}, {1.75, y - 0.05, z}),
+                        Rgb(70, 72, 80));
+            const double l = LightAt({5.4, 1.5, z}, {lamp}, 0.4);
+            QPointF a = cam(5.4, 0, z), b = cam(5.4, y, z);
+            const double w = 0.16 * cam.Scale(z);
+            p.fillRect(QRectF(a.x() - w / 2, b.y(), w, a.y() - b.y()),
+                       Lit(Rgb(44, 44, 56), l, 0.4));
+        }
+    }
+    if (light == StationLight::FarLantern) {
+        // Far down the platform, the lantern hangs from the last post.
+        RailLantern(p, cam(lamp.at), 0.3 * cam.Scale(lamp.at.z), true);
+    }
+    if (rain) {
+        // Rain off the edge of the roof and over the track; the platform wet.
+        p.save();
+        p.setClipRect(QRectF(0, 0, cam(-1.3, 0, 3).x() + 40, kHeight));
+        Rain(p, 3017, 1100, 120);
+        p.restore();
+        Rain(p, 3018, 160, 60);
+        for (double z = 2; z < 26; z *= 1.25) {
+            QPointF a = cam(-1.3, 3.2, z), b = cam(-1.3, 0, z);
+            Line(p, a, b, Rgb(150, 160, 190, 60), 1.2);
         }
     }
     p.end();
-    Grain(img, 3003, 5);
+    Grain(img, rain ? 17017 : light == StationLight::FarLantern ? 16016 : 3003, 5);
     DarkenBottom(img, 470, 0.5);
     return img;
 }

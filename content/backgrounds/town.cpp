@@ -180,6 +180,16 @@ void ClockTower(QPainter& p, double cx, double baseY, double s, const QColor& st
         Line(p, c, c + QPointF(std::cos(hour), std::sin(hour)) * r * 0.55, Rgb(40, 30, 30), 3 * s);
         Line(p, c, c + QPointF(std::cos(minute), std::sin(minute)) * r * 0.8, Rgb(40, 30, 30),
              2 * s);
+        if (hours == kStoppedAt) {
+            // The crack the lightning left across the glass.
+            QPainterPath crack;
+            crack.moveTo(c + QPointF(-0.7, -0.55) * r);
+            crack.lineTo(c + QPointF(-0.25, -0.2) * r);
+            crack.lineTo(c + QPointF(-0.3, 0.15) * r);
+            crack.lineTo(c + QPointF(0.2, 0.45) * r);
+            crack.lineTo(c + QPointF(0.55, 0.7) * r);
+            p.strokePath(crack, QPen(Rgb(70, 60, 60, 220), std::max(0.8, 1.2 * s)));
+        }
         // Tall windows lower down, one lit.
         for (int i = 0; i < 3; ++i) {
             QRectF w(cx - 8 * s, baseY - (250 - i * 70) * s, 16 * s, 34 * s);

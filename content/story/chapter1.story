@@ -411,21 +411,21 @@ chapter 1
 -> station
 
 * station
-[station]
+[station_lantern]
 家へ帰るには、駅の前を通る。
 この駅は、もう何年も前から無人駅だ。
 最終列車が出たあとは、真っ暗になる。
 -> station_light
 
 * station_light
-[station]
+[station_lantern]
 なのに今夜は、ホームに灯りがあった。
 街灯とは違う、橙色の小さな灯り。
 誰かが手に提げているように揺れる。
 -> station_wonder
 
 * station_wonder
-[station]
+[station_lantern]
 こんな時間に、誰だろう。
 線路の向こうで、虫が一匹鳴いている。
 灯りは、ホームの端から動かない。
@@ -434,7 +434,7 @@ chapter 1
 # --- The lantern on the empty platform.
 
 * lantern
-[station]
+[station_lantern]
 僕は改札を抜けて、ホームへ上がった。
 冷たい風が、線路の上を渡っていく。
 向こうには、黒い山の稜線が見えた。
@@ -483,7 +483,7 @@ chapter 1
 -> lantern_bye
 
 * lantern_bye
-[station]
+[station_lantern]
 「気をつけてお帰り」
 背中に声を受けて、僕はホームを降りた。
 振り返ると、灯りはまだそこにあった。

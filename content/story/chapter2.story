@@ -718,7 +718,7 @@ chapter 2
 # --- The station: what the attendant saw.
 
 * station
-[station]
+[station_lantern]
 駅へ向かうと、ホームに灯りが見えた。
 手提げのランタンの、橙色の灯り。
 ゆうべと同じ場所で、同じように揺れている。
@@ -830,7 +830,7 @@ chapter 2
 -> station_leave
 
 * station_leave
-[station]
+[station_lantern]
 ホームを降りて、振り返る。
 老人は、また丘のほうを向いていた。
 あの灯りは、十年前から消えていない。

@@ -4,63 +4,63 @@
 chapter 3
 
 * open
-[room]
+[room_dusk]
 雨の音で、目が覚めた。
 窓を叩く、激しい雨。遠くで鳴る雷。
 いや、外は晴れている。夢だったのだ。
 -> dream_window
 
 * dream_window
-[room]
+[memory_storm]
 夢の中で、僕は七歳だった。
 この窓に額を押しつけて、
 雨の向こうの時計台を見ていた。
 -> dream_mother
 
 * dream_mother
-[room]
+[memory_storm]
 「だめよ。こんな嵐の夜に、どこへ」
 母の手が、僕の腕をつかんでいる。
 僕は泣きながら、行かなきゃ、と言った。
 -> dream_clock
 
 * dream_clock
-[room]
+[memory_storm]
 時計台の針が、九時を過ぎていく。
 九時十分。九時二十分。
 僕は窓の前から、動けなかった。
 -> awake
 
 * awake
-[room]
+[room_dusk]
 布団の上で、しばらく息を整えた。
 汗で、シャツが背中に張りついている。
 窓の外は、もう夕暮れだった。
 -> mother_call
 
 * mother_call
-[room]
+[room_dusk]
 階下から、母が夕飯だと呼ぶ声がした。
 「今日は、顔色が悪いわね」
 母の目を、まっすぐ見られなかった。
 -> knowing
 
 * knowing
-[room]
+[room_dusk]
 九時に、時計台の下で。
 あの約束をしたのは、僕だ。
 遥と約束して、僕は行かなかった。
 -> not_sure
 
 * not_sure
-[room]
+[room_dusk]
 本当に、そうなのだろうか。
 夢と記憶の境目が、よくわからない。
 けれど、胸の痛みだけは本物だった。
 -> go_out
 
 * go_out
-[room]
+[room_dusk]
 じっとしていると、おかしくなりそうだ。
 上着をつかんで、部屋を出る。
 向かう先は、「こもれび」しかなかった。
@@ -69,7 +69,7 @@ chapter 3
 * cafe
 [cafe]
 店に入ると、窓際の席に先客がいた。
-濃紺のコートが、椅子の背にかけてある。
+濃紺のコートの、澪さんだった。
 向かいには、エプロン姿の葵。
 -> cafe_two
 
@@ -209,42 +209,42 @@ chapter 3
 # --- With Mio to the bookshop.
 
 * with_mio
-[arcade mio]
+[arcade_lit mio]
 「一緒に行きます」
 そう言うと、澪さんは少し驚いて、
 それから「ありがとう」と言った。
 -> mio_arcade
 
 * mio_arcade
-[arcade mio]
+[arcade_lit mio]
 葵と別れて、夜の商店街を歩く。
 提灯には、今夜から灯が入っていた。
 赤い光が、濡れた路面に点々と映る。
 -> mio_work
 
 * mio_work
-[arcade mio]
+[arcade_lit mio]
 「澪さんは、今は何をしてるんですか」
 「都会の科学館で働いてる。
 プラネタリウムの、解説の仕事」
 -> mio_stars
 
 * mio_stars
-[arcade mio]
+[arcade_lit mio]
 「星が好きなのは、遥のほうだったのに。
 気がついたら、私が星の仕事をしてた。
 おかしいでしょう」
 -> mio_brother
 
 * mio_brother
-[arcade mio]
+[arcade_lit mio]
 「遥はね、星の名前を全部覚えてたの。
 夜になると、私の部屋の窓から、
 あれがベガ、あれがデネブって」
 -> mio_lanterns
 
 * mio_lanterns
-[arcade mio]
+[arcade_lit mio]
 澪さんは、提灯の列を見上げた。
 「この灯り、十年前と同じね。
 あの夜も、こうして赤く揺れてた」
@@ -419,14 +419,14 @@ chapter 3
 -> leave_shop
 
 * leave_shop
-[arcade mio]
+[arcade_lit mio]
 時雨堂を出ると、夜風が冷たかった。
 澪さんは、しばらく黙って歩いた。
 僕も、何も言えなかった。
 -> mio_coins
 
 * mio_coins
-[arcade mio]
+[arcade_lit mio]
 「十円玉三枚で、十年の約束」
 澪さんが、ぽつりと言った。
 「あの子、ちゃっかりしてたのね」
@@ -904,32 +904,32 @@ chapter 3
 [cafe mio]
 「じゃあ、私は一人で時雨堂へ。
 あとで、どこかで会いましょう」
-澪さんは、コートを羽織って出ていった。
+澪さんは、コートの襟を立てて出ていった。
 -> aoi_walk
 
 * aoi_walk
-[arcade aoi]
+[arcade_lit aoi]
 葵と並んで、商店街を歩く。
 提灯には、今夜から灯が入っていた。
 赤い光の下で、葵はずっと黙っている。
 -> aoi_silent
 
 * aoi_silent
-[arcade aoi]
+[arcade_lit aoi]
 いつもなら、うるさいくらい話すのに。
 マフラーに顔をうずめて、
 足元ばかり見ている。
 -> aoi_cold_y
 
 * aoi_cold_y
-[arcade aoi]
+[arcade_lit aoi]
 「……寒いね」
 やっと出た葵の声は、かすれていた。
 僕は、黙ってうなずいた。
 -> aoi_rails
 
 * aoi_rails
-[station aoi]
+[station_lantern aoi]
 線路沿いの道を抜けると、駅が見えた。
 ホームの端で、ランタンが揺れている。
 葵が、僕の袖をそっとつかんだ。
@@ -1234,7 +1234,7 @@ chapter 3
 # --- After the truth: at the bookshop he says it to Mio himself.
 
 * hands
-[arcade aoi]
+[arcade_lit aoi]
 手をつないだまま、商店街へ戻る。
 「……いつまでつないでるの」
 「葵が離さないからだろ」
@@ -1404,7 +1404,7 @@ chapter 3
 # --- The bookshop, where Mio has found the one who kept the letter.
 
 * to_bookshop
-[arcade aoi]
+[arcade_lit aoi]
 神社から商店街へ、早足で戻る。
 提灯の灯りが、夜風にゆらゆら揺れる。
 時雨堂には、まだ灯りがついていた。
@@ -1631,49 +1631,49 @@ chapter 3
 -> memory_tin
 
 * memory_tin
-[square]
+[memory_noon]
 「宝物、埋めに行こうぜ」
 遥が、お菓子の缶を振って笑っていた。
 中で、何かがからからと鳴った。
 -> memory_secret
 
 * memory_secret
-[square]
+[memory_noon]
 「九時に、時計台の下でな。
 葵には内緒だぞ。あとで驚かせるんだ。
 あいつの分も、ちゃんと入れてあるから」
 -> memory_nod
 
 * memory_nod
-[square]
+[memory_noon]
 僕は、大きくうなずいた。
 夜に家を抜け出すなんて、初めてだった。
 胸がどきどきして、眠れそうになかった。
 -> memory_sky
 
 * memory_sky
-[square]
+[memory_storm]
 夕方、空が急に暗くなった。
 ラジオが、嵐が来ると繰り返している。
 お祭りは、途中で中止になった。
 -> memory_window
 
 * memory_window
-[square]
+[memory_storm]
 嵐の玄関で、僕の腕をつかんだ母の手。
 雨の向こうで、九時を過ぎていく針。
 夢で見たのは、本当にあったことだ。
 -> memory_flash
 
 * memory_flash
-[square]
+[memory_lightning]
 九時四十分。
 真っ白な光が、空を引き裂いた。
 時計台に、雷が落ちたのだ。
 -> memory_stop
 
 * memory_stop
-[square]
+[memory_lightning]
 地響きのような音のあと、
 時計台の針は、ぴたりと止まった。
 僕は、その場で気を失った。
@@ -1955,21 +1955,21 @@ chapter 3
 -> recall_noon
 
 * recall_noon
-[hill]
+[memory_noon]
 あの日の昼、神社で遥が言った。
 「宝物、埋めに行こう。九時に時計台な。
 葵には内緒。あとで驚かせるんだ」
 -> recall_window
 
 * recall_window
-[hill]
+[memory_storm]
 嵐の夜、母に止められた玄関。
 雨にかすむ時計台を見ていた、あの窓。
 夢で見たのは、本当にあったことだ。
 -> recall_flash
 
 * recall_flash
-[hill]
+[memory_lightning]
 九時四十分、白い光が空を裂いた。
 時計台の針が止まり、僕は倒れた。
 目覚めたとき、遥はもういなかった。
@@ -2053,35 +2053,35 @@ chapter 3
 -> station_rain
 
 * station_rain
-[station attendant]
+[station_rain attendant]
 駅に下りたときには、雨は本降りだった。
 木島さんが、ホームの屋根の下で言う。
 「夜明けには、雨も上がるだろう」
 -> mio_dawn
 
 * mio_dawn
-[station mio]
+[station_rain mio]
 「夜明けに、もう一度」
 澪さんが、濡れた髪をかき上げた。
 「今度は、ちゃんと明るいところで」
 -> aoi_four
 
 * aoi_four
-[station aoi_smile]
+[station_rain aoi_smile]
 「四時に、時計台の広場に集合ね」
 葵が、ずぶ濡れのまま笑った。
 「シャベル、お店から持ってくる」
 -> kijima_comes
 
 * kijima_comes
-[station attendant]
+[station_rain attendant]
 「わしも行こう。灯りの番だからね」
 木島さんは、ランタンの火を小さくした。
 「十年前の続きを、見届けたい」
 -> run_home
 
 * run_home
-[station]
+[station_rain]
 雨の中を、それぞれの家へ走った。
 振り返ると、ホームの灯りが、
 雨ににじんで揺れていた。

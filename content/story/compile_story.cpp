@@ -41,9 +41,17 @@ constexpr int kMessageLines = 3;
 
 // The pictures the art program draws, by the names a story uses for them.
 const std::map<std::string, int> kBackgrounds = {
-    {"arcade", 1},   {"room", 2},       {"station", 3},     {"shrine", 4},       {"river", 5},
-    {"bookshop", 6}, {"cafe", 7},       {"square", 8},      {"hill", 9},         {"dawn", 10},
-    {"path", 11},    {"path_dawn", 12}, {"river_dawn", 13}, {"square_dawn", 14}, {"hill_rain", 15},
+    {"arcade", 1},        {"room", 2},
+    {"station", 3},       {"shrine", 4},
+    {"river", 5},         {"bookshop", 6},
+    {"cafe", 7},          {"square", 8},
+    {"hill", 9},          {"dawn", 10},
+    {"path", 11},         {"path_dawn", 12},
+    {"river_dawn", 13},   {"square_dawn", 14},
+    {"hill_rain", 15},    {"station_lantern", 16},
+    {"station_rain", 17}, {"arcade_lit", 18},
+    {"room_dusk", 19},    {"memory_noon", 20},
+    {"memory_storm", 21}, {"memory_lightning", 22},
 };
 const std::map<std::string, int> kCharacters = {
     {"aoi", 1},       {"mio", 2},          {"owner", 3},      {"boy", 4},
