@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/framework.h"
+#include "platform/instance.h"
 #include "platform/mediaplayer.h"
 #include "platform/memory.h"
 
@@ -21,6 +22,15 @@ int main(int, char** argv) {
     platform::SetUpSoundOutput();
     char cwd[4096];
     formats::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
+    // A second start for the same game folder brings the running game
+    // forward instead of playing a second one over it.
+    std::unique_ptr<platform::InstanceLock> instance =
+        platform::InstanceLock::Claim(formats::AssetDirectory());
+    if (!instance) {
+        std::fprintf(stderr, "velmora: the game in %s is running already; brought it forward\n",
+                     formats::AssetDirectory().c_str());
+        return 0;
+    }
 
     // The music device first: its soundfont loads while the toolkit starts.
     std::unique_ptr<platform::MciDevice> music =
@@ -36,6 +46,13 @@ int main(int, char** argv) {
     }
 
     GameWindows windows(app, music.get());
+    if (instance->Fd() >= 0) {
+        backend->WatchReadable(instance->Fd(), [&] {
+            if (instance->TakeRequests()) {
+                windows.BringForward();
+            }
+        });
+    }
     windows.ShowMainWindow();
     app.Run();
     return 0;

@@ -28,3 +28,12 @@ GameWindows::~GameWindows() {
 void GameWindows::ShowMainWindow() {
     main_->Show();
 }
+
+void GameWindows::BringForward() {
+    main_->BringToFront();
+    if (TForm* modal = main_->App().ModalForm()) {
+        modal->BringToFront();
+    } else if (choice_->Visible()) {
+        choice_->BringToFront();
+    }
+}

@@ -20,6 +20,9 @@ public:
     // Shows the main window centred on the screen; its show handler asks for
     // the title menu.
     void ShowMainWindow();
+    // Another start asked for this game: the main window comes forward, and
+    // above it the window the player answers now (the title menu, a choice).
+    void BringForward();
 
     TVelmora& Main() { return *main_; }
     TSelction& Choice() { return *choice_; }

@@ -6,6 +6,7 @@
 // the backend reports raw input and draws what it is given.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -196,6 +197,9 @@ public:
     virtual void Pump(bool wait, int timeout_ms) = 0;
     // Ends a Pump wait early; may be called from any thread.
     virtual void Wake() = 0;
+    // Calls ready from Pump whenever fd has something to read, until the
+    // backend is gone.
+    virtual void WatchReadable(int fd, std::function<void()> ready) = 0;
     // Sets the application's icon from BMP bytes.
     virtual void SetIcon(const std::uint8_t* bmp, std::size_t size) = 0;
     virtual bool SavePng(const TBitmap& picture, const std::string& path) = 0;

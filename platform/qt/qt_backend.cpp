@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
 #include <QWheelEvent>
@@ -767,6 +768,10 @@ public:
         if (style_.role == WindowStyle::Role::Menu) {
             return;
         }
+        if (window_->isMinimized()) {
+            // A window brought forward comes back from the taskbar too.
+            window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        }
         if (CanRaise()) {
             window_->raise();
         }
@@ -892,6 +897,11 @@ public:
         if (auto* d = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
             d->wakeUp();
         }
+    }
+    void WatchReadable(int fd, std::function<void()> ready) override {
+        auto* notifier =
+            new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, [ready] { ready(); });
     }
     void SetIcon(const std::uint8_t* bmp, std::size_t size) override {
         QImage img = QImage::fromData(bmp, static_cast<int>(size), "BMP");

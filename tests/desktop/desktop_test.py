@@ -573,6 +573,7 @@ class Acceptance:
         return [
             ("open-dialog", self.open_dialog),
             ("loaded-chapter", self.loaded_chapter),
+            ("second-start-raises-first", self.second_start),
             ("exit-from-menu", self.exit_by_right_click),
         ]
 
@@ -604,6 +605,21 @@ class Acceptance:
         if "card-1" in self.ref:
             check(card.pixels != self.ref["card-1"].pixels, "the first chapter's card came, not the second's")
         self.keep("loaded-chapter-card")
+
+    def second_start(self):
+        # The player minimises the game and starts it again from the menu:
+        # the running game comes back, and no second one opens over it.
+        first = self.game
+        self.d.xdo("windowminimize", first.main[0])
+        wait_for("the game to be minimised", lambda: first.main[0] not in first.windows())
+        second = Game(self.d, self.build, name="second", wait_main=False)
+        code = second.wait_exit(timeout=LONG)
+        check(code == 0, f"the second start ended with exit code {code}")
+        log = open(os.path.join(self.d.work, "second.log"), encoding="utf-8", errors="replace").read()
+        check("running already" in log, f"the second start did not say why it ended: {log!r}")
+        wait_for("the running game to come back", lambda: first.main[0] in first.windows())
+        check(first.alive(), "the running game ended")
+        return "the second start ended at once, the first came forward"
 
     # -- a machine without sound
 

@@ -31,6 +31,9 @@ public:
     TRect ScreenRect() override { return inner_.ScreenRect(); }
     void Pump(bool wait, int timeout_ms) override { inner_.Pump(wait, timeout_ms); }
     void Wake() override { inner_.Wake(); }
+    void WatchReadable(int fd, std::function<void()> ready) override {
+        inner_.WatchReadable(fd, std::move(ready));
+    }
     void SetIcon(const std::uint8_t* bmp, std::size_t size) override { inner_.SetIcon(bmp, size); }
     bool SavePng(const TBitmap& picture, const std::string& path) override {
         return inner_.SavePng(picture, path);
