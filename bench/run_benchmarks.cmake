@@ -29,6 +29,8 @@ set(target_BM_PeakMemoryLargeBackground "ratio;2")
 set(target_BM_IdleCpu_Title "cpu_per_wall;0.03")
 set(target_BM_IdleCpu_Scene "cpu_per_wall;0.03")
 set(target_BM_IdleCpu_MusicOff "cpu_per_wall;0.005")
+set(target_BM_Play_Demo "ratio;0.15")
+set(target_BM_Play_801Scenes "ratio;0.15")
 
 function(fixed out value)
   execute_process(COMMAND awk "BEGIN { printf \"%.2f\", ${value} }" OUTPUT_VARIABLE text)
@@ -92,7 +94,7 @@ foreach(program ${programs})
     if(lookup STREQUAL "NOTFOUND")
       set(figure "")
     endif()
-    foreach(counter ours_ms bare_ms game_ms window_ms decode_ms soundfont_ms ratio peak_MB
+    foreach(counter ours_ms old_ms bare_ms game_ms window_ms decode_ms soundfont_ms ratio peak_MB
                     normal_MB final_MB cpu_per_wall)
       string(JSON value ERROR_VARIABLE lookup GET "${bm}" ${counter})
       if(lookup STREQUAL "NOTFOUND")

@@ -87,11 +87,7 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
         d->DefaultExt = "vls";
     }
 
-    for (TJPEGImage* view : {JPEGImage1.get(), MainView.get()}) {
-        view->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
-            return ahead_.TakeBackground(content);
-        };
-    }
+    UsePictureCache(nullptr);
     app.OnIdle = [this](TObject*) { WorkAheadWhenIdle(); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
@@ -105,6 +101,23 @@ TVelmora::~TVelmora() {
     }
 }
 
+void TVelmora::UsePictureCache(PictureCache* cache) {
+    pictures_ = cache;
+    for (TJPEGImage* view : {JPEGImage1.get(), MainView.get()}) {
+        if (cache == nullptr) {
+            view->ReadFile = nullptr;
+            view->DecodedAhead = [this](const std::vector<std::uint8_t>& content) {
+                return ahead_.TakeBackground(content);
+            };
+        } else {
+            view->ReadFile = [cache](const std::string& name) { return cache->Read(name); };
+            view->DecodedAhead = [cache](const std::vector<std::uint8_t>& content) {
+                return std::optional<formats::DecodedJpeg>(cache->Decode(content));
+            };
+        }
+    }
+}
+
 void TVelmora::FormCreate(TObject*) {
     Mode = gmTitle;
     CurChara = 0;
@@ -113,7 +126,9 @@ void TVelmora::FormCreate(TObject*) {
     MusicOn = 1;
     // The title music waits for the soundfont to load; meanwhile the title
     // picture decodes on the worker and the windows' fonts are looked up.
-    ahead_.Want({{formats::ResolveAssetPath(kTitlePictureName), ""}});
+    if (pictures_ == nullptr) {
+        ahead_.Want({{formats::ResolveAssetPath(kTitlePictureName), ""}});
+    }
     for (const TFont& font : {Font, Label1->Font, Label6->Font}) {
         App().GetBackend().Text().TextWidth(font, "あA");
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/DecodeAhead.h"
+#include "game/PictureCache.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/framework.h"
@@ -96,6 +97,11 @@ public:
     void WorkAheadWhenIdle();
     DecodeAhead& PicturesAhead() { return ahead_; }
 
+    // Has the views read, decode and compose through cache, which outlives
+    // the window, in place of the decode-ahead worker (a replay of many runs).
+    // Set before the window is created, so the title picture goes through it.
+    void UsePictureCache(PictureCache* cache);
+
 private:
     void SceneStep();
     void OpenChoice(const TScene& scene);
@@ -120,6 +126,7 @@ private:
         bool operator==(const AheadFor&) const = default;
     };
     std::optional<AheadFor> ahead_for_;
+    PictureCache* pictures_ = nullptr;
 };
 
 extern TVelmora* Velmora;

@@ -2,12 +2,13 @@
 
 #include "platform/framework.h"
 
-GameWindows::GameWindows(TApplication& app, platform::MciDevice* music) {
+GameWindows::GameWindows(TApplication& app, platform::MciDevice* music, PictureCache* pictures) {
     // Each global reference is set before the window's creation handler runs,
     // as the handlers reach the windows through them.
     main_ = std::make_unique<TVelmora>(app);
     Velmora = main_.get();
     main_->BGM->SetDevice(music);
+    main_->UsePictureCache(pictures);
     main_->Create();
 
     choice_ = std::make_unique<TSelction>(app);

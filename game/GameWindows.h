@@ -13,8 +13,9 @@
 
 class GameWindows {
 public:
-    // music is the device the main window's player drives; it outlives us.
-    GameWindows(TApplication& app, platform::MciDevice* music);
+    // music is the device the main window's player drives; it outlives us,
+    // as pictures does when given (TVelmora::UsePictureCache).
+    GameWindows(TApplication& app, platform::MciDevice* music, PictureCache* pictures = nullptr);
     ~GameWindows();
 
     // Shows the main window centred on the screen; its show handler asks for

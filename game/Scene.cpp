@@ -20,7 +20,21 @@ void TVelmora::StandChara(std::int32_t number) {
         MainView->Canvas();
     }
     const std::string name = CharacterFileName(number);
-    if (const std::vector<std::uint8_t>* shown = MainView->ShownFileBytes()) {
+    // The reader sees only bytes: its refusal is told with the file's name.
+    auto naming_file = [&](auto make) {
+        try {
+            return make();
+        } catch (const EInvalidGraphic& e) {
+            throw formats::NamingFile(e, name);
+        }
+    };
+    const std::vector<std::uint8_t>* shown = MainView->ShownFileBytes();
+    if (pictures_ != nullptr && shown != nullptr && !MainView->IndexedPicture().Empty()) {
+        MainView->SetPicture(naming_file(
+            [&] { return pictures_->Composite(*shown, MainView->IndexedPicture(), name); }));
+        return;
+    }
+    if (shown != nullptr && pictures_ == nullptr) {
         if (std::optional<TBitmap> ready =
                 ahead_.TakeComposite(*shown, formats::ResolveAssetPath(name))) {
             MainView->SetPicture(std::move(*ready));
@@ -29,17 +43,13 @@ void TVelmora::StandChara(std::int32_t number) {
     }
     // Not made ahead, or the file changed since: read as it always was, so a
     // failure is the one it always was.
-    const std::vector<std::uint8_t> bytes = formats::ReadPictureFile(name);
-    TBitmap composite;
-    try {
-        composite =
-            MainView->IndexedPicture().Empty()
-                ? LayCharacter(MainView->Canvas(), formats::ReadBmp(bytes.data(), bytes.size()))
-                : LayCharacter(MainView->IndexedPicture(), bytes.data(), bytes.size());
-    } catch (const EInvalidGraphic& e) {
-        throw formats::NamingFile(e, name);
-    }
-    MainView->SetPicture(std::move(composite));
+    const std::vector<std::uint8_t> bytes =
+        pictures_ != nullptr ? pictures_->Read(name) : formats::ReadPictureFile(name);
+    MainView->SetPicture(naming_file([&] {
+        return MainView->IndexedPicture().Empty()
+                   ? LayCharacter(MainView->Canvas(), formats::ReadBmp(bytes.data(), bytes.size()))
+                   : LayCharacter(MainView->IndexedPicture(), bytes.data(), bytes.size());
+    }));
 }
 
 void TVelmora::WorkAheadWhenIdle() {
@@ -48,6 +58,10 @@ void TVelmora::WorkAheadWhenIdle() {
         return;
     }
     ahead_for_ = now;
+    if (pictures_ != nullptr) {
+        // Whatever the next step shows is kept already.
+        return;
+    }
     if (Mode == gmText && SceneIndex >= 0 && SceneIndex < kSceneTableSize) {
         // The lines the next step shows (DispMessage).
         const TScene& s = Scenes[static_cast<size_t>(SceneIndex)];

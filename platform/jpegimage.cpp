@@ -14,7 +14,7 @@ void TJPEGImage::SetFileName(const std::string& name) {
     file_name_ = name;
     std::vector<std::uint8_t> content;
     if (!name.empty()) {
-        content = formats::ReadPictureFile(name);
+        content = ReadFile ? ReadFile(name) : formats::ReadPictureFile(name);
     }
     if (content.empty()) {
         SetPicture(TBitmap());
@@ -26,12 +26,14 @@ void TJPEGImage::SetFileName(const std::string& name) {
     // so a changed file shows its new content.
     if (content != last_content_) {
         // Decoded in full before the view changes, so a failure leaves it as it was.
-        std::optional<formats::DecodedJpeg> ready;
-        if (DecodedAhead) {
-            ready = DecodedAhead(content);
-        }
         formats::DecodedJpeg decoded;
         try {
+            // What decodes ahead may fail as the decoder does, from a replay's
+            // kept failure.
+            std::optional<formats::DecodedJpeg> ready;
+            if (DecodedAhead) {
+                ready = DecodedAhead(content);
+            }
             decoded =
                 ready ? std::move(*ready) : formats::DecodeJpeg(content.data(), content.size());
         } catch (const formats::EJPEGException& e) {

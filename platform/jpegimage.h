@@ -28,8 +28,12 @@ public:
     void SetFileName(const std::string& name);
     const std::string& FileName() const { return file_name_; }
 
+    // Reads the named file in place of formats::ReadPictureFile when set; it
+    // reads and fails as that does (a replay that keeps what it has read).
+    std::function<std::vector<std::uint8_t>(const std::string& name)> ReadFile;
     // Asked, when set, for a picture already decoded from exactly the bytes
-    // just read, before decoding them here.
+    // just read, before decoding them here; it may raise what the decoder
+    // raises for them.
     std::function<std::optional<formats::DecodedJpeg>(const std::vector<std::uint8_t>& content)>
         DecodedAhead;
     // The bytes of the file whose decode the view shows unchanged, or null.

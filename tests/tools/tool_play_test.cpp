@@ -88,4 +88,33 @@ TEST_F(AuthorTools, PlayReportsErrorBoxesStuckRunsAndScenesNeverReached) {
     }
 }
 
+// play keeps each picture it has read and decoded for the whole replay; what
+// it prints must be byte for byte what reading every picture at every step,
+// as the game does, prints: on the demo, and on a story whose pictures fail
+// in each way a step can meet.
+TEST_F(AuthorTools, PlayPrintsTheSameWhetherItKeepsPicturesOrNot) {
+    test::TempDir broken;
+    WriteFolder(broken, {"pictures that fail",
+                         nullptr,
+                         {},
+                         {{"RVBg004.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)},
+                          {"RVSTD02.bmp", "BM too short"}}});
+    for (const std::string& dir : {std::string(kDemo), broken.Path()}) {
+        SCOPED_TRACE(dir);
+        const ToolResult kept = RunTool("play", dir);
+        const ToolResult every_step = RunToolWith("play --read-every-step '" + dir + "'");
+        EXPECT_EQ(kept.out, every_step.out);
+        EXPECT_EQ(kept.status, every_step.status);
+        if (dir == broken.Path()) {
+            // A failure kept from one run is met again in the next.
+            for (const char* seen :
+                 {"run 1: RVScn02.txt:30: error-box velmora | Premature end of JPEG file",
+                  "run 2: RVScn02.txt:35: error-box velmora | ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です",
+                  "run 3: RVScn02.txt:35: error-box velmora | ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"}) {
+                EXPECT_NE(kept.out.find(seen), std::string::npos) << seen << "\n" << kept.out;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -115,7 +115,8 @@ std::optional<std::string> ScriptedDialogs::FileDialog(const platform::FileDialo
     return chosen;
 }
 
-Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string& music)
+Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string& music,
+               PictureCache* pictures)
     : out_(out) {
     char cwd[4096];
     previous_dir_ = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
@@ -139,7 +140,7 @@ Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string
         recording_ = recording.get();
         music_ = std::move(recording);
     }
-    windows_ = std::make_unique<GameWindows>(*app_, music_.get());
+    windows_ = std::make_unique<GameWindows>(*app_, music_.get(), pictures);
 }
 
 Driver::~Driver() {

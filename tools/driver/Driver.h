@@ -22,6 +22,7 @@
 #include "platform/recording_device.h"
 
 class GameWindows;
+class PictureCache;
 
 namespace driver {
 
@@ -53,7 +54,10 @@ public:
     // music: "fake" (a device that prints what it is asked to do, finished by
     // the command track-end), "none" (as on a machine without sound output) or
     // "fluidsynth" (real output).
-    Driver(const std::string& game_dir, std::ostream& out, const std::string& music = "fake");
+    // pictures, when given, is kept by the caller for the game's windows to
+    // read and decode through (TVelmora::UsePictureCache).
+    Driver(const std::string& game_dir, std::ostream& out, const std::string& music = "fake",
+           PictureCache* pictures = nullptr);
     ~Driver();
 
     // Plays commands until next() returns nothing, then closes the game.

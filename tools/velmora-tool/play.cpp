@@ -21,6 +21,7 @@
 
 #include "formats/files.h"
 #include "game/GameWindows.h"
+#include "game/PictureCache.h"
 #include "platform/dialogs.h"
 #include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
@@ -77,7 +78,10 @@ struct Position {
 
 class Replay {
 public:
-    explicit Replay(std::string dir) : dir_(std::move(dir)) {}
+    // Without keep_pictures every step reads and decodes its pictures afresh,
+    // as the game does; the output is the same, only slower.
+    Replay(std::string dir, bool keep_pictures)
+        : dir_(std::move(dir)), keep_pictures_(keep_pictures) {}
     int Run();
 
 private:
@@ -120,6 +124,10 @@ private:
     void MarkReached(int chapter, int scene);
 
     std::string dir_;
+    bool keep_pictures_ = true;
+    // The same few pictures come back at every run: each is read and decoded
+    // once for the whole replay.
+    PictureCache pictures_;
     tool::story::Story story_;
     std::array<Coverage, kChapterCount> coverage_;
     std::set<int> endings_;  // end scenes of the last chapter
@@ -373,7 +381,7 @@ std::optional<std::string> Replay::Next(driver::Driver& d, QuestionWatch& watch,
 bool Replay::PlayRun(int number) {
     RunState rs;
     {
-        driver::Driver d(dir_, rs.out);
+        driver::Driver d(dir_, rs.out, "fake", keep_pictures_ ? &pictures_ : nullptr);
         QuestionWatch watch(d.App().GetDialogs());
         d.App().SetDialogs(watch);
         d.Run([&] { return Next(d, watch, rs); });
@@ -463,18 +471,20 @@ int Replay::Run() {
 }
 
 int RunPlay(const tool::Args& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: velmora-tool play GAMEDIR\n");
+    const bool every_step = !args.empty() && args[0] == "--read-every-step";
+    if (args.size() != (every_step ? 2u : 1u)) {
+        std::fprintf(stderr, "usage: velmora-tool play [--read-every-step] GAMEDIR\n");
         return 2;
     }
-    if (const std::string why = tool::NotAFolder(args[0]); !why.empty()) {
+    const std::string& dir = args.back();
+    if (const std::string why = tool::NotAFolder(dir); !why.empty()) {
         std::fprintf(stderr, "velmora-tool play: %s\n", why.c_str());
         return 2;
     }
-    Replay replay(args[0]);
+    Replay replay(dir, !every_step);
     return replay.Run();
 }
 
 }  // namespace
 
-static const tool::Command play{"play", "GAMEDIR", RunPlay};
+static const tool::Command play{"play", "[--read-every-step] GAMEDIR", RunPlay};
