@@ -132,6 +132,11 @@ void TVelmora::FormCreate(TObject*) {
     for (const TFont& font : {Font, Label1->Font, Label6->Font}) {
         App().GetBackend().Text().TextWidth(font, "あA");
     }
+    // Without a Japanese font the story cannot be read: told once, and the
+    // game plays on.
+    if (const std::string missing = App().GetBackend().Text().MissingFonts(); !missing.empty()) {
+        Application->ShowException(Exception(missing));
+    }
     // The title picture does not depend on the sound: a title track that cannot
     // start is told, and the picture is shown all the same.
     try {

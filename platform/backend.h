@@ -182,6 +182,10 @@ public:
     // Draws shaped text exactly as DrawText draws the same text.
     virtual void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
                             const ShapedText& text) = 0;
+    // When no installed font has Japanese characters, so that every character
+    // of the game's text would be drawn as an empty box: what to install, in
+    // words any font can draw (CP932, ASCII only). Empty otherwise.
+    virtual std::string MissingFonts() = 0;
 };
 
 class Backend {

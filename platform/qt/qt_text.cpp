@@ -1,5 +1,6 @@
 #include "platform/qt/qt_text.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -205,6 +206,16 @@ public:
     void DrawShaped(TBitmap& dst, const TRect& clip, int x, int y,
                     const ShapedText& text) override {
         qt::text::Draw(dst, clip, x, y, text);
+    }
+    std::string MissingFonts() override {
+        // Any Japanese face will do: Qt falls back to it for the families
+        // above when they are not there.
+        if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) {
+            return {};
+        }
+        return "No Japanese font is installed, so the game's text shows as empty boxes: "
+               "install the Debian packages fonts-ipafont-gothic and fonts-ipafont-mincho "
+               "(sudo apt install fonts-ipafont-gothic fonts-ipafont-mincho)";
     }
 
 private:

@@ -4,7 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "formats/text.h"
 #include "game/GameWindows.h"
@@ -13,6 +17,62 @@
 #include "tools/driver/Driver.h"
 
 namespace {
+
+// velmora-driver on the demo game in a process of its own, since fontconfig
+// is read once, when the toolkit starts; what it prints.
+std::string DriveDemo(const std::string& env, const std::string& script) {
+    const std::string cmd = "env " + env +
+                            " QT_QPA_PLATFORM=offscreen '" VELMORA_BINARY_DIR
+                            "/tools/velmora-driver' '" VELMORA_BINARY_DIR "/game' '" +
+                            script + "' 2>/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) {
+        ADD_FAILURE() << cmd;
+        return out;
+    }
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) {
+        out.append(buf, n);
+    }
+    EXPECT_EQ(pclose(p), 0) << cmd << "\n" << out;
+    return out;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(TitleMenu, WithoutAJapaneseFontOneBoxNamesThePackagesAndTheGamePlaysOn) {
+    test::TempDir dir;
+    const std::string empty =
+        dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + dir.Path() +
+                                    "/cache</cachedir></fontconfig>\n");
+    const std::string script =
+        dir.Write("play.txt", "click Select1\ntick\nclick BitBtn1\ntick\nclick BitBtn1\nstate\n");
+    const std::string scratch = "HOME='" + dir.Path() + "' XDG_CONFIG_HOME='" + dir.Path() +
+                                "/config' XDG_CACHE_HOME='" + dir.Path() + "/cache'";
+    const std::string box =
+        "error-box velmora | No Japanese font is installed, so the game's text shows as empty "
+        "boxes: install the Debian packages fonts-ipafont-gothic and fonts-ipafont-mincho (sudo "
+        "apt install fonts-ipafont-gothic fonts-ipafont-mincho).\n";
+
+    const std::string without = DriveDemo(scratch + " FONTCONFIG_FILE='" + empty + "'", script);
+    EXPECT_EQ(Count(without, box), 1u) << without;
+    EXPECT_EQ(without.find("error-box"), without.find(box)) << "no other box:\n" << without;
+    EXPECT_LT(without.find(box), without.find("mci open RVMUS00.mid")) << "told at start-up";
+    // The story went on as it does with the fonts: two steps into chapter 1.
+    const std::string with = DriveDemo(scratch, script);
+    EXPECT_EQ(with.find("error-box"), std::string::npos) << with;
+    auto state = [](const std::string& out) { return out.substr(out.rfind("\n{\"Chapter\":1,")); };
+    ASSERT_NE(with.rfind("\n{\"Chapter\":1,"), std::string::npos) << with;
+    ASSERT_NE(without.rfind("\n{\"Chapter\":1,"), std::string::npos) << without;
+    EXPECT_EQ(state(without), state(with));
+}
 
 TEST(TitleMenu, ClosedWithNothingPickedItShowsItselfAgain) {
     test::TempDir dir;
