@@ -58,6 +58,27 @@ int main(int argc, char** argv) {
         {12, [] { return FigureAttendant(Mood::Smile); }},
         {13, [] { return Beside(FigureFriend(Mood::Calm), kBeside); }},
         {14, [] { return Beside(FigureWoman(Mood::Calm), kBeside - 50); }},
+        {15, [] { return FigureFriend(Mood::Gentle); }},
+        {16, [] { return FigureFriend(Mood::Surprised); }},
+        {17, [] { return FigureWoman(Mood::Gentle); }},
+        {18, [] { return FigureWoman(Mood::Surprised); }},
+        {19, [] { return FigureOwner(Mood::Gentle); }},
+        {20, [] { return Smaller(FigureBoy(Mood::Gentle), kChild); }},
+        {21, [] { return FigureAttendant(Mood::Gentle); }},
+        {22, [] { return FigureAttendant(Mood::Gentle, false); }},
+        // The friend in the café, in her apron.
+        {23, [] { return FigureFriend(Mood::Calm, Dress::Apron); }},
+        {24, [] { return FigureFriend(Mood::Tears, Dress::Apron); }},
+        {25, [] { return FigureFriend(Mood::Smile, Dress::Apron); }},
+        {26, [] { return FigureFriend(Mood::Gentle, Dress::Apron); }},
+        {27, [] { return FigureFriend(Mood::Surprised, Dress::Apron); }},
+        {28, [] { return Beside(FigureFriend(Mood::Calm, Dress::Apron), kBeside); }},
+        // The friend on the last morning, the star clip in her hair.
+        {29, [] { return FigureFriend(Mood::Calm, Dress::Coat, true); }},
+        {30, [] { return FigureFriend(Mood::Tears, Dress::Coat, true); }},
+        {31, [] { return FigureFriend(Mood::Smile, Dress::Coat, true); }},
+        {32, [] { return FigureFriend(Mood::Gentle, Dress::Coat, true); }},
+        {33, [] { return Beside(FigureFriend(Mood::Calm, Dress::Coat, true), kBeside); }},
     };
     const Picture scenes[] = {
         {1, [] { return BackgroundArcade(false); }},

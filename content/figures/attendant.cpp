@@ -16,7 +16,7 @@ using namespace kit;
 
 // Figure 5: the station attendant. Cap with a badge, a uniform with brass
 // buttons, a hand lantern held at his side.
-QImage FigureAttendant(Mood mood) {
+QImage FigureAttendant(Mood mood, bool lanternLit) {
     QImage img = NewFigureCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -37,10 +37,12 @@ QImage FigureAttendant(Mood mood) {
     body.closeSubpath();
     Part(p, body, uniform, 0.25);
     // The lantern's warm light on the near side of the coat.
-    p.save();
-    p.setClipPath(body);
-    Glow(p, {284, 520}, 120, Rgb(200, 120, 50), 0.5);
-    p.restore();
+    if (lanternLit) {
+        p.save();
+        p.setClipPath(body);
+        Glow(p, {284, 520}, 120, Rgb(200, 120, 50), 0.5);
+        p.restore();
+    }
     // Lapels, shirt and tie.
     QPainterPath shirt = Polygon({{380, 296}, {420, 296}, {404, 372}, {396, 372}});
     Part(p, shirt, Rgb(224, 228, 232), 0.1);
@@ -89,7 +91,10 @@ QImage FigureAttendant(Mood mood) {
     flame.setColorAt(0, Rgb(255, 250, 220));
     flame.setColorAt(0.4, lampLight);
     flame.setColorAt(1, Rgb(226, 140, 60));
-    p.fillPath(glass, flame);
+    if (lanternLit)
+        p.fillPath(glass, flame);
+    else
+        Part(p, glass, Rgb(70, 74, 78), 0.3);
     Line(p, {284, 500}, {284, 540}, Rgb(62, 70, 66), 2);
     Line(p, {268, 520}, {300, 520}, Rgb(62, 70, 66, 120), 1.4);
     Part(p, Polygon({{272, 486}, {296, 486}, {292, 470}, {276, 470}}), Rgb(74, 82, 76), 0.3);
@@ -163,7 +168,8 @@ QImage FigureAttendant(Mood mood) {
                      {400 - s * 10, 273}),
                Scaled(skin, 0.8), 1.1);
     Stroke(p, Curve({393, 270}, {397, 272}, {403, 272}, {407, 270}), Rgb(160, 100, 92), 1.6);
-    Expression(p, mood, {387, 244}, {413, 244}, {400, 271}, skin, Rgb(56, 40, 38), 0.9);
+    Expression(p, mood, {387, 244}, {413, 244}, {400, 271}, skin, Rgb(56, 40, 38), 0.9,
+               Rgb(56, 40, 38));
     QPainterPath moustache;
     moustache.moveTo(400, 264);
     moustache.cubicTo(393, 261, 386, 263, 383, 270);

@@ -54,13 +54,51 @@ void Eye(QPainter& p, QPointF c, double size, const QColor& iris, const QColor& 
 }
 
 void Expression(QPainter& p, Mood mood, QPointF left, QPointF right, QPointF mouth,
-                const QColor& skin, const QColor& lash, double size) {
-    if (mood == Mood::Calm)
+                const QColor& skin, const QColor& lash, double size, const QColor& iris) {
+    // Each figure is drawn with a gentle smile; every other mood starts by
+    // painting that mouth out.
+    if (mood == Mood::Gentle)
         return;
     p.setPen(Qt::NoPen);
-    // The calm mouth is painted out first.
     p.setBrush(skin);
     p.drawEllipse(mouth, 8 * size, 3.6 * size);
+    if (mood == Mood::Calm) {
+        // Grave: the mouth closed in a straight line, the corners a little down.
+        Stroke(p,
+               Curve(mouth + QPointF(-4.5 * size, 0.8 * size),
+                     mouth + QPointF(-1.5 * size, -0.2 * size),
+                     mouth + QPointF(1.5 * size, -0.2 * size),
+                     mouth + QPointF(4.5 * size, 0.8 * size)),
+               Rgb(170, 100, 100), 1.5 * size);
+        return;
+    }
+    if (mood == Mood::Surprised) {
+        // Eyes open wide, the brows raised, the mouth a small round O.
+        for (QPointF c : {left, right}) {
+            p.setBrush(skin);
+            p.drawRect(QRectF(c.x() - 8 * size, c.y() - 14.5 * size, 16 * size, 20 * size));
+            p.setBrush(Rgb(240, 238, 240));
+            p.drawEllipse(c, 5.8 * size, 4.8 * size);
+            p.setBrush(iris);
+            p.drawEllipse(c + QPointF(0, 0.3 * size), 3.0 * size, 3.4 * size);
+            p.setBrush(Scaled(iris, 0.45));
+            p.drawEllipse(c + QPointF(0, 0.4 * size), 1.4 * size, 1.7 * size);
+            p.setBrush(Rgb(255, 255, 255, 230));
+            p.drawEllipse(c + QPointF(-1.2 * size, -1.3 * size), 1.0 * size, 1.0 * size);
+            Stroke(p,
+                   Curve(c + QPointF(-6.4 * size, 0), c + QPointF(-3 * size, -5.6 * size),
+                         c + QPointF(3 * size, -5.6 * size), c + QPointF(6.4 * size, 0)),
+                   lash, 1.7 * size);
+            Stroke(
+                p,
+                Curve(c + QPointF(-6 * size, -10 * size), c + QPointF(-2.5 * size, -13.5 * size),
+                      c + QPointF(2.5 * size, -13.5 * size), c + QPointF(6 * size, -10.5 * size)),
+                Scaled(lash, 1.2), 1.4 * size);
+        }
+        p.setBrush(Rgb(140, 60, 66));
+        p.drawEllipse(mouth + QPointF(0, 0.6 * size), 2.6 * size, 3.0 * size);
+        return;
+    }
     if (mood == Mood::Smile) {
         // Eyes closed in laughter: arcs bowed upwards, and an open smile.
         for (QPointF c : {left, right}) {

@@ -31,11 +31,11 @@ QPainterPath Mirrored(const QPainterPath& path);
 void Eye(QPainter& p, QPointF c, double size, const QColor& iris, const QColor& lash,
          double lidTilt);
 
-// Paints a mood over a face drawn calm: eyes at `left` and `right`, the mouth
+// Paints a mood over a face drawn with a gentle smile: eyes at `left` and `right`, the mouth
 // at `mouth`, `size` the eyes' scale. Drawn before the hair that falls over
 // the face.
 void Expression(QPainter& p, Mood mood, QPointF left, QPointF right, QPointF mouth,
-                const QColor& skin, const QColor& lash, double size);
+                const QColor& skin, const QColor& lash, double size, const QColor& iris);
 
 // A fringe of hair: a dome over the head whose lower edge is a row of soft
 // locks. `edge` runs from right to left as lock tip, then the notch after it.

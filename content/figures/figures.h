@@ -9,14 +9,21 @@
 
 namespace figures {
 
-// How a figure's face looks: as drawn, in tears (or afraid), or laughing.
-enum class Mood { Calm, Tears, Smile };
+// How a figure's face looks: grave (not smiling), with a gentle smile,
+// laughing, in tears (or afraid), or surprised.
+enum class Mood { Calm, Gentle, Smile, Tears, Surprised };
 
-QImage FigureFriend(Mood mood);
+// What the friend wears: her coat and scarf outdoors, a sweater and the café's
+// apron indoors; from the last morning on, the star hair clip.
+enum class Dress { Coat, Apron };
+
+QImage FigureFriend(Mood mood, Dress dress = Dress::Coat, bool hairClip = false);
 QImage FigureWoman(Mood mood);
+// The owner carries his cane hooked over his arm.
 QImage FigureOwner(Mood mood);
 QImage FigureBoy(Mood mood);
-QImage FigureAttendant(Mood mood);
+// The attendant's lantern burns until he blows it out on the last morning.
+QImage FigureAttendant(Mood mood, bool lanternLit = true);
 
 // A figure made smaller about the middle of the bottom edge, where it stands:
 // the boy is eight years old among grown-ups.

@@ -98,6 +98,17 @@ QImage FigureOwner(Mood mood) {
         QPainterPath cuff = Polygon({{340, 444}, {356, 436}, {360, 468}, {344, 474}});
         Part(p, left ? cuff : Mirrored(cuff), Scaled(cardigan, 0.78));
     }
+    // His cane, its crook hooked over his left forearm.
+    {
+        const QColor wood = Rgb(118, 78, 46);
+        QPainterPath cane;
+        cane.moveTo(446, 462);
+        cane.cubicTo(444, 446, 462, 440, 468, 452);
+        cane.lineTo(486, 640);
+        Stroke(p, cane, wood, 8);
+        Stroke(p, Curve({449, 456}, {452, 448}, {460, 446}, {465, 452}), Scaled(wood, 1.5), 1.4);
+        Line(p, {470, 470}, {487, 636}, Scaled(wood, 1.4), 1.2);
+    }
 
     // Head bowed forward, low between the shoulders.
     QPainterPath neck = Polygon({{386, 270}, {414, 270}, {416, 300}, {384, 300}});
@@ -142,7 +153,8 @@ QImage FigureOwner(Mood mood) {
     moustache.cubicTo(416, 266, 408, 264, 400, 268);
     Part(p, moustache, grey, 0.2);
     Stroke(p, Curve({392, 280}, {396, 281}, {404, 281}, {408, 280}), Rgb(160, 110, 100), 1.4);
-    Expression(p, mood, {387, 249}, {413, 249}, {400, 280.5}, skin, Rgb(60, 44, 40), 0.9);
+    Expression(p, mood, {387, 249}, {413, 249}, {400, 280.5}, skin, Rgb(60, 44, 40), 0.9,
+               Rgb(60, 44, 40));
     // Round glasses with a glint of light on the lenses.
     const QColor frame = Rgb(176, 146, 88);
     for (double x : {386.0, 414.0}) {

@@ -142,7 +142,8 @@ QImage FigureWoman(Mood mood) {
     lips.cubicTo(403, 262, 397, 262, 394, 259);
     p.setBrush(Rgb(164, 82, 100));
     p.drawPath(lips);
-    Expression(p, mood, {387, 238}, {413, 238}, {400, 259.5}, skin, Rgb(26, 22, 40), 0.95);
+    Expression(p, mood, {387, 238}, {413, 238}, {400, 259.5}, skin, Rgb(26, 22, 40), 0.95,
+               Rgb(92, 78, 122));
 
     // Hair in front: locks over the shoulders onto the coat, and a long
     // fringe swept to one side.

@@ -102,14 +102,14 @@ chapter 1
 -> chase_give
 
 * chase_give
-[river mio]
+[river mio_surprised]
 「待ってください。これ、落としました」
 息を切らして封筒を差し出すと、
 彼女は目を見開いて、それを受け取った。
 -> chase_thanks
 
 * chase_thanks
-[river mio]
+[river mio_glad]
 「……ありがとう。大切なものなの」
 白い指が、封筒のふちをそっとなぞる。
 まるで、壊れ物に触れるみたいに。
@@ -174,7 +174,7 @@ chapter 1
 -> ask_owner
 
 * ask_owner
-[bookshop owner]
+[bookshop owner_glad]
 「おや、こんな時間にどうしたね」
 眼鏡の奥で、店主のおじいさんが笑う。
 子どもの頃から通っている店の主人だ。
@@ -202,7 +202,7 @@ chapter 1
 -> ask_found
 
 * ask_found
-[bookshop mio]
+[bookshop mio_surprised]
 「封筒を落としたみたいで……あ」
 僕の手元を見て、彼女は小さく息をのむ。
 「よかった。それ、私のなの」
@@ -246,28 +246,28 @@ chapter 1
 -> aoi_calls
 
 * aoi_calls
-[arcade aoi]
+[arcade aoi_glad]
 「ちょっと！　マフラー、忘れてる！」
 振り向くと、葵が手を振って走ってきた。
 「こもれび」の一人娘で、幼なじみだ。
 -> aoi_scarf
 
 * aoi_scarf
-[arcade aoi]
+[arcade aoi_glad]
 「ほら。ぼんやりしてるんだから」
 首にマフラーを巻かれて、僕は苦笑する。
 葵は昔から、こういうところがある。
 -> aoi_festival
 
 * aoi_festival
-[arcade aoi]
+[arcade aoi_glad]
 「今年の秋祭り、店も屋台を出すんだよ」
 「また焼きそばか」
 「文句あるなら、手伝わせないからね」
 -> aoi_asks
 
 * aoi_asks
-[arcade aoi]
+[arcade aoi_glad]
 「ねえ、さっき誰かと話してなかった？」
 僕は、あの女の人と封筒の話をした。
 「水無瀬」という名前を出した途端、
@@ -448,7 +448,7 @@ chapter 1
 -> lantern_last
 
 * lantern_last
-[station attendant]
+[station attendant_glad]
 「終電なら、もう出てしまったよ」
 「いえ、灯りが見えたので……」
 「ああ。驚かせてしまったね」

@@ -11,70 +11,70 @@ chapter 2
 -> counter
 
 * counter
-[cafe aoi]
+[cafe aoi_apron]
 閉店後の店で、葵がカップを拭いている。
 「昨日の人のこと、考えてたんだけどね」
 カウンター越しに、葵が切り出した。
 -> sister
 
 * sister
-[cafe aoi]
+[cafe aoi_apron]
 「あの人、たぶん澪さんだと思う」
 「澪さん？」
 「遥くんの、お姉さん」
 -> haruka_name
 
 * haruka_name
-[cafe aoi]
+[cafe aoi_apron]
 遥。その名前を聞いた途端、
 胸の奥で、何かがことりと鳴った。
 封筒の裏の「はるか」が、頭に浮かぶ。
 -> haruka_who
 
 * haruka_who
-[cafe aoi]
+[cafe aoi_apron]
 「水無瀬遥くん。私たちより一つ上で、
 川向こうに住んでた男の子。
 あんた、いつも一緒に遊んでたじゃない」
 -> haruka_face
 
 * haruka_face
-[cafe aoi]
+[cafe aoi_apron]
 川向こうの、水無瀬さんちの男の子。
 言われてみれば、いた気がする。
 けれど、顔がどうしても浮かばない。
 -> three
 
 * three
-[cafe aoi]
+[cafe aoi_apron]
 「私と、あんたと、遥くん。
 三人で川へ行って、神社で隠れんぼして。
 ……本当に、覚えてないんだね」
 -> stars
 
 * stars
-[cafe aoi]
+[cafe aoi_apron]
 「遥くんは、星が大好きだった。
 時雨堂で、星の図鑑ばっかり読んでたよ。
 おじいさんに、よく追い出されてた」
 -> that_night
 
 * that_night
-[cafe aoi]
+[cafe aoi_apron]
 葵はカップを置いて、少し黙った。
 「十年前の秋祭りの夜、遥くんは、
 いなくなったの」
 -> storm
 
 * storm
-[cafe aoi]
+[cafe aoi_apron]
 「お祭りの途中で、嵐が来たでしょう。
 みんな家に帰って、遥くんだけが、
 朝になっても帰ってこなかった」
 -> geta
 
 * geta
-[cafe aoi]
+[cafe aoi_apron]
 「月待橋のたもとで、下駄が片方だけ、
 見つかったんだって。
 あの夜、川はすごく増えてたから」
@@ -83,7 +83,7 @@ chapter 2
 # --- Something happens in the middle of Aoi's account.
 
 * door_bell
-[cafe aoi]
+[cafe aoi_apron_surprised]
 からん、と入口の鈴が鳴った。
 「すみません、今日はもう……」
 顔を上げた葵が、言葉を切った。
@@ -111,35 +111,35 @@ chapter 2
 -> door_back
 
 * door_back
-[cafe aoi]
+[cafe aoi_apron]
 「誰かいた？」「……いや、誰も」
 戸を閉めると、葵は自分の腕をさすった。
 「風だよね。……続き、話すね」
 -> never_found
 
 * never_found
-[cafe aoi]
+[cafe aoi_apron]
 「町じゅうで探しても、見つからなくて。
 冬になる前に、水無瀬さんの家は
 町を出ていったの」
 -> mio_then
 
 * mio_then
-[cafe aoi]
+[cafe aoi_apron]
 「澪さんは、あの頃高校生だったかな。
 きれいで、ちょっと怖くて。
 遥くんのこと、いつも叱ってたっけ」
 -> clock_struck
 
 * clock_struck
-[cafe aoi]
+[cafe aoi_apron]
 「時計台に雷が落ちたのも、あの夜。
 九時四十分。だから、あの時計を見ると、
 町の大人は、今でも黙っちゃうんだよ」
 -> fever
 
 * fever
-[cafe aoi]
+[cafe aoi_apron]
 「あんたは、次の朝から熱を出して、
 一週間も寝込んでた。
 お見舞いに行っても、うなされてて」
@@ -153,14 +153,14 @@ chapter 2
 -> noon
 
 * noon
-[cafe aoi]
+[cafe aoi_apron]
 「澪さん、今日のお昼に店に来たよ。
 窓際の席で、時計台をずっと見てた。
 コーヒー、一口も飲まないで」
 -> letter_now
 
 * letter_now
-[cafe aoi]
+[cafe aoi_apron]
 「あの封筒、遥くんの字だったんでしょ。
 十年前にいなくなった子から、
 どうして今ごろ手紙が来るの」
@@ -174,7 +174,7 @@ chapter 2
 -> decide
 
 * decide
-[cafe aoi_side]
+[cafe aoi_apron_side]
 「……ねえ、どうする？」
 葵が、不安そうに僕の顔をのぞきこんだ。
 時雨堂は、まだ灯りがついている時間だ。
@@ -183,14 +183,14 @@ chapter 2
 # --- Staying: the photograph.
 
 * stay
-[cafe aoi]
+[cafe aoi_apron]
 「もう少し、聞かせてくれないか」
 そう言うと、葵は小さくうなずいて、
 棚の奥から、古いアルバムを出した。
 -> album
 
 * album
-[cafe aoi]
+[cafe aoi_apron]
 「お父さんが撮った、お祭りの写真。
 一枚だけ、三人で写ってるのがあるの」
 葵が、色あせたページをめくる。
@@ -218,7 +218,7 @@ chapter 2
 -> photo_look
 
 * photo_look
-[cafe aoi]
+[cafe aoi_apron_glad]
 「これが遥くん。空ばっかり見てた」
 僕は写真から、目が離せなかった。
 この笑顔を、僕は知っている。
@@ -239,28 +239,28 @@ chapter 2
 -> aoi_worry
 
 * aoi_worry
-[cafe aoi]
+[cafe aoi_apron]
 「ちょっと、大丈夫？　顔、真っ青だよ」
 「……ああ。少し、めまいがしただけだ」
 葵が水の入ったグラスを差し出す。
 -> aoi_knows
 
 * aoi_knows
-[cafe aoi]
+[cafe aoi_apron_glad]
 「何か、思い出した？」
 僕は首を振った。
 葵は、なぜかほっとしたような顔をした。
 -> aoi_called
 
 * aoi_called
-[cafe aoi]
+[cafe aoi_apron]
 奥の厨房から、葵を呼ぶ声がした。
 「お母さんだ。明日の仕込みがあるの」
 葵はアルバムを閉じて、立ち上がる。
 -> aoi_careful
 
 * aoi_careful
-[cafe aoi]
+[cafe aoi_apron]
 「ねえ。夜は、一人で歩かないでね」
 「子どもじゃないんだから」
 「……十年前は、子どもだったでしょ」
@@ -390,7 +390,7 @@ chapter 2
 -> owner_hello
 
 * owner_hello
-[bookshop owner]
+[bookshop owner_glad]
 「いらっしゃい。……おや、君か」
 奥の帳場で、主人が眼鏡を押し上げた。
 膝の上には、読みかけの文庫本。
@@ -418,7 +418,7 @@ chapter 2
 -> dream
 
 * dream
-[bookshop owner]
+[bookshop owner_glad]
 「星の学者になるんだと言っていたよ。
 丘の上の展望台が、町でいちばん
 星がよく見えるんだと、得意そうにね」
@@ -660,7 +660,7 @@ chapter 2
 -> boy_asks
 
 * boy_asks
-[shrine boy]
+[shrine boy_glad]
 「じゃあね、思い出したら来てよ。
 時計台の下で、待ってるから」
 男の子は、ひょいと立ち上がった。
@@ -732,14 +732,14 @@ chapter 2
 -> attendant_hello
 
 * attendant_hello
-[station attendant]
+[station attendant_glad]
 「ゆうべも、この灯りを見上げていた子だね」
 「……こんな時間に、何をしてるんですか」
 「灯りの番さ。長年の癖でね」
 -> attendant_bench
 
 * attendant_bench
-[station attendant]
+[station attendant_glad]
 老人は、ランタンの火を少し大きくした。
 ホームの古いベンチが、照らし出される。
 「座るかい。少し、昔話をしよう」
@@ -809,7 +809,7 @@ chapter 2
 -> attendant_eyes
 
 * attendant_eyes
-[station attendant]
+[station attendant_glad]
 老人は、そう言って小さく笑った。
 その目は、少しも笑っていなかった。
 十年、彼はここに立ち続けたのだ。
@@ -823,7 +823,7 @@ chapter 2
 -> attendant_go
 
 * attendant_go
-[station attendant]
+[station attendant_glad]
 「行っておあげ。あの子を待つのは、
 わしだけじゃないんだ」
 ランタンの火が、小さくはぜた。
@@ -853,7 +853,7 @@ chapter 2
 -> mio_turns
 
 * mio_turns
-[square mio]
+[square mio_surprised]
 足音に気づいて、彼女が振り向いた。
 「……ああ、君ね」
 少しだけ、驚いたような顔をした。
@@ -867,7 +867,7 @@ chapter 2
 -> mio_knew
 
 * mio_knew
-[square mio]
+[square mio_glad]
 「君のことは、知ってるの。
 遥がいつも話してた、川向こうの子。
 泣き虫で、いちばんの友だちだって」
@@ -958,7 +958,7 @@ chapter 2
 -> mio_go
 
 * mio_go
-[square mio]
+[square mio_glad]
 「おやすみなさい。風邪、ひかないでね」
 濃紺のコートが、夜に遠ざかっていく。
 その背中は、ひどく細く見えた。

@@ -81,14 +81,14 @@ chapter 3
 -> cafe_aoi
 
 * cafe_aoi
-[cafe aoi]
+[cafe aoi_apron_glad]
 「澪さん、昔の話を聞きに来てくれたの。
 私、澪さんのこと怖い人だと思ってた」
 「ひどいわね」と、澪さんが苦笑する。
 -> mio_memory_aoi
 
 * mio_memory_aoi
-[cafe mio]
+[cafe mio_glad]
 「葵ちゃん、昔は遥の後ばかり追ってた。
 遥くん待って、って泣きながら」
 葵が、真っ赤になってうつむいた。
@@ -102,14 +102,14 @@ chapter 3
 -> stamp
 
 * stamp
-[cafe aoi]
+[cafe aoi_apron]
 葵が、封筒を手に取って首をかしげた。
 「ねえ、この切手、ずいぶん古いよね。
 今の値段じゃ、足りないはず」
 -> stamp_added
 
 * stamp_added
-[cafe aoi]
+[cafe aoi_apron]
 言われてよく見ると、古い切手の隣に、
 新しい小さな切手が、貼り足してある。
 足りない分を、誰かが足したのだ。
@@ -123,7 +123,7 @@ chapter 3
 -> stamp_date
 
 * stamp_date
-[cafe aoi]
+[cafe aoi_apron]
 「消印は、古い切手にも新しい切手にも、
 かかってる。出されたのは、先週だね」
 葵が、封筒を明かりにかざして言った。
@@ -144,7 +144,7 @@ chapter 3
 -> owner_name
 
 * owner_name
-[cafe aoi]
+[cafe aoi_apron]
 「時雨堂のおじいさん……」
 葵が、小さな声で言った。
 誰も、それを否定しなかった。
@@ -158,28 +158,28 @@ chapter 3
 -> aoi_station
 
 * aoi_station
-[cafe aoi]
+[cafe aoi_apron]
 「じゃあ、私は駅に行ってくる」
 葵が、エプロンの紐をほどいた。
 「木島さんに、会いたいの」
 -> kijima
 
 * kijima
-[cafe aoi]
+[cafe aoi_apron]
 「駅に、夜になるとランタンを持って
 立ってるおじいさんがいるでしょう。
 木島さん。昔、あの駅の駅員だった人」
 -> aoi_reason
 
 * aoi_reason
-[cafe aoi]
+[cafe aoi_apron]
 「子どもの頃、よく飴をもらったの。
 あの夜のこと、あの人なら覚えてる。
 私も……確かめたいことがあるから」
 -> aoi_face
 
 * aoi_face
-[cafe aoi_tears]
+[cafe aoi_apron_tears]
 そう言う葵の顔は、ひどく青かった。
 カップを持つ指が、かすかに震えている。
 葵は、何を確かめたいのだろう。
@@ -193,7 +193,7 @@ chapter 3
 -> aoi_waits
 
 * aoi_waits
-[cafe aoi]
+[cafe aoi_apron]
 葵は、何も言わずに僕を見ていた。
 一緒に来てほしい、とも、
 来ないで、とも言わない目だった。
@@ -209,7 +209,7 @@ chapter 3
 # --- With Mio to the bookshop.
 
 * with_mio
-[arcade_lit mio]
+[arcade_lit mio_glad]
 「一緒に行きます」
 そう言うと、澪さんは少し驚いて、
 それから「ありがとう」と言った。
@@ -223,21 +223,21 @@ chapter 3
 -> mio_work
 
 * mio_work
-[arcade_lit mio]
+[arcade_lit mio_glad]
 「澪さんは、今は何をしてるんですか」
 「都会の科学館で働いてる。
 プラネタリウムの、解説の仕事」
 -> mio_stars
 
 * mio_stars
-[arcade_lit mio]
+[arcade_lit mio_glad]
 「星が好きなのは、遥のほうだったのに。
 気がついたら、私が星の仕事をしてた。
 おかしいでしょう」
 -> mio_brother
 
 * mio_brother
-[arcade_lit mio]
+[arcade_lit mio_glad]
 「遥はね、星の名前を全部覚えてたの。
 夜になると、私の部屋の窓から、
 あれがベガ、あれがデネブって」
@@ -426,7 +426,7 @@ chapter 3
 -> mio_coins
 
 * mio_coins
-[arcade_lit mio]
+[arcade_lit mio_glad]
 「十円玉三枚で、十年の約束」
 澪さんが、ぽつりと言った。
 「あの子、ちゃっかりしてたのね」
@@ -512,7 +512,7 @@ chapter 3
 -> choice 5: tell_mio / silent_mio
 
 * tell_mio
-[river mio]
+[river mio_surprised]
 「……約束していたのは、僕です」
 言葉が、勝手にこぼれ落ちた。
 澪さんの目が、大きく見開かれる。
@@ -894,7 +894,7 @@ chapter 3
 # --- With Aoi to the station.
 
 * with_aoi
-[cafe aoi]
+[cafe aoi_apron]
 「葵、僕も行くよ」
 そう言うと、葵は一瞬、困った顔をした。
 それから、小さく「うん」とうなずいた。
@@ -936,7 +936,7 @@ chapter 3
 -> kijima_meets
 
 * kijima_meets
-[station attendant]
+[station attendant_glad]
 「木島さん」
 葵が呼ぶと、老人がこちらを向いた。
 「おや……こもれびの、葵ちゃんかい」
@@ -1055,7 +1055,7 @@ chapter 3
 -> kijima_gentle
 
 * kijima_gentle
-[station attendant]
+[station attendant_glad]
 「葵ちゃんが、謝ることはないよ」
 老人は、葵の頭にそっと手を置いた。
 「誰も、悪くなんかないんだ」
@@ -1155,7 +1155,7 @@ chapter 3
 -> choice 6: tell_aoi / silent_aoi
 
 * tell_aoi
-[shrine aoi]
+[shrine aoi_surprised]
 「……覚えてる。いや、思い出したんだ」
 声が、自分のものじゃないみたいだった。
 葵が、息をのむ。
@@ -1234,7 +1234,7 @@ chapter 3
 # --- After the truth: at the bookshop he says it to Mio himself.
 
 * hands
-[arcade_lit aoi]
+[arcade_lit aoi_glad]
 手をつないだまま、商店街へ戻る。
 「……いつまでつないでるの」
 「葵が離さないからだろ」
@@ -1297,7 +1297,7 @@ chapter 3
 -> mio_no_blame_shop
 
 * mio_no_blame_shop
-[bookshop mio]
+[bookshop mio_glad]
 「七歳の子に、嵐の夜は越えられないわ。
 あの子も、きっとわかってた。
 話してくれて、ありがとう」
@@ -1581,14 +1581,14 @@ chapter 3
 -> kijima_hears
 
 * kijima_hears
-[bookshop attendant]
+[bookshop attendant_glad]
 丘へ登りたい、と澪さんが言うと、
 木島さんは黙って、ランタンを掲げた。
 「灯りは貸せんが、道案内ならできる」
 -> owner_stays
 
 * owner_stays
-[bookshop owner]
+[bookshop owner_glad]
 「わしは、ここで待っているよ。
 この足では、夜の丘は登れん」
 主人は、帳場の脇の杖に手を置いた。
@@ -1708,14 +1708,14 @@ chapter 3
 -> boy_behind
 
 * boy_behind
-[square boy]
+[square boy_glad]
 「――やっと、来たね」
 すぐ後ろで、声がした。
 振り向くと、浴衣の男の子――遥が、いた。
 -> boy_is_haruka
 
 * boy_is_haruka
-[square boy]
+[square boy_glad]
 狐のお面を、頭の横にかけて。
 素足に下駄。裾の濡れた紺の浴衣。
 一つ年上の、あの頃のままの遥。
@@ -1736,7 +1736,7 @@ chapter 3
 -> boy_window
 
 * boy_window
-[square boy]
+[square boy_glad]
 「知ってるよ。窓のとこで、泣いてたろ」
 遥は、広場の向こうを指さした。
 「ここから、お前の家の窓が見えるんだ」
@@ -1750,14 +1750,14 @@ chapter 3
 -> boy_not_angry
 
 * boy_not_angry
-[square boy]
+[square boy_glad]
 「怒ってないよ。最初から」
 遥は、下駄の先で石畳を蹴った。
 「来られないのは、わかってたもん」
 -> boy_note
 
 * boy_note
-[square boy]
+[square boy_glad]
 「だからさ、一人で埋めてきた。
 箱の中に、手紙も足しといたよ。
 お前が、気にしないように」
@@ -1778,7 +1778,7 @@ chapter 3
 -> boy_thanks
 
 * boy_thanks
-[square boy]
+[square boy_glad]
 「駅のおじさんに、灯りをありがとう。
 時雨堂のじいちゃんに、約束を
 守ってくれてありがとう、って」
@@ -1885,7 +1885,7 @@ chapter 3
 -> mio_view
 
 * mio_view
-[hill mio]
+[hill mio_glad]
 「きれい……」
 澪さんが、手すりにもたれてつぶやいた。
 「遥は、これを見せたかったのね」
@@ -1983,7 +1983,7 @@ chapter 3
 -> aoi_runs
 
 * aoi_runs
-[hill aoi]
+[hill aoi_surprised]
 「ちょっと、どうしたの！」
 葵が駆け寄って、僕の肩をつかんだ。
 澪さんも、すぐそばにしゃがみこむ。
@@ -2046,7 +2046,7 @@ chapter 3
 -> aoi_heard
 
 * aoi_heard
-[hill_rain aoi]
+[hill_rain aoi_surprised]
 「……今、何か言った？」
 葵が、不思議そうに僕を見た。
 僕は、首を横に振った。
@@ -2060,7 +2060,7 @@ chapter 3
 -> mio_dawn
 
 * mio_dawn
-[station_rain mio]
+[station_rain mio_glad]
 「夜明けに、もう一度」
 澪さんが、濡れた髪をかき上げた。
 「今度は、ちゃんと明るいところで」
@@ -2074,7 +2074,7 @@ chapter 3
 -> kijima_comes
 
 * kijima_comes
-[station_rain attendant]
+[station_rain attendant_glad]
 「わしも行こう。灯りの番だからね」
 木島さんは、ランタンの火を小さくした。
 「十年前の続きを、見届けたい」

@@ -24,7 +24,7 @@ chapter 4
 -> aoi_arrives
 
 * aoi_arrives
-[square aoi]
+[square aoi_glad]
 「おはよ。……って、まだ夜か」
 シャベルを担いだ葵が、手を振った。
 目の下に、うっすらとくまがある。
@@ -38,14 +38,14 @@ chapter 4
 -> mio_arrives
 
 * mio_arrives
-[square mio]
+[square mio_glad]
 澪さんが、コートの襟を立てて来た。
 手には、あの古びた封筒。
 「おはよう。二人とも、早いのね」
 -> mio_thanks_night
 
 * mio_thanks_night
-[square mio]
+[square mio_glad]
 「ゆうべは、遅くまでありがとう。
 眠れた？　……私は、少しも」
 澪さんは、僕の目をまっすぐ見た。
@@ -80,7 +80,7 @@ chapter 4
 -> mio_nods
 
 * mio_nods
-[square mio]
+[square mio_glad]
 澪さんは、少し驚いてから、うなずいた。
 「もちろんです。
 遥も、きっとそう言うわ」
@@ -150,7 +150,7 @@ chapter 4
 -> owner_walk
 
 * owner_walk
-[path owner]
+[path owner_glad]
 時雨堂の主人が、杖をついて息をつく。
 「いやはや、この坂は年寄りにこたえる」
 木島さんが、黙って肩を貸した。
@@ -229,7 +229,7 @@ chapter 4
 -> clink
 
 * clink
-[hill aoi]
+[hill aoi_surprised]
 かつん、とシャベルが何かに当たった。
 葵が手を止めて、僕を見る。
 僕はしゃがみこんで、土を手でよけた。
@@ -294,7 +294,7 @@ chapter 4
 -> myself_hand
 
 * myself_hand
-[hill mio]
+[hill mio_glad]
 澪さんが、僕の肩に手を置いた。
 「ありがとう。開けてくれて」
 その手は、温かかった。
@@ -315,14 +315,14 @@ chapter 4
 -> give_takes
 
 * give_takes
-[hill mio]
+[hill mio_glad]
 「……ありがとう」
 澪さんは、缶を胸に抱きしめた。
 まるで、小さな弟を抱くように。
 -> give_knot
 
 * give_knot
-[hill mio]
+[hill mio_glad]
 細い指が、固い結び目をほどいていく。
 「あの子、結ぶのだけは上手だったの。
 靴ひもも、いつも私より早くて」
@@ -357,14 +357,14 @@ chapter 4
 -> together_count
 
 * together_count
-[hill aoi]
+[hill aoi_glad]
 「いい？　せーので開けるよ」
 葵の声が、少し裏返った。
 五つの手が、さびたふたにかかる。
 -> together_open
 
 * together_open
-[hill aoi]
+[hill aoi_surprised]
 「せーの！」
 ぱかん、と間の抜けた音がして、
 ふたは、あっけなく外れた。
@@ -378,7 +378,7 @@ chapter 4
 -> together_five
 
 * together_five
-[hill owner]
+[hill owner_glad]
 「十年前の約束が、五人がかりか」
 主人が、眼鏡を押し上げて笑う。
 「遥くんも、さぞ得意だろうね」
@@ -443,7 +443,7 @@ chapter 4
 -> aoi_clip
 
 * aoi_clip
-[hill aoi_tears]
+[hill aoi_clip_tears]
 「ばか。似合うに決まってるじゃない」
 葵は、泣きながら髪留めをつけた。
 小さな星が、髪の上で光った。
@@ -557,7 +557,7 @@ chapter 4
 -> haruka_points
 
 * haruka_points
-[dawn boy]
+[dawn boy_glad]
 遥は、空を指さした。
 それから、僕たちに大きく手を振った。
 まるで、また明日と言うみたいに。
@@ -585,7 +585,7 @@ chapter 4
 -> owner_gives
 
 * owner_gives
-[dawn owner]
+[dawn owner_glad]
 主人が、星の図鑑を僕に差し出した。
 「これは、君が持っていなさい。
 あの子も、それを望んでいるはずだ」
@@ -599,14 +599,14 @@ chapter 4
 -> mio_stars_job
 
 * mio_stars_job
-[dawn mio]
+[dawn mio_glad]
 「プラネタリウムで、遥の好きだった星を
 解説してあげる。いつか、見に来てね。
 三人分の席を、取っておくから」
 -> parting
 
 * parting
-[dawn mio]
+[dawn mio_glad]
 「私は、宿で少し眠るわ」
 澪さんが、封筒を胸に抱いて言った。
 「お昼に、こもれびでまた会いましょう」
@@ -620,14 +620,14 @@ chapter 4
 -> foot
 
 * foot
-[path_dawn attendant]
+[path_dawn attendant_dark]
 丘道のふもとで、木島さんが足を止めた。
 「わしらは、ここで。いい朝だ」
 主人と並んで、駅のほうへ帰っていく。
 -> morning_choice
 
 * morning_choice
-[path_dawn aoi_side]
+[path_dawn aoi_clip_side]
 葵が、眠そうに目をこすっている。
 時計台の鐘の余韻が、まだ耳に残る。
 丘を下りたら、それぞれの朝だ。
@@ -636,14 +636,14 @@ chapter 4
 # --- The first dawn: Aoi home across the bridge.
 
 * aoi_home
-[river_dawn aoi]
+[river_dawn aoi_clip_glad]
 「送っていくよ」
 そう言うと、葵は少し黙ってから、
 「……うん」と小さくうなずいた。
 -> morning_river
 
 * morning_river
-[river_dawn aoi]
+[river_dawn aoi_clip]
 朝の川沿いの道を、ふたりで歩く。
 川面が朝日をはね返して、まぶしい。
 十年前、遥が帰るはずだった道だ。
@@ -657,28 +657,28 @@ chapter 4
 -> aoi_hand
 
 * aoi_hand
-[river_dawn aoi]
+[river_dawn aoi_clip_glad]
 「ねえ」
 葵が、星の髪留めに触れながら言った。
 「来年のお祭り、一緒に行こうね。約束」
 -> promise
 
 * promise
-[river_dawn aoi]
+[river_dawn aoi_clip_glad]
 「ああ。約束だ」
 今度は、必ず守る。
 遥の分まで、ずっと。
 -> aoi_seats
 
 * aoi_seats
-[river_dawn aoi_smile]
+[river_dawn aoi_clip_smile]
 「澪さん、三人分の席って言ってたね」
 葵が、橋の上で振り返って笑った。
 「遥くんの分も、ちゃんと数えてるんだ」
 -> aoi_bye
 
 * aoi_bye
-[river_dawn aoi_smile]
+[river_dawn aoi_clip_smile]
 「送ってくれて、ありがと。おやすみ」
 「朝なのに？」「朝なのに」
 葵は笑って、橋の向こうへ走っていった。
@@ -728,7 +728,7 @@ chapter 4
 -> tower_sky
 
 * tower_sky
-[square_dawn boy]
+[square_dawn boy_glad]
 遥は、何も言わずに空を指さした。
 朝の空に、星はもう見えない。
 それでも、そこにあることを僕は知っている。

@@ -335,20 +335,29 @@ const char* const kJpegs[] = {
     "RVBg018.jpg", "RVBg019.jpg", "RVBg020.jpg", "RVBg021.jpg", "RVBg022.jpg"};
 // The five figures as they stand, then in other moods, then two standing
 // aside for the scenes that open the choice window.
-const char* const kCharacters[] = {"RVSTD01.bmp", "RVSTD02.bmp", "RVSTD03.bmp", "RVSTD04.bmp",
-                                   "RVSTD05.bmp", "RVSTD06.bmp", "RVSTD07.bmp", "RVSTD08.bmp",
-                                   "RVSTD09.bmp", "RVSTD10.bmp", "RVSTD11.bmp", "RVSTD12.bmp",
-                                   "RVSTD13.bmp", "RVSTD14.bmp"};
+const char* const kCharacters[] = {
+    "RVSTD01.bmp", "RVSTD02.bmp", "RVSTD03.bmp", "RVSTD04.bmp", "RVSTD05.bmp", "RVSTD06.bmp",
+    "RVSTD07.bmp", "RVSTD08.bmp", "RVSTD09.bmp", "RVSTD10.bmp", "RVSTD11.bmp", "RVSTD12.bmp",
+    "RVSTD13.bmp", "RVSTD14.bmp", "RVSTD15.bmp", "RVSTD16.bmp", "RVSTD17.bmp", "RVSTD18.bmp",
+    "RVSTD19.bmp", "RVSTD20.bmp", "RVSTD21.bmp", "RVSTD22.bmp", "RVSTD23.bmp", "RVSTD24.bmp",
+    "RVSTD25.bmp", "RVSTD26.bmp", "RVSTD27.bmp", "RVSTD28.bmp", "RVSTD29.bmp", "RVSTD30.bmp",
+    "RVSTD31.bmp", "RVSTD32.bmp", "RVSTD33.bmp"};
 // Each mood beside the figure it is a mood of.
 const std::pair<const char*, const char*> kMoods[] = {
     {"RVSTD01.bmp", "RVSTD06.bmp"}, {"RVSTD01.bmp", "RVSTD07.bmp"}, {"RVSTD02.bmp", "RVSTD08.bmp"},
     {"RVSTD02.bmp", "RVSTD09.bmp"}, {"RVSTD03.bmp", "RVSTD10.bmp"}, {"RVSTD04.bmp", "RVSTD11.bmp"},
-    {"RVSTD05.bmp", "RVSTD12.bmp"}};
+    {"RVSTD05.bmp", "RVSTD12.bmp"}, {"RVSTD01.bmp", "RVSTD15.bmp"}, {"RVSTD01.bmp", "RVSTD16.bmp"},
+    {"RVSTD02.bmp", "RVSTD17.bmp"}, {"RVSTD02.bmp", "RVSTD18.bmp"}, {"RVSTD03.bmp", "RVSTD19.bmp"},
+    {"RVSTD04.bmp", "RVSTD20.bmp"}, {"RVSTD05.bmp", "RVSTD21.bmp"}, {"RVSTD23.bmp", "RVSTD24.bmp"},
+    {"RVSTD23.bmp", "RVSTD25.bmp"}, {"RVSTD23.bmp", "RVSTD26.bmp"}, {"RVSTD23.bmp", "RVSTD27.bmp"},
+    {"RVSTD01.bmp", "RVSTD29.bmp"}, {"RVSTD29.bmp", "RVSTD30.bmp"}, {"RVSTD29.bmp", "RVSTD31.bmp"},
+    {"RVSTD29.bmp", "RVSTD32.bmp"}};
 bool IsChild(const std::string& name) {
-    return name == "RVSTD04.bmp" || name == "RVSTD11.bmp";
+    return name == "RVSTD04.bmp" || name == "RVSTD11.bmp" || name == "RVSTD20.bmp";
 }
 bool StandsAside(const std::string& name) {
-    return name == "RVSTD13.bmp" || name == "RVSTD14.bmp";
+    return name == "RVSTD13.bmp" || name == "RVSTD14.bmp" || name == "RVSTD28.bmp" ||
+           name == "RVSTD33.bmp";
 }
 
 // The first row that holds a pixel of the figure.

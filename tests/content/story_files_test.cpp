@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kBackgrounds = 22;
-constexpr int kCharacters = 14;
+constexpr int kCharacters = 33;
 // The two mornings the last night can end on: by the river, at the clock.
 constexpr int kRiverAtDawn = 13;
 constexpr int kSquareAtDawn = 14;
