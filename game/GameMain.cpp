@@ -1,5 +1,7 @@
 #include "game/GameMain.h"
 
+#include <initializer_list>
+
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/text.h"
@@ -71,6 +73,13 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
     Exit = PopupMenu1->Add("Exit", "Exit");
     Exit->OnClick = [this](TObject* s) { ExitClick(s); };
     MainView->PopupMenu = PopupMenu1.get();
+    // The window has no caption bar: the picture and its lines are where the
+    // player takes hold of it to move it. The button keeps its press.
+    for (TControl* c :
+         std::initializer_list<TControl*>{JPEGImage1.get(), MainView.get(), Label1.get(),
+                                          Label2.get(), Label3.get(), Label6.get()}) {
+        c->DragMovesWindow = true;
+    }
 
     Timer1 = std::make_unique<TTimer>(app);
     Timer1->SetInterval(1000);

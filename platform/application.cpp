@@ -256,6 +256,20 @@ void TApplication::DeliverInput(const InputEvent& e) {
             return;
         }
     }
+    if (system_move_ != nullptr) {
+        if (form == system_move_ && (e.kind == K::Deactivated || e.kind == K::Activated)) {
+            // The move holds the keyboard for a moment; our model of who is
+            // active stays as it was.
+            if (e.kind == K::Activated) {
+                system_move_ = nullptr;
+            }
+            return;
+        }
+        if (e.kind == K::MouseMove || e.kind == K::MouseDown || e.kind == K::KeyDown) {
+            // The move is over: the pointer is the program's again.
+            system_move_ = nullptr;
+        }
+    }
     switch (e.kind) {
         case K::MouseMove:
             if (form->Visible()) {

@@ -121,6 +121,10 @@ public:
     // A window that is not one of our forms (a message box, a dialog, another
     // program) takes activation; the form keeps its focused control.
     void DeactivateAll();
+    // The window system moves form with the pointer (a drag of its picture):
+    // the activation it takes away and gives back meanwhile is its own doing,
+    // not the player leaving the window, and acts on nothing.
+    void SystemMoveStarted(TForm* form) { system_move_ = form; }
     // A form was hidden or disabled: activation moves on at once.
     void FormHidden(TForm* form);
     void Invalidate() { backend_.Wake(); }
@@ -179,6 +183,7 @@ private:
 
     std::string hint_;
     TForm* pointer_form_ = nullptr;
+    TForm* system_move_ = nullptr;
     int pointer_x_ = 0;
     int pointer_y_ = 0;
 };

@@ -147,21 +147,23 @@ void TForm::HandleMouseUp(MouseButton button, int x, int y, TShiftState shift) {
 
 void TForm::HandleMouseMove(int x, int y, TShiftState shift) {
     if (drag_.control != nullptr) {
-        if (!drag_.moving &&
-            (std::abs(x - drag_.x) > kDragDistance || std::abs(y - drag_.y) > kDragDistance)) {
-            drag_.moving = true;
-            if (peer_ && peer_->StartSystemMove()) {
-                // The window system holds the pointer until the button is let
-                // go; the release may never reach us.
-                capture_ = nullptr;
-                drag_ = {};
-                return;
-            }
-        }
-        if (drag_.moving) {
-            // No window system move: the window follows the pointer, which
-            // keeps its place in the window.
+        const bool far =
+            std::abs(x - drag_.x) > kDragDistance || std::abs(y - drag_.y) > kDragDistance;
+        if (drag_.moving || far) {
+            // The window follows the pointer, which keeps its place in it
+            // from the press on.
             SetPosition(left_ + x - drag_.x, top_ + y - drag_.y);
+            if (!drag_.moving) {
+                drag_.moving = true;
+                if (peer_ && peer_->StartSystemMove()) {
+                    app_.SystemMoveStarted(this);
+                    // The window system moves it from here, holding the
+                    // pointer until the button is let go; the release may
+                    // never reach us.
+                    capture_ = nullptr;
+                    drag_ = {};
+                }
+            }
             return;
         }
     }

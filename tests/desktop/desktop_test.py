@@ -164,6 +164,7 @@ class Acceptance:
             ("step-by-button", self.step_by_button),
             ("step-by-tab", self.step_by_tab),
             ("right-click-menu", self.right_click_menu),
+            ("drag-moves-window", self.drag_window),
             ("choice-by-mouse", self.first_choice),
             ("play-to-chapter-end", self.play_to_chapter_end),
             ("save-question-in-front", self.save_question),
@@ -305,6 +306,61 @@ class Acceptance:
             check(self.lines().pixels == before.pixels, "closing the menu stepped the story")
             time.sleep(0.1)
         self.keep("menu-closed")
+
+    def drag(self, x, y, dx, dy):
+        """The left button pressed at x, y on the screen and the pointer moved by dx, dy."""
+        self.d.move(x, y)
+        self.d.xdo("mousedown", 1)
+        # A hand's first few pixels, as the press becomes a drag, then the way.
+        self.d.xdo("mousemove", x + (5 if dx > 0 else -5), y)
+        time.sleep(0.05)
+        for i in range(1, 11):
+            self.d.xdo("mousemove", x + dx * i // 10, y + dy * i // 10)
+            time.sleep(0.02)
+        self.d.xdo("mouseup", 1)
+
+    def drag_window(self):
+        # The borderless window is taken by its picture and moved; nothing else
+        # changes, and the menu then opens at the pointer, not where the
+        # window was.
+        check(self.wait_ready() in ("button", "focused"), "the button did not come back")
+        before = self.lines()
+        wid, start = self.game.main
+        x, y = self.game.at(400, 150)
+        self.drag(x, y, -200, -100)
+
+        def moved():
+            geo = self.game.windows().get(wid)
+            if not geo or geo[:2] == start[:2]:
+                return None
+            time.sleep(0.3)
+            return geo if self.game.windows().get(wid) == geo else None
+        now = wait_for("the window to follow the drag and stop", moved)
+        # The window system takes over once the press is a drag: the few
+        # pixels before that may be left behind.
+        check(abs(now[0] - (start[0] - 200)) <= 6 and abs(now[1] - (start[1] - 100)) <= 6,
+              f"the window went from {start[:2]} to {now[:2]}, not by -200,-100")
+        self.game.main = (wid, now)
+        self.keep("dragged")
+        check(self.lines().pixels == before.pixels, "the drag stepped the story")
+        px, py = self.game.at(400, 150)
+        self.d.click(px, py, button=3)
+        menu = self.wait_menu(before)
+        mx, my = menu[1][:2]
+        check(abs(mx - px) <= 2 and abs(my - py) <= 2,
+              f"after the move the menu opened at {mx},{my}, not at the pointer {px},{py}")
+        self.d.key("Escape")
+        wait_for("the menu to close", lambda: not self.game.others())
+        # Back where the other stages expect it.
+        self.drag(px, py, 200, 100)
+        back = wait_for("the window to come back", lambda: (lambda g: g if g and abs(g[0] - start[0]) <= 12
+                                                             and abs(g[1] - start[1]) <= 12 else None)(
+            self.game.windows().get(wid)))
+        time.sleep(0.3)
+        back = self.game.windows().get(wid)
+        self.game.main = (wid, back)
+        check(self.lines().pixels == before.pixels, "the drags stepped the story")
+        return f"moved to {now[0]},{now[1]} and back; the menu at the pointer"
 
     def wait_menu(self, lines_before):
         try:

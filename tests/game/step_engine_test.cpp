@@ -193,6 +193,39 @@ TEST(StepEngine, AChoiceClosedByTheWindowSystemStaysWithItsOptionsAndOutline) {
     s.Play(f.dir.Path());
 }
 
+TEST(StepEngine, DraggingThePictureMovesTheWindowAndChangesNothingElse) {
+    Folder f(Chain(3));
+    test::Session s = StartedGame();
+    std::string before;
+    int left = 0, top = 0;
+    s.Do("tick").Check([&](driver::Driver& d) {
+        before = d.State();
+        left = Main(d).Left();
+        top = Main(d).Top();
+    });
+    // A press and release on the picture or a line, without moving, does
+    // nothing; dragging a line or the picture moves the window.
+    s.Do("click TVelmora 100 100").Do("click TVelmora 300 505");
+    s.Do("drag TVelmora 100 100 60 70").Do("drag TVelmora 300 505 310 525");
+    s.Check([&](driver::Driver& d) {
+        EXPECT_EQ(d.State(), before);
+        EXPECT_EQ(Main(d).Left(), left - 30);
+        EXPECT_EQ(Main(d).Top(), top - 10);
+    });
+    // The shortcut menu opens at the pointer, where the window now is.
+    s.Do("rclick TVelmora 100 100").Check([&](driver::Driver&) {
+        ASSERT_NE(TPopupMenu::Current(), nullptr);
+        EXPECT_EQ(TPopupMenu::Current()->OpenMenuForm()->Left(), left - 30 + 100);
+        EXPECT_EQ(TPopupMenu::Current()->OpenMenuForm()->Top(), top - 10 + 100);
+    });
+    s.Do("key PopupMenu Escape");
+    // The button is no handle: a press dragged off it and back still clicks.
+    s.Do("drag TVelmora 740 500 740 500").Check([](driver::Driver& d) {
+        EXPECT_EQ(Line1(d), "scene 1");
+    });
+    s.Play(f.dir.Path());
+}
+
 TEST(StepEngine, ExitFromTheMenuWhileAChoiceIsOpenEndsTheProgram) {
     Folder f({{0, 0, 7, 1, 0, "a", "", ""}});
     test::Session s = StartedGame();
