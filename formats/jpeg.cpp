@@ -25,11 +25,37 @@ namespace {
 // memory: the two-pass quantiser and progressive files keep the whole picture.
 constexpr long kMemoryLimit = 256L << 20;
 
+// The most scans times pixels a decode may read. A progressive file can send
+// every coefficient a bit at a time, in thousands of scans, and each scan is a
+// pass over the whole picture: a legal 5000 x 5000 file of 2,660 scans took
+// ten seconds. The game's 800 x 600 pictures have about ten scans; this allows
+// some two thousand of them (about a tenth of a second), or 64 for a 4096 x
+// 4096 picture, as libjpeg-turbo advises a limit on scans for untrusted files.
+constexpr std::uint64_t kMaxScanPixels = std::uint64_t{1} << 30;
+
 struct ErrorManager {
     jpeg_error_mgr pub;  // first, so that the library's pointer to it is ours too
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool too_many_scans = false;  // the work went past kMaxScanPixels
 };
+
+struct ScanLimit {
+    jpeg_progress_mgr pub;  // first, as for the error manager
+    std::uint64_t pixels = 0;
+};
+
+// Called by the library as it reads; ends the decode at the first scan that
+// would take the work past the limit.
+void CheckScans(j_common_ptr cinfo) {
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const auto* limit = reinterpret_cast<const ScanLimit*>(cinfo->progress);
+    if (static_cast<std::uint64_t>(d->input_scan_number) * limit->pixels > kMaxScanPixels) {
+        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+        err->too_many_scans = true;
+        std::longjmp(err->jump, 1);
+    }
+}
 
 // Every failure and every warning ends the decode: the library's message is
 // kept and control goes back to Decode, so no C++ exception ever has to pass
@@ -60,6 +86,7 @@ std::string TooLargePictureText(unsigned width, unsigned height) {
 struct Session {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
+    ScanLimit limit{};
     bool created = false;
     bool wrong_colour_space = false;
 
@@ -107,6 +134,9 @@ bool Decode(Session& s, const std::uint8_t* data, std::size_t size, DecodedJpeg&
     if (pixels * sizeof(std::uint32_t) > static_cast<std::uint64_t>(kMemoryLimit)) {
         ERREXIT(&cinfo, JERR_NO_BACKING_STORE);
     }
+    s.limit.pixels = pixels;
+    s.limit.pub.progress_monitor = CheckScans;
+    cinfo.progress = &s.limit.pub;
 
     jpeg_start_decompress(&cinfo);
     out.Width = static_cast<int>(cinfo.output_width);
@@ -152,6 +182,13 @@ DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size) {
                 (code == JERR_NO_BACKING_STORE || code == JERR_IMAGE_TOO_BIG)) {
                 failure =
                     TooLargePictureText(session->cinfo.image_width, session->cinfo.image_height);
+            }
+            if (session->err.too_many_scans) {
+                failure = Cp932("画像のｽｷｬﾝが多すぎて読み込めません (") +
+                          std::to_string(session->cinfo.image_width) + " x " +
+                          std::to_string(session->cinfo.image_height) + Cp932(" では ") +
+                          std::to_string(kMaxScanPixels / session->limit.pixels) +
+                          Cp932(" ｽｷｬﾝまで)");
             }
         }
     }  // the decompressor is destroyed before anything is thrown

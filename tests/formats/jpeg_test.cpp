@@ -11,6 +11,7 @@
 #include "formats/jpeg.h"
 #include "formats/text.h"
 #include "platform/framework.h"
+#include "tests/support/GameFolder.h"
 #include "tests/support/Pictures.h"
 
 namespace {
@@ -295,6 +296,22 @@ TEST(DecodeJpeg, FailuresCarryTheLibrarysMessage) {
     Bytes trailing = orig;
     trailing.insert(trailing.end(), {'t', 'a', 'i', 'l'});
     EXPECT_EQ(Decode(trailing).Indices, Decode(orig).Indices);
+}
+
+// A legal progressive file may send its picture in thousands of scans, each a
+// pass over the whole picture: the decode ends at the scan that takes the work
+// past its bound (here the 537th of 570), and says so in the game's words.
+TEST(DecodeJpeg, TooManyScansForTheSizeOfThePictureAreRefused) {
+    try {
+        Decode(test::ManyScanJpeg(2000, 1000, 2));
+        ADD_FAILURE() << "decoded";
+    } catch (const EJPEGException& e) {
+        EXPECT_EQ(formats::Utf8FromCp932(e.Message()),
+                  "画像のｽｷｬﾝが多すぎて読み込めません (2000 x 1000 では 536 ｽｷｬﾝまで)");
+    }
+    // Scans enough to show every bit one at a time over a smaller picture.
+    const formats::DecodedJpeg d = Decode(test::ManyScanJpeg(320, 240));
+    EXPECT_EQ(d.Width, 320);
 }
 
 // Files that once crashed or hung decoders: each decodes or fails with the

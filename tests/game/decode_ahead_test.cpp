@@ -237,6 +237,14 @@ TEST(DecodeAhead, AFailureOfTheDecodeAheadSurfacesAtTheStepAsBefore) {
                         static_cast<std::streamsize>(huge.size()));
          },
          Cp932("画像が大きすぎて読み込めません (65535 x 65535): RVBg002.jpg")},
+        {"a background of too many scans for its size", 0,
+         [](const Folder& f) {
+             const std::vector<std::uint8_t> scans = test::ManyScanJpeg(2000, 1000, 2);
+             std::ofstream(f.Path("RVBg002.jpg"), std::ios::binary)
+                 .write(reinterpret_cast<const char*>(scans.data()),
+                        static_cast<std::streamsize>(scans.size()));
+         },
+         Cp932("画像のｽｷｬﾝが多すぎて読み込めません (2000 x 1000 では 536 ｽｷｬﾝまで): RVBg002.jpg")},
         {"a background that is a symbolic-link loop", 0,
          [](const Folder& f) {
              std::remove(f.Path("RVBg002.jpg").c_str());

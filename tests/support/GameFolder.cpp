@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
 #include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -30,6 +35,47 @@ std::string ScenarioText(int last_index, const std::vector<SceneSpec>& scenes) {
                                                     s.back,         s.chara};
     }
     return ScenarioText(table);
+}
+
+std::vector<std::uint8_t> ManyScanJpeg(int w, int h, int top_bit) {
+    std::vector<jpeg_scan_info> scans;
+    for (int bit = top_bit; bit >= 0; --bit) {
+        const int ah = bit == top_bit ? 0 : bit + 1;
+        scans.push_back({3, {0, 1, 2, 0}, 0, 0, ah, bit});
+        for (int component = 0; component < 3; ++component) {
+            for (int k = 1; k < 64; ++k) {
+                scans.push_back({1, {component, 0, 0, 0}, k, k, ah, bit});
+            }
+        }
+    }
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &data, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    c.scan_info = scans.data();
+    c.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < row.size(); ++x) {
+            row[x] = static_cast<JSAMPLE>(x / 3 + static_cast<std::size_t>(y) * 2);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<std::uint8_t> bytes(data, data + size);
+    jpeg_destroy_compress(&c);
+    std::free(data);
+    return bytes;
 }
 
 void WriteJpeg(const std::string& path, std::uint32_t rgb, int w, int h) {

@@ -31,6 +31,12 @@ std::string ScenarioText(int last_index, const std::vector<SceneSpec>& scenes);
 // An 800 x 600 (or w x h) baseline JPEG of one colour, made with cjpeg.
 void WriteJpeg(const std::string& path, std::uint32_t rgb, int w = 800, int h = 600);
 
+// A legal progressive w x h JPEG that sends every coefficient of each of its
+// three components in a scan of its own, one bit at a time from top_bit
+// down: 190 scans a bit, 2,090 from bit 10, the most successive approximation
+// allows. Each scan is a pass over the whole picture for the decoder.
+std::vector<std::uint8_t> ManyScanJpeg(int w, int h, int top_bit = 10);
+
 // An 800 x 600 24-bit BMP, black except a filled rectangle of colour rgb.
 void WriteCharacter(const std::string& path, std::uint32_t rgb, int left, int top, int right,
                     int bottom);
