@@ -10,6 +10,7 @@
 #include "formats/files.h"
 #include "game/GameWindows.h"
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/framework.h"
@@ -20,6 +21,7 @@
 int main(int, char** argv) {
     platform::SetUpMemory();
     platform::SetUpSoundOutput();
+    platform::SetUpRuntimeFolder();
     char cwd[4096];
     formats::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
     // A second start for the same game folder brings the running game

@@ -63,11 +63,15 @@ std::vector<char*> Environment(Start start = Start::Launcher,
                                const std::vector<std::string>* extra = nullptr) {
     static std::string offscreen = "QT_QPA_PLATFORM=offscreen";
     static std::string passive = "OMP_WAIT_POLICY=PASSIVE";
-    static std::string runtime = [] {
-        const std::string dir = "/tmp/velmora-runtime-" + std::to_string(getuid());
-        mkdir(dir.c_str(), 0700);
-        return "XDG_RUNTIME_DIR=" + dir;
-    }();
+    // One private folder for every start, removed when the benchmark ends.
+    static struct Runtime {
+        std::string dir = (std::filesystem::temp_directory_path() / "velmora-bench-run-XXXXXX");
+        std::string setting = mkdtemp(dir.data()) != nullptr ? "XDG_RUNTIME_DIR=" + dir : "";
+        ~Runtime() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } runtime;
     std::vector<char*> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const bool omp = std::strncmp(*e, "OMP_WAIT_POLICY=", 16) == 0;
@@ -84,8 +88,8 @@ std::vector<char*> Environment(Start start = Start::Launcher,
             env.push_back(const_cast<char*>(e.c_str()));
         }
     }
-    if (getenv("XDG_RUNTIME_DIR") == nullptr) {
-        env.push_back(runtime.data());
+    if (getenv("XDG_RUNTIME_DIR") == nullptr && !runtime.setting.empty()) {
+        env.push_back(runtime.setting.data());
     }
     env.push_back(nullptr);
     return env;

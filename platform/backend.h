@@ -213,4 +213,10 @@ public:
 // display. Created once per process.
 std::unique_ptr<Backend> CreateQtBackend(bool offscreen);
 
+// Where the session gives no runtime folder (XDG_RUNTIME_DIR), makes a private
+// one for the toolkit and removes it when the program ends. It sets the
+// environment, so the program calls it before it starts a thread; the backend
+// calls it too, for programs that do not.
+void SetUpRuntimeFolder();
+
 }  // namespace platform

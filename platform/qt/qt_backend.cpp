@@ -28,7 +28,6 @@
 
 #include <xcb/xcb.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -45,6 +44,7 @@
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/qt/qt_accessibility.h"
+#include "platform/qt/qt_session.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_windows.h"
 
@@ -831,12 +831,7 @@ public:
         // Qt follows the desktop's scale, so dialogs and boxes are drawn at
         // the player's size; the game's own windows draw each of their
         // pixels as a whole square of device pixels.
-        if (getenv("XDG_RUNTIME_DIR") == nullptr) {
-            // Qt wants a private runtime folder; headless runs may have none.
-            static std::string dir = "/tmp/velmora-runtime-" + std::to_string(getuid());
-            mkdir(dir.c_str(), 0700);
-            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-        }
+        SetUpRuntimeFolder();
         if (offscreen) {
             // The offscreen platform stacks and grabs nothing, and says so at
             // every raise and every menu; nothing is missing for our use.
@@ -860,6 +855,9 @@ public:
             app_ = new QApplication(argc, argv);
             QApplication::setQuitOnLastWindowClosed(false);
             LoadTranslations();
+            if (!offscreen) {
+                qt::session::EndOnSignals();
+            }
         }
         qt::accessibility::Install();
     }

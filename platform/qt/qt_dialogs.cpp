@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 #include <unistd.h>
 
@@ -121,6 +122,13 @@ std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
 }  // namespace
 
 std::unique_ptr<Dialogs> CreateQtDialogs() {
+    // Qt's file dialog keeps its history, last folder and view in the user's
+    // QtProject.conf. The game writes nothing but the saves the player
+    // chooses, so the toolkit's per-user settings lead nowhere: each dialog
+    // starts afresh, where the game points it.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, "/dev/null");
+    }
     return std::make_unique<QtDialogs>();
 }
 

@@ -268,7 +268,12 @@ def in_own_session():
     # come to us to be reaped instead of lingering as zombies.
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
     runtime = tempfile.mkdtemp(prefix="velmora-a11y-run-")
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{INSIDE: "1"})
+    # A home of its own too: the game, the bus and the registry write nothing
+    # into the developer's.
+    home = tempfile.mkdtemp(prefix="velmora-a11y-home-")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=home, XDG_CONFIG_HOME=f"{home}/.config",
+               XDG_CACHE_HOME=f"{home}/.cache", XDG_DATA_HOME=f"{home}/.local/share",
+               XDG_STATE_HOME=f"{home}/.local/state", **{INSIDE: "1"})
     for name in ["DISPLAY", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"]:
         env.pop(name, None)
     session = subprocess.Popen(
@@ -291,6 +296,7 @@ def in_own_session():
             if reap_all(timeout=5):
                 break
         shutil.rmtree(runtime, ignore_errors=True)
+        shutil.rmtree(home, ignore_errors=True)
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -102,6 +103,11 @@ TEST(JapaneseDesktop, TheFileDialogsSpeakJapaneseAndBelongToTheMainWindow) {
         EXPECT_EQ(f.owner, &d.main);
         EXPECT_TRUE(f.skip_taskbar);
         EXPECT_EQ(chosen, std::nullopt) << "cancelled";
+    }
+    // Qt's file dialog would keep its history and view in ~/.config/QtProject.conf;
+    // the game writes nothing but its saves. The home is the test program's own.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(getenv("HOME"))) {
+        ADD_FAILURE() << "the dialogs wrote " << e.path();
     }
 }
 

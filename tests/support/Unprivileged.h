@@ -6,7 +6,7 @@
 namespace test {
 
 // As root: runs the current test again in a child process as the user nobody
-// (its own scratch HOME and XDG folders), reports that run's outcome as this
+// (whose test program makes its own scratch home), reports that run's outcome as this
 // test's, and returns true, so that the caller returns. Otherwise returns false
 // and the caller runs its case here, as the user it is.
 bool RanAsNobody();
