@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
 namespace formats {
@@ -110,6 +111,35 @@ std::string Utf8FromCp932Pieces(const std::vector<std::string_view>& pieces,
         ends.push_back(out.size());
     }
     return out;
+}
+
+void AppendQuotedByte(std::string& out, unsigned char c, const char* control_format,
+                      bool escape_delete) {
+    switch (c) {
+        case '"':
+            out += "\\\"";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        default:
+            if (c < 0x20 || (c == 0x7F && escape_delete)) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, control_format, c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+    }
 }
 
 }  // namespace formats

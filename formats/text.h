@@ -21,4 +21,11 @@ std::string Utf8FromCp932(std::string_view cp932);
 std::string Utf8FromCp932Pieces(const std::vector<std::string_view>& pieces,
                                 std::vector<std::size_t>& ends);
 
+// Appends byte c as it stands inside a double-quoted string of the C family
+// (the tools' JSON, PO and table output): \" \\ \n \r \t, other control bytes
+// (below 0x20, and 0x7F when escape_delete) through control_format, given the
+// byte ("\\x%02x", "\\%03o", "\\u%04x"), and any other byte as it is.
+void AppendQuotedByte(std::string& out, unsigned char c, const char* control_format,
+                      bool escape_delete = true);
+
 }  // namespace formats

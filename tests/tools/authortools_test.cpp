@@ -77,4 +77,33 @@ TEST_F(AuthorTools, BothToolsNameAFolderThatIsNotThere) {
     }
 }
 
+// The help comes from the commands' one registry: every command listed says
+// what it takes, in the very line a wrong command line prints.
+TEST_F(AuthorTools, HelpDescribesEveryCommandAsItsUsageErrorDoes) {
+    const ToolResult help = RunToolWith("--help");
+    EXPECT_EQ(help.status, 0);
+    std::vector<std::string> names;
+    for (std::size_t at = 0; (at = help.out.find("\n  velmora-tool ", at)) != std::string::npos;) {
+        at += std::string("\n  velmora-tool ").size();
+        names.push_back(help.out.substr(at, help.out.find_first_of(" \n", at) - at));
+    }
+    const std::vector<std::string> expected = {"check",  "compose", "export", "graph",
+                                               "import", "jpeg",    "play",   "scn"};
+    EXPECT_EQ(names, expected) << help.out;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const ToolResult own = RunToolWith(name + " --help");
+        EXPECT_EQ(own.status, 0);
+        const std::string usage = own.out.substr(0, own.out.find('\n') + 1);
+        EXPECT_EQ(usage.rfind("usage: velmora-tool " + name + " ", 0), 0u) << own.out;
+        // The line after it says what the command does, as the list does.
+        const std::string what =
+            own.out.substr(usage.size(), own.out.find('\n', usage.size()) - usage.size() + 1);
+        EXPECT_NE(help.out.find("\n      " + what), std::string::npos) << what;
+        const ToolResult wrong = RunToolWith(name + " 2>&1 >/dev/null");
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.out, usage);
+    }
+}
+
 }  // namespace

@@ -43,6 +43,9 @@ protected:
         Write("bad.txt", "1\r\n5 1 0 2 0\r\nA\r\nB\r\nC\r\n9 x\r\n");
         Write("big.txt", "900\r\n");
         Write("negative.txt", "-1\r\n1 2 3 4 5\r\n");
+        // Quotes, a backslash and a tab; a lead byte with no second byte; a
+        // control byte, a half-width kana and a byte CP932 has no character for.
+        Write("odd.txt", "0\r\n0 30000 0 0 0\r\n\"q\" \\ \t\r\n\x82\r\n\x01\xB1\x80\r\n");
     }
     void TearDown() override {
         std::error_code ec;
@@ -79,32 +82,52 @@ protected:
 };
 
 TEST_F(ScnToolTest, PrintsTableThenOutcome) {
-    const std::string kMain =
-        "0 5 1 0 2 0 4142 - 82a0\n"
-        "2 7 30000 3 0 -4 20 78 79\n";
-    const std::string kBad =
-        "0 5 1 0 2 0 41 42 43\n"
-        "1 9 0 0 0 0 - - -\n";
+    const std::string kColumns = "index number next choice back chara line1 line2 line3\n";
+    const std::string kMain = kColumns +
+                              "0 5 1 0 2 0 \"AB\" \"\" \"あ\"\n"
+                              "2 7 30000 3 0 -4 \" \" \"x\" \"y\"\n";
+    const std::string kBad = kColumns +
+                             "0 5 1 0 2 0 \"A\" \"B\" \"C\"\n"
+                             "1 9 0 0 0 0 \"\" \"\" \"\"\n";
     const ToolCase cases[] = {
         {{"main.txt"}, kMain + "ok 2\n", 0},
+        {{"--hex", "main.txt"},
+         kColumns + "0 5 1 0 2 0 4142 - 82a0\n"
+                    "2 7 30000 3 0 -4 20 78 79\n"
+                    "ok 2\n",
+         0},
+        // Bytes that are no text come out escaped, each on the line it is in.
+        {{"odd.txt"},
+         kColumns + "0 0 30000 0 0 0 \"\\\"q\\\" \\\\ \\t\" \"\\x82\" \"\\x01ｱ\\x80\"\nok 0\n",
+         0},
+        {{"--hex", "odd.txt"}, kColumns + "0 0 30000 0 0 0 227122205c2009 82 01b180\nok 0\n", 0},
         // The second file overwrites only record 0; record 2 stays from the first.
         {{"--over", "main.txt", "short.txt"},
-         "0 9 0 14 1 1 53 - -\n"
-         "2 7 30000 3 0 -4 20 78 79\n"
-         "ok 0\n",
+         kColumns + "0 9 0 14 1 1 \"S\" \"\" \"\"\n"
+                    "2 7 30000 3 0 -4 \" \" \"x\" \"y\"\n"
+                    "ok 0\n",
          0},
-        {{"negative.txt"}, "ok -1\n", 0},
+        {{"--hex", "--over", "main.txt", "short.txt"},
+         kColumns + "0 9 0 14 1 1 53 - -\n"
+                    "2 7 30000 3 0 -4 20 78 79\n"
+                    "ok 0\n",
+         0},
+        {{"negative.txt"}, kColumns + "ok -1\n", 0},
         {{"bad.txt"}, kBad + "error 106 入力値が数値ではありません\n", 1},
         // A failure in the first file ends the command before the second is read.
         {{"--over", "bad.txt", "main.txt"}, kBad + "error 106 入力値が数値ではありません\n", 1},
         {{"--over", "main.txt", "missing.txt"},
          kMain + "error 2 ﾌｧｲﾙ " + dir_ + "/missing.txt が見つかりません\n",
          1},
-        {{"big.txt"}, "error 106 場面が多すぎます (最後の場面番号 900 が 800 を超えています)\n", 1},
+        {{"big.txt"},
+         kColumns + "error 106 場面が多すぎます (最後の場面番号 900 が 800 を超えています)\n",
+         1},
         {{}, "", 2},
+        {{"--hex"}, "", 2},
         {{"--over"}, "", 2},
         {{"--over", "main.txt"}, "", 2},
         {{"main.txt", "short.txt"}, "", 2},
+        {{"main.txt", "--hex"}, "", 2},
     };
     for (const ToolCase& c : cases) {
         std::string args;

@@ -22,31 +22,7 @@ namespace {
 std::string JsonString(const std::string& utf8) {
     std::string out = "\"";
     for (unsigned char c : utf8) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
+        formats::AppendQuotedByte(out, c, "\\u%04x", false);
     }
     return out + "\"";
 }
@@ -75,6 +51,52 @@ bool ParseInt(const std::string& s, int& out) {
 }
 
 }  // namespace
+
+const std::vector<CommandForm>& Commands() {
+    static const std::vector<CommandForm> commands = {
+        {"state", "", "prints the game's state as one JSON line", "state"},
+        {"tick", "[N]", "advances the clock by N seconds (1), running what falls due", "tick 2"},
+        {"click", "CONTROL", "clicks the middle of a visible control, in any visible window",
+         "click BitBtn1"},
+        {"click", "WINDOW X Y", "clicks the left button at X Y of a window's client area",
+         "click TVelmora 400 300"},
+        {"rclick", "WINDOW X Y", "clicks the right button (the main window's menu)",
+         "rclick TVelmora 400 300"},
+        {"mclick", "WINDOW X Y", "clicks the middle button", "mclick TVelmora 400 300"},
+        {"move", "WINDOW X Y", "moves the pointer over X Y of the window", "move TSelction 10 10"},
+        {"key", "WINDOW KEY", "presses and lets go a key: Tab, Shift+Tab, Enter, F11, Ctrl+Plus …",
+         "key TVelmora Tab"},
+        {"keydown", "WINDOW KEY", "presses a key and holds it", "keydown TVelmora A"},
+        {"keyup", "WINDOW KEY", "lets go a held key", "keyup TVelmora A"},
+        {"wheel", "WINDOW X Y NOTCHES [MODIFIERS]",
+         "turns the wheel at X Y, positive up, with Ctrl, Shift+Alt … held",
+         "wheel TVelmora 400 300 -1 Ctrl"},
+        {"drag", "WINDOW X1 Y1 X2 Y2", "presses at X1 Y1, moves to X2 Y2 and lets go there",
+         "drag TVelmora 10 10 60 40"},
+        {"activate", "WINDOW", "brings the window to the front, as coming back from elsewhere",
+         "activate TVelmora"},
+        {"close", "WINDOW", "asks the window to close, as its close button does", "close TConfig"},
+        {"menu", "ITEM", "picks the item of the open menu (after rclick): Exit", "menu Exit"},
+        {"track-end", "", "ends the playing track (the fake music device only)", "track-end"},
+        {"answer", "yes|no", "answers the next question box (the offer to save)", "answer no"},
+        {"savefile", "PATH|cancel", "answers the next save dialog", "savefile cancel"},
+        {"openfile", "PATH|cancel", "answers the next open dialog", "openfile cancel"},
+        {"shot", "WINDOW FILE.png", "writes a picture of the window", "shot TVelmora shot.png"},
+        {"shot", "screen FILE.png", "writes a picture of every visible window where it stands",
+         "shot screen screen.png"},
+    };
+    return commands;
+}
+
+std::string CommandHelp() {
+    std::string out;
+    for (const CommandForm& c : Commands()) {
+        std::string form = std::string(c.name) + (*c.arguments != 0 ? " " : "") + c.arguments;
+        form.resize(std::max<std::size_t>(form.size() + 2, 40), ' ');
+        out += "  " + form + c.what + "\n";
+    }
+    return out;
+}
 
 TModalResult ScriptedDialogs::MessageBox(const platform::MessageBoxRequest& r) {
     if (r.icon == TMsgDlgIcon::Stop && r.buttons == TMsgDlgButtons::OK) {
@@ -218,6 +240,15 @@ bool Driver::Execute(const std::string& line) {
         return false;
     };
     using K = platform::InputEvent::Kind;
+    std::string forms;
+    for (const CommandForm& c : Commands()) {
+        if (cmd == c.name) {
+            forms += std::string(forms.empty() ? "" : "; ") + c.name + " " + c.arguments;
+        }
+    }
+    if (forms.empty()) {
+        return fail("unknown command (velmora-driver --help lists them)");
+    }
 
     if (cmd == "state" && w.size() == 1) {
         out_ << State() << "\n";
@@ -442,7 +473,7 @@ bool Driver::Execute(const std::string& line) {
         }
         return true;
     }
-    return fail("unknown command");
+    return fail("takes " + forms);
 }
 
 std::string Driver::State() const {

@@ -28,6 +28,20 @@ namespace driver {
 
 class Driver;
 
+// One form of a script command: how --help and the README list it, and a line
+// that uses it. The table is what the driver takes: a line whose first word
+// names none of them is refused, and one that fits none of its command's
+// forms is answered with them.
+struct CommandForm {
+    const char* name;
+    const char* arguments;
+    const char* what;
+    const char* example;
+};
+const std::vector<CommandForm>& Commands();
+// The commands, one form a line, as --help prints them.
+std::string CommandHelp();
+
 // Answers the program's message boxes and prints them as they appear.
 // Error boxes are answered OK at once. The save question and the file dialogs
 // take the script's next `answer`, `savefile` or `openfile`; one given before the

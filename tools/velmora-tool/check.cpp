@@ -291,8 +291,7 @@ void CheckOptions(Report& r, const tool::story::Chapter& ch, const std::vector<b
 
 int RunCheck(const tool::Args& args) {
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: velmora-tool check GAMEDIR\n");
-        return 2;
+        return tool::UsageError("check");
     }
     if (const std::string why = tool::NotAFolder(args[0]); !why.empty()) {
         std::fprintf(stderr, "velmora-tool check: %s\n", why.c_str());
@@ -362,4 +361,13 @@ int RunCheck(const tool::Args& args) {
 
 }  // namespace
 
-static const tool::Command check{"check", "GAMEDIR", RunCheck};
+static const tool::Command check{
+    "check", "GAMEDIR",
+    "Reports, one line each, what in a game folder the game would refuse or the story spoils.",
+    "Reads RVScn01.txt to RVScn04.txt as the game does and opens every picture and track\n"
+    "they use with the game's own readers. Each problem is a line FILE:SCENE: message\n"
+    "(FILE: message for a whole file): numbers no table holds, scenes no play reaches,\n"
+    "choices that never end the chapter, a first scene the chapter card leaves empty,\n"
+    "pictures and tracks missing or refused, lines and option wordings too wide.\n"
+    "Prints ok and exits 0 when there is none, exits 1 otherwise.\n",
+    RunCheck};

@@ -16,6 +16,8 @@ namespace {
 
 struct Entry {
     const char* usage;
+    const char* what;
+    const char* details;
     CommandFunction run;
 };
 
@@ -24,10 +26,29 @@ std::map<std::string, Entry>& Registry() {
     return commands;
 }
 
+bool IsHelp(const char* arg) {
+    return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
+void PrintCommands(FILE* out) {
+    std::fprintf(out, "usage: velmora-tool COMMAND ARGS...\n");
+    std::fprintf(out, "       velmora-tool COMMAND --help   (what the command takes)\n\n");
+    for (const auto& [name, entry] : Registry()) {
+        std::fprintf(out, "  velmora-tool %s %s\n      %s\n", name.c_str(), entry.usage,
+                     entry.what);
+    }
+}
+
 }  // namespace
 
-Command::Command(const char* name, const char* usage, CommandFunction run) {
-    Registry()[name] = Entry{usage, run};
+Command::Command(const char* name, const char* usage, const char* what, const char* details,
+                 CommandFunction run) {
+    Registry()[name] = Entry{usage, what, details, run};
+}
+
+int UsageError(const char* name) {
+    std::fprintf(stderr, "usage: velmora-tool %s %s\n", name, Registry().at(name).usage);
+    return 2;
 }
 
 std::string NotAFolder(const std::string& path) {
@@ -40,15 +61,26 @@ std::string NotAFolder(const std::string& path) {
 
 int Main(int argc, char** argv) {
     auto& commands = Registry();
-    if (argc < 2 || commands.find(argv[1]) == commands.end()) {
-        std::fprintf(stderr, "usage: velmora-tool COMMAND ARGS...\n");
-        for (const auto& [name, entry] : commands) {
-            std::fprintf(stderr, "  velmora-tool %s %s\n", name.c_str(), entry.usage);
-        }
+    if (argc == 2 && IsHelp(argv[1])) {
+        PrintCommands(stdout);
+        return 0;
+    }
+    const auto found = argc < 2 ? commands.end() : commands.find(argv[1]);
+    if (found == commands.end()) {
+        PrintCommands(stderr);
         return 2;
     }
+    const Entry& entry = found->second;
+    if (argc == 3 && IsHelp(argv[2])) {
+        std::printf("usage: velmora-tool %s %s\n%s\n", found->first.c_str(), entry.usage,
+                    entry.what);
+        if (*entry.details != 0) {
+            std::printf("\n%s", entry.details);
+        }
+        return 0;
+    }
     Args args(argv + 2, argv + argc);
-    return commands[argv[1]].run(args);
+    return entry.run(args);
 }
 
 }  // namespace tool

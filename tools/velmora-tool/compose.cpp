@@ -33,8 +33,7 @@ TBitmap LoadBackground(const std::string& name) {
 
 int RunCompose(const tool::Args& args) {
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: velmora-tool compose BACK CHARA OUT.bmp\n");
-        return 2;
+        return tool::UsageError("compose");
     }
     try {
         const TBitmap composite = LayCharacter(LoadBackground(args[0]), args[1]);
@@ -49,4 +48,9 @@ int RunCompose(const tool::Args& args) {
 
 }  // namespace
 
-static const tool::Command compose{"compose", "BACK CHARA OUT.bmp", RunCompose};
+static const tool::Command compose{
+    "compose", "BACK CHARA OUT.bmp",
+    "Writes the 800 x 600 picture a step shows with the character laid over the background.",
+    "BACK is a background JPEG, CHARA a character BMP (pure black shows the background);\n"
+    "OUT.bmp is written in one step, as a 24-bit BMP.\n",
+    RunCompose};

@@ -65,8 +65,7 @@ std::vector<tool::po::Entry> Entries(const std::vector<tool::translation::Scenar
 
 int RunExport(const tool::Args& args) {
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: velmora-tool export GAMEDIR OUT.po\n");
-        return 2;
+        return tool::UsageError("export");
     }
     formats::SetAssetDirectory(args[0]);
     std::vector<tool::translation::ScenarioFile> files;
@@ -89,4 +88,8 @@ int RunExport(const tool::Args& args) {
 
 }  // namespace
 
-static const tool::Command export_command{"export", "GAMEDIR OUT.po", RunExport};
+static const tool::Command export_command{
+    "export", "GAMEDIR OUT.po", "Writes the story's words as a gettext PO file, for translators.",
+    "One entry per message line, its context naming the file, scene and line\n"
+    "(RVScn01.txt:12:1); the choices' option wordings last, for reference.\n",
+    RunExport};

@@ -462,9 +462,7 @@ int RunGraph(const tool::Args& args) {
     if (rest.size() != 2 || stat(rest[0].c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
         (format != "svg" && format != "png" && format != "pdf" && format != "dot" &&
          format != "gv")) {
-        std::fprintf(stderr,
-                     "usage: velmora-tool graph [--every-scene] GAMEDIR OUT.svg|.png|.pdf|.dot\n");
-        return 2;
+        return tool::UsageError("graph");
     }
     formats::SetAssetDirectory(rest[0]);
     const tool::story::Story game = tool::story::LoadStory();
@@ -479,5 +477,10 @@ int RunGraph(const tool::Args& args) {
 
 }  // namespace
 
-static const tool::Command graph{"graph", "[--every-scene] GAMEDIR OUT.svg|.png|.pdf|.dot",
-                                 RunGraph};
+static const tool::Command graph{
+    "graph", "[--every-scene] GAMEDIR OUT.svg|.png|.pdf|.dot",
+    "Draws the story with Graphviz, one column a chapter.",
+    "  --every-scene  every scene in a box of its own; by default a straight run of\n"
+    "                 scenes is one box\n"
+    "OUT's ending picks the output; .dot writes the graph itself, unlaid.\n",
+    RunGraph};

@@ -298,8 +298,7 @@ std::string OverwritesGame(const std::string& game_dir, const std::string& out_d
 
 int RunImport(const tool::Args& args) {
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: velmora-tool import GAMEDIR IN.po OUTDIR\n");
-        return 2;
+        return tool::UsageError("import");
     }
     const std::string& po_path = args[1];
     const std::string& out_dir = args[2];
@@ -377,4 +376,10 @@ int RunImport(const tool::Args& args) {
 
 }  // namespace
 
-static const tool::Command import_command{"import", "GAMEDIR IN.po OUTDIR", RunImport};
+static const tool::Command import_command{
+    "import", "GAMEDIR IN.po OUTDIR",
+    "Writes the four scenario files into OUTDIR with the PO file's translations.",
+    "Every other byte stays as it was; an untranslated entry keeps its line. A PO file\n"
+    "from another version of the story, or a translation CP932 cannot hold or the label\n"
+    "cannot show, is refused with every fault listed, and nothing is written.\n",
+    RunImport};

@@ -20,8 +20,7 @@ namespace {
 
 int RunJpeg(const tool::Args& args) {
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: velmora-tool jpeg IN OUT.bmp\n");
-        return 2;
+        return tool::UsageError("jpeg");
     }
     try {
         const std::vector<std::uint8_t> content = formats::ReadPictureFile(args[0]);
@@ -44,4 +43,7 @@ int RunJpeg(const tool::Args& args) {
 
 }  // namespace
 
-static const tool::Command jpeg{"jpeg", "IN OUT.bmp", RunJpeg};
+static const tool::Command jpeg{
+    "jpeg", "IN OUT.bmp", "Decodes a JPEG as the game's picture views do and writes it as a BMP.",
+    "OUT.bmp is 8-bit: the decoder's colour-map indices, its colour map as the palette.\n",
+    RunJpeg};

@@ -473,8 +473,7 @@ int Replay::Run() {
 int RunPlay(const tool::Args& args) {
     const bool every_step = !args.empty() && args[0] == "--read-every-step";
     if (args.size() != (every_step ? 2u : 1u)) {
-        std::fprintf(stderr, "usage: velmora-tool play [--read-every-step] GAMEDIR\n");
-        return 2;
+        return tool::UsageError("play");
     }
     const std::string& dir = args.back();
     if (const std::string why = tool::NotAFolder(dir); !why.empty()) {
@@ -487,4 +486,13 @@ int RunPlay(const tool::Args& args) {
 
 }  // namespace
 
-static const tool::Command play{"play", "[--read-every-step] GAMEDIR", RunPlay};
+static const tool::Command play{
+    "play", "[--read-every-step] GAMEDIR",
+    "Replays every branch of the story headless and reports what went wrong.",
+    "Each run starts a new game and takes, at every choice, an option no run has taken\n"
+    "yet. Prints each run's options, every error box and stuck run, the scenes reached\n"
+    "and the endings; ok and exit 0 when every scene and option was reached, else 1.\n"
+    "  --read-every-step  read and decode every picture at every step, as the game\n"
+    "                     does (the same output, slower); by default each file is\n"
+    "                     read and decoded once\n",
+    RunPlay};

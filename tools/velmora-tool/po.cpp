@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "formats/text.h"
+
 namespace tool::po {
 
 namespace {
@@ -9,32 +11,7 @@ namespace {
 std::string Quoted(std::string_view s) {
     std::string out = "\"";
     for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\%03o", c);
-                    out += buf;
-                } else {
-                    out += ch;
-                }
-        }
+        formats::AppendQuotedByte(out, static_cast<unsigned char>(ch), "\\%03o");
     }
     return out + "\"";
 }
