@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "content/art/events.h"
 #include "content/backgrounds/backgrounds.h"
 #include "content/figures/figures.h"
 #include "content/kit/fonts.h"
@@ -103,6 +104,13 @@ int main(int argc, char** argv) {
         {20, [] { return BackgroundShrine(true); }},
         {21, [] { return BackgroundRoom(RoomTime::Storm); }},
         {22, [] { return BackgroundRoom(RoomTime::Lightning); }},
+        // The moments the story turns on, each drawn for its scene.
+        {23, events::Photograph},
+        {24, events::Drawing},
+        {25, events::Letter},
+        {26, events::OpenTin},
+        {27, events::Note},
+        {28, events::BellAtSix},
     };
     bool ok = true;
     auto write_jpeg = [&](const std::string& name, const QImage& picture) {

@@ -197,21 +197,21 @@ chapter 2
 -> photo
 
 * photo
-[cafe]
+[event_photo]
 屋台の灯りの前に、浴衣の子どもが三人。
 真ん中で笑っているのは、幼い葵だ。
 その隣で、僕が照れくさそうにしている。
 -> photo_boy
 
 * photo_boy
-[cafe]
+[event_photo]
 反対側に、少し背の高い男の子がいた。
 狐のお面を頭の横にかけて、
 空を指さして笑っている。
 -> photo_sky
 
 * photo_sky
-[cafe]
+[event_photo]
 写真の空には、星がいくつも写っていた。
 男の子が指さしているのは、丘のほうだ。
 展望台の、小さな灯りが見える。
@@ -311,28 +311,28 @@ chapter 2
 -> drawing
 
 * drawing
-[room]
+[event_drawing]
 広げると、クレヨンの絵だった。
 時計台と、丘と、大きな星がひとつ。
 その下に、手をつないだ三人の子ども。
 -> drawing_words
 
 * drawing_words
-[room]
+[event_drawing]
 絵の隅に、鉛筆で字が書いてある。
 「九じ　とけいだい　やくそく」
 僕の字じゃない。
 -> same_hand
 
 * same_hand
-[room]
+[event_drawing]
 はねの強い、右上がりの字。
 あの封筒の「はるか」と、同じ字だった。
 背中を、冷たいものが這い上がる。
 -> fox
 
 * fox
-[room]
+[event_drawing]
 絵の端には、狐の顔も描かれていた。
 そして、赤い鳥居。
 神社の秋祭りの、夜の絵だ。
@@ -881,21 +881,21 @@ chapter 2
 -> letter_text
 
 * letter_text
-[square]
+[event_letter]
 中には、罫線の便せんが一枚。
 鉛筆の、はねの強い右上がりの字。
 僕は、街灯の光にかざして読んだ。
 -> letter_body
 
 * letter_body
-[square]
+[event_letter]
 「おねえちゃんへ。
 じゅうねんたったら、おかのうえの
 てんぼうだいで、はこをあけてね」
 -> letter_body2
 
 * letter_body2
-[square]
+[event_letter]
 「ぼくと、ともだちのたからものが
 はいってます。やくそくだよ。
 はるか」

@@ -387,14 +387,14 @@ chapter 4
 # --- What Haruka left.
 
 * inside
-[hill]
+[event_tin]
 缶の中には、封筒が三通と、
 小さな紙の包みが一つ。
 それに、四つ折りの紙切れが入っていた。
 -> three_letters
 
 * three_letters
-[hill]
+[event_tin]
 封筒の表には、鉛筆の字。
 「おねえちゃんへ」「あおいへ」
 そして、「いちばんのともだちへ」。
@@ -480,14 +480,14 @@ chapter 4
 -> the_note
 
 * the_note
-[hill]
+[event_note]
 それから、あの四つ折りの紙切れ。
 雨ににじんだ、かすれた鉛筆の字。
 あの夜、遥がここで書いたものだ。
 -> the_note_text
 
 * the_note_text
-[hill]
+[event_note]
 「きょう、こなかったね。でも、いいよ。
 かみなり、こわかったんだろ。
 じゅうねんごに、みんなであけよう」
@@ -536,14 +536,14 @@ chapter 4
 -> bell
 
 * bell
-[dawn]
+[event_bell]
 ごおん、と低い音が、町から響いてきた。
 時計台の鐘だ。
 十年ぶりの、朝六時の鐘。
 -> bell_rings
 
 * bell_rings
-[dawn]
+[event_bell]
 ごおん、ごおん。
 鐘の音が、丘の上まで届いてくる。
 文字盤の針が、ゆっくりと動きだした。

@@ -52,6 +52,9 @@ const std::map<std::string, int> kBackgrounds = {
     {"station_rain", 17}, {"arcade_lit", 18},
     {"room_dusk", 19},    {"memory_noon", 20},
     {"memory_storm", 21}, {"memory_lightning", 22},
+    {"event_photo", 23},  {"event_drawing", 24},
+    {"event_letter", 25}, {"event_tin", 26},
+    {"event_note", 27},   {"event_bell", 28},
 };
 const std::map<std::string, int> kCharacters = {
     {"aoi", 1},

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kBackgrounds = 22;
+constexpr int kBackgrounds = 28;
 constexpr int kCharacters = 33;
 // The two mornings the last night can end on: by the river, at the clock.
 constexpr int kRiverAtDawn = 13;
