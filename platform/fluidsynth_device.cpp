@@ -340,6 +340,16 @@ public:
     // would otherwise wake for every period to render silence. The next
     // Prepare makes it again. Main thread only, with no engine lock held.
     void ReleaseOutputIfIdle();
+    // Lets go of a sound output whose audio thread has stopped asking for
+    // sound (FluidSynth's drivers end their thread when the sound server goes
+    // away) and makes a new one, as Prepare does, once one can be had. Main
+    // thread only, with no engine lock held. True when a new output was made
+    // in place of a lost one.
+    bool RemakeLostOutput();
+    // Whether the process had a sound output and has none now that one is
+    // needed: the sound went away, and a track opened meanwhile waits for it
+    // to come back instead of failing.
+    bool AwaitingOutput() const { return had_output_ && output_ == nullptr; }
 
     const std::string& Soundfont() const { return soundfont_; }
     // With the state lock held, after Prepare.
@@ -397,8 +407,22 @@ private:
     std::vector<int> subset_ids_;    // the subsets loaded, each of its own programs
     std::vector<int> replaced_ids_;  // subsets the whole file has replaced
     Output* output_ = nullptr;       // main thread only
+    bool had_output_ = false;        // main thread only
+    // When the live output last asked for sound, on the steady clock, in ms.
+    std::atomic<std::int64_t> last_render_ms_{0};
     std::vector<std::future<void>> retiring_;
 };
+
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// An output that has not asked for sound for this long is gone: its thread
+// asks every 186 ms at most (8192 frames at the sound server), and with 300 ms
+// queued the sound would have broken off long before.
+constexpr std::int64_t kOutputSilentMs = 1500;
 
 // One engine per soundfont and kind, for the life of the process, so the
 // soundfont is loaded once however often tracks are opened.
@@ -426,6 +450,7 @@ int Engine::Prepare() {
         return e;
     }
     if (live_ && output_ == nullptr) {
+        last_render_ms_ = SteadyMs();
         auto* made = new Output{this};
         for (const SoundOutput& output : LiveSoundOutputs()) {
             if (ApplySoundOutput(settings_, output)) {
@@ -434,6 +459,7 @@ int Engine::Prepare() {
             if (made->driver != nullptr) {
                 ++live_outputs;
                 output_ = made;
+                had_output_ = true;
                 break;
             }
         }
@@ -539,6 +565,7 @@ public:
     int Play(bool notify) override;
     void Close() override;
     std::string ErrorText(int code) override;
+    void CheckOutput() override;
     std::vector<std::int16_t> Render(int milliseconds) override;
     int MostVoices() const override { return most_voices_; }
 
@@ -754,6 +781,19 @@ void Engine::ReleaseOutputIfIdle() {
     ReleaseOutput();
 }
 
+bool Engine::RemakeLostOutput() {
+    if (!live_) {
+        return false;
+    }
+    if (output_ != nullptr) {
+        if (SteadyMs() - last_render_ms_.load() < kOutputSilentMs) {
+            return false;
+        }
+        ReleaseOutput();
+    }
+    return AwaitingOutput() && Prepare() == 0 && output_ != nullptr;
+}
+
 void Engine::ReleaseOutput() {
     if (output_ == nullptr) {
         return;
@@ -794,12 +834,16 @@ int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, f
                     }
                 }
                 result = FLUID_OK;
-            } else if (nfx == 0) {
-                // Only some outputs have effect buffers: mix the effects into the dry signal.
-                float* mixed[4] = {out[0], out[1], out[0], out[1]};
-                result = fluid_synth_process(engine->synth_, len, 4, mixed, nout, out);
             } else {
-                result = fluid_synth_process(engine->synth_, len, nfx, fx, nout, out);
+                engine->last_render_ms_ = SteadyMs();
+                if (nfx == 0) {
+                    // Only some outputs have effect buffers: mix the effects
+                    // into the dry signal.
+                    float* mixed[4] = {out[0], out[1], out[0], out[1]};
+                    result = fluid_synth_process(engine->synth_, len, 4, mixed, nout, out);
+                } else {
+                    result = fluid_synth_process(engine->synth_, len, nfx, fx, nout, out);
+                }
             }
         });
     } catch (...) {
@@ -821,7 +865,11 @@ int FluidSynthDevice::Open(const std::string& path) {
         return MciCodeForMidi(e);
     }
     if (int e = engine_->Prepare()) {
-        return e;
+        // With the sound gone away, the track is opened for it to come back
+        // to (CheckOutput); only an output never had is a failure.
+        if (e != mci::kNoOutputDevice || !engine_->AwaitingOutput()) {
+            return e;
+        }
     }
     int failed = mci::kSynthesiser;
     {
@@ -938,6 +986,23 @@ void FluidSynthDevice::Close() {
         }
     }
     engine_->ReleaseOutputIfIdle();
+}
+
+void FluidSynthDevice::CheckOutput() {
+    if (!open_ || !engine_->RemakeLostOutput()) {
+        return;
+    }
+    // The sound is back: the track starts again from its start, as it does
+    // when it loops, and its notification stays asked for.
+    std::lock_guard<std::mutex> dispatch(engine_->dispatch_mutex);
+    std::lock_guard<std::mutex> lock(engine_->state_mutex);
+    if (ended_ || !NewPlayer()) {
+        return;
+    }
+    ReleaseNotes();
+    if (playing_ && fluid_player_play(player_) != FLUID_OK) {
+        playing_ = false;
+    }
 }
 
 std::string FluidSynthDevice::ErrorText(int code) {

@@ -130,6 +130,16 @@ TMediaPlayer::TMediaPlayer(TForm* owner, std::string name)
     link_->player = this;
     link_->app = &owner->App();
     SetVisible(false);
+    output_check_ = std::make_unique<TTimer>(owner->App());
+    output_check_->SetEnabled(false);
+    output_check_->SetInterval(500);
+    output_check_->OnTimer = [this](TObject*) {
+        if (device_ != nullptr && device_->IsOpen()) {
+            device_->CheckOutput();
+        } else {
+            output_check_->SetEnabled(false);
+        }
+    };
 }
 
 TMediaPlayer::~TMediaPlayer() {
@@ -220,6 +230,7 @@ void TMediaPlayer::Open() {
         }
         throw EMCIDeviceError(text);
     }
+    output_check_->SetEnabled(true);
     if (notify) {
         PostNotification(link_, TMPNotifyValues::nvSuccessful, link_->generation);
     }

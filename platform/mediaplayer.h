@@ -104,6 +104,11 @@ public:
     virtual void Close() = 0;
     // The text for an error code; empty when the device has none.
     virtual std::string ErrorText(int code) = 0;  // CP932
+    // Called on the main thread every half second while a track is open. A
+    // device whose sound output has gone (the sound server stopped or was
+    // restarted) makes it again as soon as one can be had, and plays the open
+    // track from its start; meanwhile the track stays open, in silence.
+    virtual void CheckOutput() {}
 
 protected:
     void Complete(TMPNotifyValues v) {
@@ -237,6 +242,9 @@ private:
     bool TakeNotify();
 
     MciDevice* device_ = nullptr;
+    // Runs while a track is open, so that music lost with the sound output
+    // comes back by itself, with no step of the game's needed (CheckOutput).
+    std::unique_ptr<TTimer> output_check_;
     TMPNotifyValues notify_value_ = TMPNotifyValues::nvSuccessful;
     std::shared_ptr<Link> link_;
     // Set once the sound output itself has failed (no output device, no

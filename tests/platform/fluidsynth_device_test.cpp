@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bitset>
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -23,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/files.h"
@@ -714,6 +720,134 @@ TEST(FluidSynthDevice, TheLiveOutputIsLetGoWhileNoTrackIsOpenAndMadeAgainForTheN
     EXPECT_EQ(platform::RunningSoundOutputs(), 0);
     device.reset();
     EXPECT_EQ(completions.size(), 3u);
+}
+
+// A sound server of the test's own, with a null sink that takes the sound at
+// a sound card's pace, on a socket the test names; killed as a crash kills it.
+class SoundServer {
+public:
+    explicit SoundServer(const std::string& dir) : dir_(dir) {
+        mkdir((dir_ + "/run").c_str(), 0700);
+        std::ofstream(dir_ + "/server.pa")
+            << "load-module module-null-sink sink_name=velmora_test\n"
+               "set-default-sink velmora_test\n"
+               "load-module module-native-protocol-unix auth-anonymous=1 socket="
+            << Socket() << "\n";
+    }
+    ~SoundServer() { Kill(); }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    std::string Socket() const { return dir_ + "/native"; }
+    bool Start() {
+        std::vector<std::string> env = {"HOME=" + dir_, "XDG_RUNTIME_DIR=" + dir_ + "/run",
+                                        "XDG_CONFIG_HOME=" + dir_ + "/config",
+                                        "PATH=/usr/bin:/bin"};
+        std::vector<std::string> args = {"/usr/bin/pulseaudio",
+                                         "-n",
+                                         "-F",
+                                         dir_ + "/server.pa",
+                                         "--daemonize=no",
+                                         "--exit-idle-time=-1",
+                                         "--use-pid-file=no",
+                                         "--log-target=stderr"};
+        std::vector<char*> argv, envp;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        for (std::string& e : env) {
+            envp.push_back(e.data());
+        }
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        const std::string log = dir_ + "/server.log";
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        struct stat st {};
+        return pid_ > 0 && test::Eventually([&] { return stat(Socket().c_str(), &st) == 0; });
+    }
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            unlink(Socket().c_str());
+        }
+    }
+
+private:
+    std::string dir_;
+    pid_t pid_ = -1;
+};
+
+// The sound server goes away while a track plays and comes back: the output
+// FluidSynth had ends its thread, and the device, checked as the player checks
+// it every half second, makes a new one once the server is there again and
+// plays the track from its start, with nothing asked of the game.
+TEST(FluidSynthDevice, TheMusicComesBackByItselfWhenTheSoundServerDoes) {
+    test::TempDir dir;
+    SoundServer server(dir.Path());
+    ASSERT_TRUE(server.Start()) << "pulseaudio comes with scripts/setup";
+    // ALSA has no device here: the sound goes to the server or nowhere.
+    const ScopedEnv alsa("ALSA_CONFIG_PATH", dir.Write("alsa.conf", ""));
+    const ScopedEnv pulse("PULSE_SERVER", "unix:" + server.Socket());
+    // C5 held for ten seconds.
+    const std::string track = dir.Write(
+        "long.mid", Single(B({0x00, 0x90, 0x3C, 0x64, 0x8F, 0x00, 0x80, 0x3C, 0x40}) + kEnd));
+
+    std::unique_ptr<platform::MciDevice> device = platform::CreateFluidSynthDevice(kSoundfont);
+    std::mutex mutex;  // completions come from the audio thread
+    std::vector<V> completions;
+    device->SetCompletion([&](V v) {
+        std::lock_guard<std::mutex> lock(mutex);
+        completions.push_back(v);
+    });
+    int opened = -1;
+    ASSERT_TRUE(test::Eventually([&] { return (opened = device->Open(track)) == 0; })) << opened;
+    ASSERT_EQ(device->Play(true), 0);
+    // Checked as the player's timer does, while the test waits for cond.
+    auto checking = [&](const std::function<bool()>& cond, int ms) {
+        for (int waited = 0; waited < ms; waited += 100) {
+            device->CheckOutput();
+            if (cond()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    ASSERT_TRUE(checking([&] { return device->Position() >= 600; }, 5000));
+
+    server.Kill();
+    // Nothing renders without the output; the track stays open in silence.
+    ASSERT_TRUE(checking([] { return platform::RunningSoundOutputs() == 0; }, 5000))
+        << "the lost output is let go";
+    const std::int64_t stopped = device->Position();
+    EXPECT_FALSE(checking([&] { return device->Position() != stopped; }, 500));
+    EXPECT_TRUE(device->IsOpen());
+
+    ASSERT_TRUE(server.Start());
+    const auto back = std::chrono::steady_clock::now();
+    std::int64_t again = -1;
+    EXPECT_TRUE(checking(
+        [&] {
+            again = device->Position();
+            return again > 0 && again < stopped;
+        },
+        3000))
+        << "from its start: " << again << " ms, " << stopped << " ms when the sound went";
+    EXPECT_LE(std::chrono::steady_clock::now() - back, std::chrono::seconds(2));
+    EXPECT_EQ(platform::RunningSoundOutputs(), 1);
+    EXPECT_TRUE(checking([&] { return device->Position() > again + 300; }, 3000)) << "and plays on";
+    device->Close();
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(completions, std::vector<V>{V::nvAborted}) << "its notification was kept";
 }
 
 // The sound server's queue is asked for in the environment, which is safe to

@@ -313,6 +313,31 @@ TEST(MediaPlayer, AHandlerThatFailsShowsTheErrorAndTheLoopGoesOn) {
     EXPECT_EQ(f.events, (std::vector<std::string>{"notify aborted"}));
 }
 
+// A device whose sound output went away makes it again when asked: the player
+// asks every half second while a track is open, with nothing else happening.
+TEST(MediaPlayer, WhileATrackIsOpenItsDeviceIsAskedAfterItsOutputEveryHalfSecond) {
+    struct CheckedDevice : platform::RecordingDevice {
+        using RecordingDevice::RecordingDevice;
+        void CheckOutput() override { ++checks; }
+        int checks = 0;
+    };
+    Fixture f;
+    CheckedDevice device{f.log};
+    f.player->SetDevice(&device);
+    f.t.Advance(1000);
+    EXPECT_EQ(device.checks, 0) << "no track open";
+    f.Start("RVMUS00.mid");
+    for (int i = 0; i < 4; ++i) {
+        f.t.Advance(500);
+    }
+    EXPECT_EQ(device.checks, 4);
+    f.player->Close();
+    f.t.Advance(500);
+    f.t.Advance(500);
+    EXPECT_EQ(device.checks, 4) << "closed";
+    f.player->SetDevice(&f.device);
+}
+
 TEST(MediaPlayer, ChangingTheDeviceClosesTheTrackOfTheOldOne) {
     Fixture f;
     std::ostringstream other_log;
