@@ -55,6 +55,10 @@ int main(int, char** argv) {
             }
         });
     }
+    // As big as the screen allows, crisp; F11, Alt+Enter and Ctrl+Plus,
+    // Minus, 0 and wheel change it.
+    app.SetDisplayKeys(true);
+    app.SetZoom(app.StartingZoom());
     windows.ShowMainWindow();
     app.Run();
     return 0;

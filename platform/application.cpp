@@ -256,6 +256,10 @@ void TApplication::DeliverInput(const InputEvent& e) {
             return;
         }
     }
+    if (display_keys_ && (e.kind == K::KeyDown || e.kind == K::Wheel) && FormAcceptsInput(form) &&
+        (e.kind == K::Wheel || form == active_form_) && DisplayKey(e)) {
+        return;
+    }
     if (system_move_ != nullptr) {
         if (form == system_move_ && (e.kind == K::Deactivated || e.kind == K::Activated)) {
             // The move holds the keyboard for a moment; our model of who is

@@ -137,6 +137,29 @@ public:
     void BringModalForward();
     bool FormAcceptsInput(const TForm* form) const;
 
+    // The game's windows as big as the screen allows: every game pixel a
+    // square of Zoom() device pixels, in every window of the program.
+    int Zoom() const { return backend_.Zoom(); }
+    // The desktop's scale rounded (halves up), lowered until the main form
+    // fits the screen's available area.
+    int StartingZoom() const;
+    int LargestZoom() const;
+    // Clamped to 1 … LargestZoom(); the windows are placed anew, centred as
+    // at their first showing, and painted again. Nothing while fullscreen.
+    void SetZoom(int factor);
+    // The main form covers the screen at the largest zoom that fits it, the
+    // game centred on black; the other windows follow the zoom. Off, the
+    // window, its zoom and its place are as they were.
+    void SetFullscreen(bool on);
+    bool Fullscreen() const { return fullscreen_; }
+    // The player's keys for it, on every form, taken before the form sees
+    // them: F11 and Alt+Enter toggle fullscreen; Ctrl+Plus (or Ctrl+=),
+    // Ctrl+Minus and Ctrl+wheel step the zoom; Ctrl+0 goes back to the
+    // starting zoom. Off unless the program asks for them.
+    void SetDisplayKeys(bool on) { display_keys_ = on; }
+    // After those keys changed the zoom or fullscreen.
+    TNotifyEvent OnDisplayChanged;
+
     // Where the pointer is, in client coordinates of the form under it.
     TForm* PointerForm() const { return pointer_form_; }
     int PointerX() const { return pointer_x_; }
@@ -184,6 +207,15 @@ private:
     std::string hint_;
     TForm* pointer_form_ = nullptr;
     TForm* system_move_ = nullptr;
+    // Takes the display keys; true when e was one.
+    bool DisplayKey(const InputEvent& e);
+    void PlaceFormsAnew();
+    bool display_keys_ = false;
+    bool fullscreen_ = false;
+    // The window as it was before fullscreen.
+    int windowed_zoom_ = 1;
+    int windowed_left_ = 0;
+    int windowed_top_ = 0;
     int pointer_x_ = 0;
     int pointer_y_ = 0;
 };

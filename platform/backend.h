@@ -117,6 +117,10 @@ public:
     // back later as an Activated event, which the application reconciles with
     // its own model.
     virtual void RequestActivate() = 0;
+    // The window covers the whole screen, the client area standing where its
+    // geometry puts it and the rest black; off, it is a window of its own
+    // size again.
+    virtual void SetFullscreen(bool on) { (void)on; }
     // Asks the window system to move the window with the pointer while the
     // left button stays down (a drag of a caption bar). False when it cannot:
     // the form then moves the window itself as the pointer goes.
@@ -196,6 +200,19 @@ public:
     virtual TextRenderer& Text() = 0;
     // Screen area that windows are centred in.
     virtual TRect ScreenRect() = 0;
+    // Every window of the game draws each game pixel as a square of whole
+    // device pixels, the zoom: at first the desktop's scale rounded, halves
+    // up. The largest zoom at which a client area of width x height fits
+    // the screen's available area (or the whole screen).
+    virtual int DesktopZoom() { return 1; }
+    virtual int LargestZoom(int width, int height, bool whole_screen) {
+        (void)width;
+        (void)height;
+        (void)whole_screen;
+        return 1;
+    }
+    virtual void SetZoom(int factor) { (void)factor; }
+    virtual int Zoom() { return 1; }
     // Lets the window system deliver its events (turned into InputEvents for the
     // sink); waits up to timeout_ms for one when wait is set (-1: no limit).
     virtual void Pump(bool wait, int timeout_ms) = 0;

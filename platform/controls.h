@@ -397,6 +397,10 @@ public:
     // A shortcut menu's window takes no activation, not even from a press.
     bool IsShortcutMenu() const { return shortcut_menu_; }
     void SetPosition(int left, int top);
+    // The zoom changed: placed anew as at the first showing, painted again.
+    void PlaceAnew();
+    // Only the main form goes fullscreen (see TApplication::SetFullscreen).
+    void SetFullscreen(bool on);
     void Hide();
     // Shows the form modally: every other form is disabled and a nested loop
     // runs until the form closes.

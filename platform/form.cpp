@@ -114,6 +114,21 @@ void TForm::SetPosition(int left, int top) {
     }
 }
 
+void TForm::PlaceAnew() {
+    placed_ = false;
+    if (peer_ && visible_) {
+        PlaceOnScreen();
+        Invalidate();
+    }
+}
+
+void TForm::SetFullscreen(bool on) {
+    if (peer_) {
+        peer_->SetFullscreen(on);
+        Invalidate();
+    }
+}
+
 void TForm::BringToFront() {
     if (visible_ && peer_) {
         peer_->RequestActivate();

@@ -87,11 +87,18 @@ double ScreenScale() {
     return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
-// Device pixels per game pixel: on a scaled screen every game pixel is a
-// square of whole device pixels, the largest that the scale holds; below a
-// scale of two the game keeps one device pixel per pixel.
+// Device pixels per game pixel, the same for every window of the game: each
+// game pixel is a square of whole device pixels. Set by the application (the
+// player's zoom, fullscreen); until then the desktop's scale rounded, halves
+// up.
+int g_zoom = 0;
+
+int DesktopFactor(double scale) {
+    return std::max(1, static_cast<int>(std::floor(scale + 0.5 + 1e-9)));
+}
+
 int WholeScale(double scale) {
-    return scale >= 2.0 ? static_cast<int>(std::floor(scale + 1e-9)) : 1;
+    return g_zoom > 0 ? g_zoom : DesktopFactor(scale);
 }
 
 // Qt units per game pixel.
@@ -295,7 +302,8 @@ public:
             part = image_.rect();
         }
         part &= image_.rect();
-        if (drawn_caption_ || devicePixelRatioF() != 1.0) {
+        if (drawn_caption_ || devicePixelRatioF() != 1.0 || WholeScale(devicePixelRatioF()) != 1 ||
+            fullscreen_) {
             // Framed or scaled, window pixels are not game pixels.
             update();
         } else {
@@ -315,6 +323,20 @@ public:
         return drawn_caption_ ? QSize(2 * kFrameWidth, 2 * kFrameWidth + kCaptionHeight)
                               : QSize(0, 0);
     }
+    // Fullscreen, the window covers the screen and the client area stands in
+    // it where the form's geometry puts it, the rest black.
+    void SetFullscreen(bool on, const QRect& client) {
+        fullscreen_ = on;
+        client_ = client;
+        update();
+    }
+    bool Fullscreen() const { return fullscreen_; }
+    void SetClient(const QRect& client) {
+        client_ = client;
+        if (fullscreen_) {
+            update();
+        }
+    }
     void MoveClientTo(int left, int top) {
         const double unit = UnitHere();
         const QPoint o = ClientOrigin();
@@ -323,9 +345,12 @@ public:
     }
     // A point of the client area, in game pixels, as a Qt position in the window.
     QPointF ToLocal(int x, int y) const {
-        const double unit = UnitHere();
+        const double scale = devicePixelRatioF();
+        const int whole = WholeScale(scale);
         const QPoint o = ClientOrigin();
-        return {(x + o.x() + 0.5) * unit, (y + o.y() + 0.5) * unit};
+        const QPoint at = DeviceOffset();
+        return {((x + o.x() + 0.5) * whole + at.x()) / scale,
+                ((y + o.y() + 0.5) * whole + at.y()) / scale};
     }
 
 protected:
@@ -351,7 +376,7 @@ protected:
         QPainter p(this);
         const double scale = devicePixelRatioF();
         const int whole = WholeScale(scale);
-        if (!drawn_caption_ && whole == 1 && scale == 1.0) {
+        if (!drawn_caption_ && whole == 1 && scale == 1.0 && !fullscreen_) {
             // Game pixels are window pixels: only the part asked for.
             const QRect r = e->rect();
             p.drawImage(r.topLeft(), image_, r);
@@ -363,9 +388,29 @@ protected:
             picture = picture.scaled(picture.size() * whole, Qt::IgnoreAspectRatio,
                                      Qt::FastTransformation);
         }
-        picture.setDevicePixelRatio(scale);
-        p.fillRect(rect(), Qt::black);
-        p.drawImage(0, 0, picture);
+        const QPoint at = DeviceOffset();
+        const QSize device(static_cast<int>(std::lround(width() * scale)),
+                           static_cast<int>(std::lround(height() * scale)));
+        // Painted in device pixels, so that nothing is scaled again.
+        p.scale(1 / scale, 1 / scale);
+        const QRect shown(at, picture.size());
+        p.fillRect(QRect(QPoint(0, 0), device).adjusted(0, 0, 1, 1), Qt::black);
+        p.drawImage(at, picture);
+        if (!fullscreen_) {
+            // A window whose size in device pixels the scale rounded up by a
+            // pixel: the edge pixels carry on into it, so no black edge shows.
+            const int extra_w = device.width() - shown.right() - 1;
+            const int extra_h = device.height() - shown.bottom() - 1;
+            if (extra_w > 0) {
+                p.drawImage(QRect(shown.right() + 1, 0, extra_w, shown.height()), picture,
+                            QRect(picture.width() - 1, 0, 1, picture.height()));
+            }
+            if (extra_h > 0) {
+                p.drawImage(
+                    QRect(0, shown.bottom() + 1, shown.width() + std::max(extra_w, 0), extra_h),
+                    picture, QRect(0, picture.height() - 1, picture.width(), 1));
+            }
+        }
     }
 
     bool event(QEvent* e) override {
@@ -433,7 +478,7 @@ protected:
     void moveEvent(QMoveEvent*) override {
         // Where the window really is, whoever moved it: the window manager,
         // the player dragging it, or our own placing.
-        if (!isWindow() || !isVisible()) {
+        if (!isWindow() || !isVisible() || fullscreen_) {
             return;
         }
         const double unit = UnitHere();
@@ -480,10 +525,22 @@ private:
     // Device pixels back to game pixels of the client area, so hit-testing
     // is the unscaled one.
     QPoint ToGame(QPointF local) const {
-        const double unit = UnitHere();
+        const double scale = devicePixelRatioF();
+        const int whole = WholeScale(scale);
         const QPoint o = ClientOrigin();
-        return {static_cast<int>(std::floor(local.x() / unit)) - o.x(),
-                static_cast<int>(std::floor(local.y() / unit)) - o.y()};
+        const QPoint at = DeviceOffset();
+        return {static_cast<int>(std::floor((local.x() * scale - at.x()) / whole)) - o.x(),
+                static_cast<int>(std::floor((local.y() * scale - at.y()) / whole)) - o.y()};
+    }
+    // Where the client area's first device pixel is in the window.
+    QPoint DeviceOffset() const {
+        if (!fullscreen_ || screen() == nullptr) {
+            return {0, 0};
+        }
+        const double scale = devicePixelRatioF();
+        const int whole = WholeScale(scale);
+        const QPoint screen_at = screen()->geometry().topLeft() * scale;
+        return QPoint(client_.x() * whole, client_.y() * whole) - screen_at;
     }
     double UnitHere() const {
         const double scale = devicePixelRatioF();
@@ -498,7 +555,8 @@ private:
         static const bool kept_buffer = QGuiApplication::platformName() == "xcb" ||
                                         QGuiApplication::platformName() == "offscreen";
         QBackingStore* store = backingStore();
-        if (!kept_buffer || drawn_caption_ || devicePixelRatioF() != 1.0 || store == nullptr ||
+        if (!kept_buffer || drawn_caption_ || devicePixelRatioF() != 1.0 ||
+            WholeScale(devicePixelRatioF()) != 1 || fullscreen_ || store == nullptr ||
             store->size() != QSize(width, height) || windowHandle() == nullptr ||
             windowHandle()->format().hasAlpha()) {
             return nullptr;
@@ -540,6 +598,9 @@ private:
     TBitmap view_;
     bool drawn_caption_ = false;
     bool active_ = false;
+    bool fullscreen_ = false;
+    // The client area in game pixels on the screen.
+    QRect client_;
     QString caption_;
 };
 
@@ -708,7 +769,24 @@ public:
 
     void SetGeometry(int left, int top, int width, int height) override {
         client_ = {left, top, width, height};
-        PlaceWindow();
+        window_->SetClient(client_);
+        if (!window_->Fullscreen()) {
+            PlaceWindow();
+        }
+    }
+    void SetFullscreen(bool on) override {
+        if (on == window_->Fullscreen()) {
+            return;
+        }
+        window_->SetFullscreen(on, client_);
+        if (on) {
+            window_->setMinimumSize(0, 0);
+            window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            window_->showFullScreen();
+        } else {
+            window_->showNormal();
+            PlaceWindow();
+        }
     }
     void SetStyle(const WindowStyle& s) override {
         style_ = s;
@@ -868,6 +946,20 @@ public:
         return std::make_unique<QtWindowPeer>(form);
     }
     TextRenderer& Text() override { return *text_; }
+    int DesktopZoom() override { return DesktopFactor(ScreenScale()); }
+    int LargestZoom(int width, int height, bool whole_screen) override {
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (s == nullptr) {
+            return 1;
+        }
+        const QRect area = whole_screen ? s->geometry() : s->availableGeometry();
+        const double scale = s->devicePixelRatio();
+        const int w = static_cast<int>(std::floor(area.width() * scale + 1e-6));
+        const int h = static_cast<int>(std::floor(area.height() * scale + 1e-6));
+        return std::max(1, std::min(w / std::max(width, 1), h / std::max(height, 1)));
+    }
+    void SetZoom(int factor) override { g_zoom = factor; }
+    int Zoom() override { return WholeScale(ScreenScale()); }
     TRect ScreenRect() override {
         QScreen* s = QGuiApplication::primaryScreen();
         if (s == nullptr) {

@@ -152,6 +152,7 @@ class Acceptance:
             ("load", "a restart and Load", self.load_stages()),
             ("nosound", "a machine without sound", self.nosound_stages()),
             ("scale2", "a screen scaled by two", self.scale_stages()),
+            ("zoom", "fractional scales, the zoom keys and fullscreen", self.zoom_stages()),
         ]
 
     # -- a game played through its first chapter
@@ -760,13 +761,148 @@ class Acceptance:
         check(rc == 0, f"the game ended with exit code {rc}, not 0")
         return "exit code 0"
 
+    # -- fractional scales, the zoom keys and fullscreen
+
+    def zoom_stages(self):
+        return [
+            ("scale-1.5", self.scale_one_and_a_half),
+            ("scale-1.25-no-edge", self.scale_one_and_a_quarter),
+            ("zoom-keys", self.zoom_keys),
+            ("fullscreen", self.fullscreen),
+            ("fullscreen-click", self.fullscreen_click),
+            ("fullscreen-left", self.fullscreen_left),
+        ]
+
+    def crisp_title(self, k):
+        top = self.game.grab(0, 0, MAIN_W, 200)
+        check(top.blocks_uniform(k), f"the title picture is not drawn in whole {k}x{k} squares")
+        if "title-top" in self.ref:
+            n, box = differences(top.downsampled(k), self.ref["title-top"])
+            check(n == 0, f"the title picture at {k}x differs from the unscaled one in {n} game pixels, within {box}")
+
+    def scale_one_and_a_half(self):
+        if "title-menu" not in self.ref:
+            self.unscaled_title()
+        # 1.5 rounds up to whole squares of two device pixels.
+        self.start(name="scale1.5", scale=1.5, factor=2)
+        x, y, w, h = self.game.main[1]
+        check((w, h) == (2 * MAIN_W, 2 * MAIN_H), f"the window is {w}x{h}, not {2 * MAIN_W}x{2 * MAIN_H}")
+        menu = self.wait_title_menu()
+        wait_for("the title picture", self.title_picture_shown)
+        self.crisp_title(2)
+        self.game.move(*option_centre(3), window=menu)
+        wait_for("the outline on option 3", lambda: outlined(self.choice_shot(), 2) == 3)
+        self.keep("scale1.5-title", rect=self.game.main[1])
+        self.game.click(*option_centre(4), window=menu)
+        check(self.game.wait_exit() == 0, "Exit did not end the game")
+        return f"window {w}x{h}"
+
+    def scale_one_and_a_quarter(self):
+        # 1.25 rounds down to one device pixel a game pixel; the window may be
+        # a device pixel larger than the game, and that pixel is no black edge.
+        self.start(name="scale1.25", scale=1.25, factor=1)
+        self.wait_title_menu()
+        wait_for("the title picture", self.title_picture_shown)
+        x, y, w, h = self.game.main[1]
+        check(w in (MAIN_W, MAIN_W + 1) and h in (MAIN_H, MAIN_H + 1), f"the window is {w}x{h}")
+        whole = self.d.screen.grab((x, y, w, h))
+        right = [whole.pixel(w - 1, j) for j in range(h)]
+        bottom = whole.row(h - 1)
+        check(right.count((0, 0, 0)) < h // 2, "the window's right edge is black")
+        check(bottom.count((0, 0, 0)) < w // 2, "the window's bottom edge is black")
+        self.crisp_title(1)
+        self.keep("scale1.25-title", rect=self.game.main[1])
+        self.game.kill()
+        return f"window {w}x{h}"
+
+    def zoom_keys(self):
+        self.start(name="zoom")
+        self.wait_title_menu()
+        wid = self.game.main[0]
+
+        def size_becomes(k):
+            def now():
+                geo = self.game.windows().get(wid)
+                return geo if geo and geo[2:] == (MAIN_W * k, MAIN_H * k) else None
+            return wait_for(f"the window at {k}x", now)
+        # The title menu holds the keyboard; the window keys work there too.
+        seen = []
+        for keys, k in (("ctrl+plus", 2), ("ctrl+plus", 2), ("ctrl+minus", 1), ("ctrl+equal", 2), ("ctrl+0", 1)):
+            self.d.key(keys)
+            geo = size_becomes(k)
+            seen.append(f"{keys}: {geo[2]}x{geo[3]}")
+        self.d.key("ctrl+plus")
+        geo = size_becomes(2)
+        self.game.k = 2
+        self.game.main = (wid, geo)
+        check(centred(*geo, 2), f"the zoomed window is at {geo[0]},{geo[1]}, not centred")
+        wait_for("the title menu at 2x", lambda: self.game.find(CHOICE_W, CHOICE_H))
+        wait_for("the title picture at 2x", self.title_picture_shown)
+        self.crisp_title(2)
+        self.keep("zoom-2", rect=geo)
+        return "; ".join(seen)
+
+    def fullscreen(self):
+        wid = self.game.main[0]
+        before = self.game.main[1]
+        self.d.key("F11")
+
+        def covering():
+            geo = self.game.windows().get(wid)
+            return geo if geo and geo[2:] == (SCREEN_W, SCREEN_H) else None
+        wait_for("the window to cover the screen", covering)
+        # The largest whole factor that fits 2560 x 1600 is 2, centred.
+        k = min(SCREEN_W // MAIN_W, SCREEN_H // MAIN_H)
+        gx = (SCREEN_W // k - MAIN_W) // 2 * k
+        gy = (SCREEN_H // k - MAIN_H) // 2 * k
+        self.game.k = k
+        self.game.main = (wid, (gx, gy, MAIN_W * k, MAIN_H * k))
+        wait_for("the game drawn in fullscreen", self.title_picture_shown)
+        self.crisp_title(k)
+        corner = self.d.screen.grab((0, 0, gx, gy))
+        check(corner.fraction((0, 0, 0)) > 0.99, "the screen around the game is not black")
+        wait_for("the title menu over the game", lambda: self.game.find(CHOICE_W, CHOICE_H))
+        check(self.d.above(self.choice()[0], wid), "the title menu is not over the fullscreen game")
+        self.ref["windowed"] = before
+        self.keep("fullscreen")
+        return f"game at {k}x, at {gx},{gy}"
+
+    def fullscreen_click(self):
+        # The title menu's second row is Load Game: the open dialog comes.
+        menu = self.choice()
+        self.game.move(*option_centre(2), window=menu)
+        wait_for("the outline on option 2", lambda: outlined(self.choice_shot(), self.game.k) == 2)
+        self.game.click(*option_centre(2), window=menu)
+        wid = self.game.main[0]
+
+        def dialogs():
+            # The fullscreen window is none of the game's usual sizes.
+            return {w: g for w, g in self.game.others().items() if w != wid}
+        dialog = wait_for("the open dialog", lambda: next(iter(dialogs().items()), None))
+        self.keep("fullscreen-open-dialog")
+        self.d.key("Escape")
+        wait_for("the dialog to close", lambda: dialog[0] not in dialogs())
+        wait_for("the title menu again", lambda: self.game.find(CHOICE_W, CHOICE_H))
+
+    def fullscreen_left(self):
+        wid = self.game.main[0]
+        self.d.key("alt+Return")
+        before = self.ref["windowed"]
+        wait_for("the window as it was", lambda: self.game.windows().get(wid) == before)
+        self.game.main = (wid, before)
+        wait_for("the title picture in the window", self.title_picture_shown)
+        self.crisp_title(2)
+        self.keep("fullscreen-left", rect=before)
+        self.game.kill()
+        return f"window {before[2]}x{before[3]} at {before[0]},{before[1]}"
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build", nargs="?", default=os.path.join(REPO, "build"), help="the build folder")
     parser.add_argument("--only", action="append", default=[], metavar="PART",
-                        choices=["play", "music", "load", "nosound", "scale2"],
-                        help="run only this part (play, music, load, nosound, scale2)")
+                        choices=["play", "music", "load", "nosound", "scale2", "zoom"],
+                        help="run only this part (play, music, load, nosound, scale2, zoom)")
     parser.add_argument("--skip", action="append", default=[], metavar="STAGE",
                         help="leave a stage out (for finding the next fault while one is known)")
     args = parser.parse_args()

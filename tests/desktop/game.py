@@ -15,8 +15,9 @@ from pictures import colour_value
 class Game:
     """One run of the game, started as scripts/run starts it."""
 
-    def __init__(self, desktop, build, scale=1, extra_env=None, name="game", wait_main=True):
-        self.d, self.k = desktop, scale
+    def __init__(self, desktop, build, scale=1, extra_env=None, name="game", wait_main=True, factor=None):
+        # scale is the desktop's; factor the device pixels each game pixel takes.
+        self.d, self.k = desktop, factor or scale
         env = dict(desktop.env, LANG="ja_JP.UTF-8", LANGUAGE="ja")
         if scale != 1:
             env["QT_SCALE_FACTOR"] = str(scale)
@@ -34,7 +35,8 @@ class Game:
         def main_window():
             for wid, geo in self.windows().items():
                 # Unscaled too, so that a window that ignores the scale is told by its size.
-                if geo[2:] in ((MAIN_W * self.k, MAIN_H * self.k), (MAIN_W, MAIN_H)):
+                if geo[2:] == (MAIN_W, MAIN_H) or (geo[2] - MAIN_W * self.k in (0, 1) and
+                                                   geo[3] - MAIN_H * self.k in (0, 1)):
                     return wid, geo
             return None
         self.main = wait_for("the main window", main_window, timeout=LONG)
@@ -48,7 +50,9 @@ class Game:
 
     def find(self, w, h):
         for wid, geo in self.windows().items():
-            if geo[2:] == (w * self.k, h * self.k):
+            # At a fractional desktop scale a window may come out a device
+            # pixel larger than the game's squares.
+            if geo[2] - w * self.k in (0, 1) and geo[3] - h * self.k in (0, 1):
                 return wid, geo
         return None
 
