@@ -28,8 +28,9 @@ build-play: configure-play
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# make run START="--chapter 3 --scene 240" starts the story there.
 run: build-play
-	@scripts/run $(BUILD)
+	@scripts/run $(BUILD) $(START)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

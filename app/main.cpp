@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "assets/assets.h"
 #include "formats/files.h"
 #include "game/GameWindows.h"
+#include "game/StartPoint.h"
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -18,12 +20,26 @@
 #include "platform/mediaplayer.h"
 #include "platform/memory.h"
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    // An author may start at a chapter or scene; nothing else is read.
+    std::optional<StartPoint> start;
+    if (const std::string wrong = ParseStartOptions({argv + 1, argv + argc}, start);
+        !wrong.empty()) {
+        std::fprintf(stderr, "velmora: %s\nusage: velmora [--chapter N [--scene K]]\n%s",
+                     wrong.c_str(), kStartOptionsHelp);
+        return 2;
+    }
     platform::SetUpMemory();
     platform::SetUpSoundOutput();
     platform::SetUpRuntimeFolder();
     char cwd[4096];
     formats::SetAssetDirectory(getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".");
+    if (start) {
+        if (const std::string why = StartProblem(*start); !why.empty()) {
+            std::fprintf(stderr, "velmora: %s\n", why.c_str());
+            return 2;
+        }
+    }
     // A second start for the same game folder brings the running game
     // forward instead of playing a second one over it.
     std::unique_ptr<platform::InstanceLock> instance =
@@ -59,6 +75,9 @@ int main(int, char** argv) {
     // Minus, 0 and wheel change it.
     app.SetDisplayKeys(true);
     app.SetZoom(app.StartingZoom());
+    if (start) {
+        windows.Main().RequestStart(*start);
+    }
     windows.ShowMainWindow();
     app.Run();
     return 0;

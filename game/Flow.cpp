@@ -1,7 +1,10 @@
 // Where the game stands between scenes: the title menu, the start and end of
 // each chapter, and the end of the game.
 
+#include <memory>
+
 #include "formats/exceptions.h"
+#include "formats/files.h"
 #include "game/GameMain.h"
 #include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
@@ -68,6 +71,80 @@ void TVelmora::StartChapter(std::int32_t number) {
     DisplayScene(Chapter);
 }
 
+void TVelmora::RequestStart(const StartPoint& start) {
+    start_ = start;
+}
+
+void TVelmora::WMStart() {
+    const StartPoint start = *start_;
+    start_.reset();
+    try {
+        StartAt(start);
+    } catch (const Exception& e) {
+        ChapterCannotStart(e);
+    }
+}
+
+void TVelmora::StartAt(const StartPoint& start) {
+    if (!start.scene) {
+        StartChapter(start.chapter);
+    } else {
+        Chapter = start.chapter;
+        SceneIndex = *start.scene;
+        LoadScn(Chapter);
+        JPEGImage1->SetVisible(false);
+        Label6->SetVisible(false);
+        BitBtn1->SetVisible(true);
+        Mode = gmText;
+    }
+    try {
+        music(Chapter);
+    } catch (const Exception& e) {
+        // A missing track is told and the chapter goes on in silence.
+        App().ShowException(e);
+    }
+    if (start.scene) {
+        // The scene is stepped as a click on the advance button steps it.
+        Busy = 1;
+        BitBtn1->SetEnabled(false);
+        App().PostMessage(Velmora, WM_STEP);
+    }
+}
+
+void TVelmora::ReloadScenario() {
+    if (Mode != gmText && Mode != gmChoice && Mode != gmChapterCard) {
+        return;
+    }
+    // Read over a copy, as the game reads over its table, so that a refused
+    // file leaves the table as it was.
+    auto fresh = std::make_unique<SceneTable>(Scenes);
+    try {
+        const std::string name = ScenarioFileName(Chapter);
+        LoadScenarioFile(*fresh, formats::ResolveAssetPath(name), name);
+    } catch (const Exception& e) {
+        App().ShowException(e);
+        return;
+    }
+    Scenes = *fresh;
+    ahead_for_.reset();
+    // On the chapter card nothing of the table is shown yet.
+    if (Mode == gmChapterCard || shown_scene_ < 0) {
+        return;
+    }
+    if (Mode == gmChoice) {
+        Mode = gmText;
+        Selction->Close();
+    }
+    SceneIndex = shown_scene_;
+    try {
+        SceneStep();
+    } catch (const Exception& e) {
+        // As a failed step: told, and the next click tries again.
+        Busy = 0;
+        App().ShowException(e);
+    }
+}
+
 void TVelmora::DisplayScene(std::int32_t number) {
     MainView->ClearPicture();
     Label1->SetCaption("");
@@ -92,11 +169,7 @@ void TVelmora::ChapterEnd() {
     try {
         LoadScn(Chapter);
     } catch (const Exception& e) {
-        // As when New Game cannot start its chapter: the error, then the
-        // title menu, rather than a screen with no way on.
-        App().ShowException(e);
-        ShowTitleScreen();
-        App().PostMessage(Velmora, WM_TITLE);
+        ChapterCannotStart(e);
         return;
     }
     BitBtn1->SetVisible(true);
@@ -108,6 +181,14 @@ void TVelmora::ChapterEnd() {
     }
     DisplayScene(Chapter);
     Mode = gmChapterCard;
+}
+
+void TVelmora::ChapterCannotStart(const Exception& e) {
+    // As when New Game cannot start its chapter: the error, then the title
+    // menu, rather than a screen with no way on.
+    App().ShowException(e);
+    ShowTitleScreen();
+    App().PostMessage(Velmora, WM_TITLE);
 }
 
 void TVelmora::GameEnd() {

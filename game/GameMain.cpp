@@ -158,7 +158,7 @@ void TVelmora::FormCreate(TObject*) {
 }
 
 void TVelmora::FormShow(TObject*) {
-    Application->PostMessage(Velmora, WM_TITLE);
+    Application->PostMessage(Velmora, start_ ? WM_START : WM_TITLE);
 }
 
 void TVelmora::ExitClick(TObject*) {
@@ -190,6 +190,9 @@ void TVelmora::HandleMessage(const TMessage& msg) {
             break;
         case WM_BACKTOTITLE:
             WMBackToTitle();
+            break;
+        case WM_START:
+            WMStart();
             break;
         default:
             break;

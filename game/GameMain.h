@@ -13,6 +13,7 @@
 
 #include "game/DecodeAhead.h"
 #include "game/PictureCache.h"
+#include "game/StartPoint.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/framework.h"
@@ -23,6 +24,7 @@
 constexpr std::uint32_t WM_TITLE = WM_USER + 0;
 constexpr std::uint32_t WM_STEP = WM_USER + 1;
 constexpr std::uint32_t WM_BACKTOTITLE = WM_USER + 2;
+constexpr std::uint32_t WM_START = WM_USER + 3;
 
 // Interaction modes (3 and 4 are not used).
 constexpr std::int32_t gmText = 0;
@@ -81,6 +83,19 @@ public:
     void StartChapter(std::int32_t number);
     void DisplayScene(std::int32_t number);
 
+    // An author's aids (--chapter N --scene K). RequestStart, before the window
+    // is shown, has it start there instead of at the title menu. StartAt
+    // starts the chapter's scenario there, with its track: at its title card,
+    // or with scene K stepped as a click steps it; a scenario that cannot be
+    // read raises, as StartChapter does.
+    void RequestStart(const StartPoint& start);
+    void StartAt(const StartPoint& start);
+    // Reads the current chapter's scenario file again and shows the scene on
+    // screen (or the choice open) again from the new table: its picture,
+    // character and lines. A file the reader refuses is told as the game tells
+    // errors, and the table stays as it was. Nothing at the title menu.
+    void ReloadScenario();
+
     // Scene pictures.
     void SetBack(std::int32_t number);
     void StandChara(std::int32_t number);
@@ -108,6 +123,9 @@ private:
     void ResolveChoice();
     void ChapterEnd();
     void GameEnd();
+    void WMStart();
+    // Shows e, then the title screen and menu.
+    void ChapterCannotStart(const Exception& e);
     // Puts the window as the title menu always finds it: title mode, the title
     // picture and music, no scene, no lines, the advance button hidden.
     void ShowTitleScreen();
@@ -127,6 +145,9 @@ private:
     };
     std::optional<AheadFor> ahead_for_;
     PictureCache* pictures_ = nullptr;
+    std::optional<StartPoint> start_;
+    // The scene the last step showed, or tried to; -1 before the first.
+    std::int32_t shown_scene_ = -1;
 };
 
 extern TVelmora* Velmora;

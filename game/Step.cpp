@@ -68,6 +68,7 @@ void TVelmora::SceneStep() {
     if (!InSceneTable(SceneIndex)) {
         BadScenarioNumber("場面番号", SceneIndex);
     }
+    shown_scene_ = SceneIndex;
     const TScene& s = Scenes[static_cast<size_t>(SceneIndex)];
     const PictureStep picture = StepPicture({CurBack, CurChara}, s);
     // The numbers change only once what they name is drawn, so a failed

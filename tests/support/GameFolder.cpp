@@ -123,9 +123,17 @@ Session& Session::Check(std::function<void(driver::Driver&)> check) {
     return *this;
 }
 
+Session& Session::BeforeShow(std::function<void(driver::Driver&)> setup) {
+    before_show_ = std::move(setup);
+    return *this;
+}
+
 std::string Session::Play(const std::string& dir) {
     std::ostringstream out;
     driver::Driver d(dir, out);
+    if (before_show_) {
+        before_show_(d);
+    }
     size_t i = 0;
     const bool ok = d.Run([&]() -> std::optional<std::string> {
         while (i < steps_.size()) {

@@ -51,6 +51,8 @@ class Session {
 public:
     Session& Do(std::string command);
     Session& Check(std::function<void(driver::Driver&)> check);
+    // Runs once the windows exist, before the main window is shown.
+    Session& BeforeShow(std::function<void(driver::Driver&)> setup);
     // Plays the steps in a driver for dir; returns what the driver printed.
     std::string Play(const std::string& dir);
 
@@ -60,6 +62,7 @@ private:
         std::function<void(driver::Driver&)> check;
     };
     std::vector<Step> steps_;
+    std::function<void(driver::Driver&)> before_show_;
 };
 
 }  // namespace test

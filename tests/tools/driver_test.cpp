@@ -33,10 +33,12 @@ ToolResult Shell(const std::string& command) {
 
 // Runs the driver from folder (where its pictures go) on the demo game, with
 // script as its input.
-ToolResult RunDriver(const std::string& folder, const std::string& script) {
+ToolResult RunDriver(const std::string& folder, const std::string& script,
+                     const std::string& options = "") {
     const std::string path = folder + "/script.vdrv";
     std::ofstream(path, std::ios::binary) << script;
-    return Shell("cd '" + folder + "' && '" + kDriver + "' '" + kDemo + "' '" + path + "' 2>&1");
+    return Shell("cd '" + folder + "' && '" + kDriver + "' " + options + " '" + kDemo + "' '" +
+                 path + "' 2>&1");
 }
 
 TEST(Driver, HelpListsEveryCommandTheDriverTakesAndNoOther) {
@@ -79,6 +81,23 @@ TEST(Driver, TheExampleScriptPlaysTheDemo) {
     EXPECT_LT(title, first) << r.out;
     EXPECT_NE(third, std::string::npos) << r.out;
     EXPECT_LT(first, third) << r.out;
+}
+
+// The driver starts where the game would with the same options.
+TEST(Driver, StartsAtTheChapterAndSceneTheGameWould) {
+    test::TempDir here;
+    const ToolResult r = RunDriver(here.Path(), "state\n", "--chapter 2 --scene 3");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("{\"Chapter\":2,\"SceneIndex\":"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"Mode\":0,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("mci open RVMUS02.mid"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"windows\":[\"TVelmora\"]"), std::string::npos) << r.out;
+
+    const ToolResult wrong = RunDriver(here.Path(), "state\n", "--chapter 2 --scene 800");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.out.find("velmora-driver: --scene 800: RVScn02.txt holds scenes 0 to "),
+              std::string::npos)
+        << wrong.out;
 }
 
 }  // namespace

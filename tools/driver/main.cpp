@@ -7,12 +7,18 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "formats/files.h"
+#include "game/GameWindows.h"
+#include "game/StartPoint.h"
 #include "tools/driver/Driver.h"
 
 namespace {
 
-const char kUsage[] = "usage: velmora-driver [--music fake|none|fluidsynth] GAMEDIR SCRIPT\n";
+const char kUsage[] =
+    "usage: velmora-driver [--music fake|none|fluidsynth] [--chapter N [--scene K]] GAMEDIR "
+    "SCRIPT\n";
 
 void PrintHelp() {
     std::fputs(kUsage, stdout);
@@ -25,7 +31,11 @@ void PrintHelp() {
         "\n"
         "  --music fake        a device that prints what it is asked (the default)\n"
         "  --music none        as on a machine without sound output\n"
-        "  --music fluidsynth  the real synthesiser and sound output\n"
+        "  --music fluidsynth  the real synthesiser and sound output\n",
+        stdout);
+    // The game's own start options, as velmora takes them.
+    std::fputs(kStartOptionsHelp, stdout);
+    std::fputs(
         "\n"
         "Windows: TVelmora (the game), TSelction (the title menu and the choices),\n"
         "TConfig (the options). Controls: BitBtn1 (advance), Select1 to Select4 (the\n"
@@ -44,29 +54,55 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string music = "fake";
-    int first = 1;
-    if (argc > 2 && std::string(argv[1]) == "--music") {
-        music = argv[2];
-        first = 3;
+    std::vector<std::string> start_args, rest;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--music" && i + 1 < argc) {
+            music = argv[++i];
+        } else if (IsStartOption(a)) {
+            start_args.push_back(a);
+            if (a.find('=') == std::string::npos && i + 1 < argc) {
+                start_args.push_back(argv[++i]);
+            }
+        } else {
+            rest.push_back(a);
+        }
     }
-    if (argc - first != 2 || (music != "fake" && music != "none" && music != "fluidsynth")) {
+    std::optional<StartPoint> start;
+    const std::string wrong = ParseStartOptions(start_args, start);
+    if (!wrong.empty() || rest.size() != 2 ||
+        (music != "fake" && music != "none" && music != "fluidsynth")) {
+        if (!wrong.empty()) {
+            std::fprintf(stderr, "velmora-driver: %s\n", wrong.c_str());
+        }
         std::fputs(kUsage, stderr);
         std::fputs("velmora-driver --help lists the script's commands\n", stderr);
         return 2;
     }
-    argv += first - 1;
+    const std::string& game_dir = rest[0];
+    const std::string& script = rest[1];
     std::ifstream file;
     std::istream* in = &std::cin;
-    if (std::string(argv[2]) != "-") {
-        file.open(argv[2]);
+    if (script != "-") {
+        file.open(script);
         if (!file) {
-            std::fprintf(stderr, "velmora-driver: cannot read %s\n", argv[2]);
+            std::fprintf(stderr, "velmora-driver: cannot read %s\n", script.c_str());
             return 2;
         }
         in = &file;
     }
+    if (start) {
+        formats::SetAssetDirectory(game_dir);
+        if (const std::string why = StartProblem(*start); !why.empty()) {
+            std::fprintf(stderr, "velmora-driver: %s\n", why.c_str());
+            return 2;
+        }
+    }
     std::cout.setf(std::ios::unitbuf);
-    driver::Driver d(argv[1], std::cout, music);
+    driver::Driver d(game_dir, std::cout, music);
+    if (start) {
+        d.Windows().Main().RequestStart(*start);
+    }
     const bool ok = d.Run([&]() -> std::optional<std::string> {
         std::string line;
         if (std::getline(*in, line)) {
