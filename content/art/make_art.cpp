@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
         {26, events::OpenTin},
         {27, events::Note},
         {28, events::BellAtSix},
+        {29, [] { return BackgroundStation(StationLight::Dawn); }},
     };
     bool ok = true;
     auto write_jpeg = [&](const std::string& name, const QImage& picture) {

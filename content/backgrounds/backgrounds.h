@@ -12,8 +12,8 @@ QImage BackgroundArcade(bool lanternsLit);  // 1, and 18 with the lanterns lit
 enum class RoomTime { Night, Dusk, Storm, Lightning };
 QImage BackgroundRoom(RoomTime time);  // 2, 19 dusk, 21 storm, 22 lightning
 // Where the old lantern lights the station from.
-enum class StationLight { Held, FarLantern, Rain };
-QImage BackgroundStation(StationLight light);         // 3, 16 far, 17 in the rain
+enum class StationLight { Held, FarLantern, Rain, Dawn };
+QImage BackgroundStation(StationLight light);         // 3, 16 far, 17 rain, 29 dawn
 QImage BackgroundShrine(bool festivalNoon);           // 4, and 20 remembered at noon
 QImage BackgroundRiver(bool dawn);                    // 5, and 13 at dawn
 QImage BackgroundBookshop();                          // 6

@@ -23,9 +23,10 @@ using namespace kit;
 // 3, 16 and 17: the unmanned station after the last train: its lamps out, a
 // roof over the platform, a bench, the rails, dark hills. Only an old lantern
 // lights it: held by the attendant standing in front (3), far down at the end
-// of the platform (16), or under the roof in the rain (17).
+// of the platform (16), or under the roof in the rain (17); 29: the same
+// platform in the first morning, waiting for the first train.
 QImage BackgroundStation(StationLight light) {
-    const bool rain = light == StationLight::Rain;
+    const bool rain = light == StationLight::Rain, dawn = light == StationLight::Dawn;
     QImage img = NewCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -40,10 +41,14 @@ QImage BackgroundStation(StationLight light) {
     if (rain)
         FillRectGradient(p, QRectF(0, 0, kWidth, cam.cy + 20),
                          {{0, Rgb(14, 14, 22)}, {0.6, Rgb(30, 30, 42)}, {1, Rgb(44, 44, 58)}});
+    else if (dawn)
+        FillRectGradient(
+            p, QRectF(0, 0, kWidth, cam.cy + 20),
+            {{0, Rgb(80, 110, 170)}, {0.6, Rgb(220, 170, 170)}, {1, Rgb(255, 210, 150)}});
     else
         FillRectGradient(p, QRectF(0, 0, kWidth, cam.cy + 20),
                          {{0, Rgb(6, 8, 26)}, {0.6, Rgb(20, 28, 62)}, {1, Rgb(48, 52, 90)}});
-    if (!rain) {
+    if (!rain && !dawn) {
         Stars(p, rng, 420, QRectF(0, 0, kWidth, cam.cy), 1.0);
         // The same full moon as every other picture of these four nights.
         Moon(p, {120, 80}, 22, 13, 0.8);
@@ -144,8 +149,9 @@ QImage BackgroundStation(StationLight light) {
     }
 
     // The lantern's pool of light on the platform.
-    Glow(p, cam(lamp.at.x, 0, lamp.at.z), 2.6 * cam.Scale(lamp.at.z), Rgb(255, 190, 120),
-         light == StationLight::FarLantern ? 0.5 : 0.35, 0.32);
+    if (!dawn)
+        Glow(p, cam(lamp.at.x, 0, lamp.at.z), 2.6 * cam.Scale(lamp.at.z), Rgb(255, 190, 120),
+             light == StationLight::FarLantern ? 0.5 : 0.35, 0.32);
     // The station's name board.
     {
         const double z = 17, x0 = 2.6, x1 = 5.2;
@@ -229,7 +235,9 @@ QImage BackgroundStation(StationLight light) {
         }
     }
     p.end();
-    Grain(img, rain ? 17017 : light == StationLight::FarLantern ? 16016 : 3003, 5);
+    if (dawn)
+        MorningLight(img, Rgb(250, 200, 150), 0.35);
+    Grain(img, dawn ? 29029 : rain ? 17017 : light == StationLight::FarLantern ? 16016 : 3003, 5);
     DarkenBottom(img, 470, 0.5);
     return img;
 }

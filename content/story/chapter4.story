@@ -491,6 +491,74 @@ chapter 4
 「きょう、こなかったね。でも、いいよ。
 かみなり、こわかったんだろ。
 じゅうねんごに、みんなであけよう」
+-> note_asked
+
+* note_asked
+[hill aoi_clip]
+「ねえ、それは？　何て書いてあるの」
+葵が、僕の手元をのぞきこもうとした。
+みんなの目が、紙切れに集まる。
+-> note_choice
+
+# Truth or silence again, on this night's own terms: nothing is carried over
+# from the third night, so whatever was said there, this is the first time 遥's
+# note could be read to all five. The morning remembers which it was.
+* note_choice
+[hill aoi_clip_side]
+来なかった友だちに宛てた、遥の言葉。
+読み上げれば、あの夜の僕のことも、
+ここにいる全員に伝わる。
+-> choice 5: read_aloud / keep_note
+
+# --- Read aloud: the note told to all five.
+
+* read_aloud
+[event_note]
+僕は、紙切れを広げて、声に出して読んだ。
+きょう、こなかったね。でも、いいよ。
+途中で、何度も声がかすれた。
+-> read_rest
+
+* read_rest
+[hill]
+かみなり、こわかったんだろ。
+じゅうねんごに、みんなであけよう。
+読み終えると、展望台はしんとしていた。
+-> read_confess
+
+* read_confess
+[hill]
+「あの夜、来なかった友だちは、僕です」
+五人の前で、はっきりと口にした。
+もう、誰にも隠すことはない。
+-> kijima_answer
+
+* kijima_answer
+[hill attendant_glad]
+「そうだろうと、思っていたよ」
+木島さんが、ランタンの火を見つめた。
+「来られなかったんだ。それでいい」
+-> owner_answer
+
+* owner_answer
+[hill owner_glad]
+「あの子の言葉は、ちゃんと君に届いた。
+十年かかっても、届いたんだ」
+主人が、眼鏡の奥で目を細めた。
+-> aoi_answer
+
+* aoi_answer
+[hill aoi_clip_tears]
+「……ばか。遥くんも、あんたも」
+葵が、袖で乱暴に目をこすった。
+「怒るわけないじゃない、そんなの」
+-> mio_answer
+
+* mio_answer
+[hill mio_glad]
+「あの子らしい字ね。強がりで、優しくて」
+澪さんが、紙切れをそっとのぞきこんだ。
+「読んでくれて、ありがとう」
 -> cannot_stop
 
 * cannot_stop
@@ -647,6 +715,20 @@ chapter 4
 朝の川沿いの道を、ふたりで歩く。
 川面が朝日をはね返して、まぶしい。
 十年前、遥が帰るはずだった道だ。
+-> river_read
+
+* river_read
+[river_dawn aoi_clip_glad]
+「さっき、読んでくれてよかった」
+葵が、川面を見ながら言った。
+「あんた、昔から一人で抱えこむから」
+-> river_three
+
+* river_three
+[river_dawn aoi_clip]
+「ここ、三人でよく走ったよね」
+「ああ。遥がいつも一番だった」
+「……もう、ちゃんと覚えてるんだ」
 -> morning_flowers
 
 * morning_flowers
@@ -654,6 +736,13 @@ chapter 4
 月待橋の欄干で、白い菊が揺れている。
 葵はその前で立ち止まって、
 そっと手を合わせた。僕も、隣で。
+-> river_bridge
+
+* river_bridge
+[river_dawn]
+橋の真ん中で、並んで欄干にもたれる。
+十年前の夜、この下を黒い水が流れた。
+今朝の川は、朝日を映して静かだ。
 -> aoi_hand
 
 * aoi_hand
@@ -668,6 +757,13 @@ chapter 4
 「ああ。約束だ」
 今度は、必ず守る。
 遥の分まで、ずっと。
+-> river_clip
+
+* river_clip
+[river_dawn aoi_clip_glad]
+「ねえ、これ、本当に似合う？」
+葵が、髪の星を指先でつついた。
+「……似合うよ」「遅い。一回で言って」
 -> aoi_seats
 
 * aoi_seats
@@ -682,6 +778,27 @@ chapter 4
 「送ってくれて、ありがと。おやすみ」
 「朝なのに？」「朝なのに」
 葵は笑って、橋の向こうへ走っていった。
+-> river_alone
+
+* river_alone
+[river_dawn]
+橋の上に一人残って、町を振り返る。
+屋根の向こうで、時計台の針が
+ちゃんと今の時刻を指していた。
+-> river_marble
+
+* river_marble
+[river_dawn]
+ポケットの中で、青いビー玉が鳴った。
+家に帰ったら、僕の缶の一つと並べよう。
+二つそろえて、窓辺に置こう。
+-> river_sun
+
+* river_sun
+[river_dawn]
+川沿いの家々で、雨戸の開く音がする。
+どこかから、味噌汁の匂いがした。
+町が、いつもの朝を始めようとしている。
 -> last
 
 * last
@@ -725,6 +842,41 @@ chapter 4
 「――遅いよ。でも、来たね」
 振り向くと、時計台の陰で、遥が笑った。
 朝の光に、輪郭が溶けかけている。
+-> tower_read
+
+* tower_read
+[square_dawn boy_glad]
+「読んでくれたんだな、あれ」
+遥は、照れくさそうに鼻をこすった。
+「みんなの前でさ。泣き虫のくせに」
+-> tower_heard
+
+* tower_heard
+[square_dawn boy_glad]
+「聞こえてたのか」「丘の上だもん」
+遥は、展望台のほうを振り返った。
+「ランタン、ちゃんと見つかったろ」
+-> tower_marble
+
+* tower_marble
+[square_dawn boy_smile]
+「ビー玉、なくすなよ。おそろいなんだから」
+「なくさないよ。十年、持ってたんだ」
+「忘れてたくせに」と、遥が笑った。
+-> tower_promise
+
+* tower_promise
+[square_dawn boy]
+「なあ、次の約束な」
+遥が、少し真面目な顔で言った。
+「来年の祭り、葵を連れてってやれよ」
+-> tower_yes
+
+* tower_yes
+[square_dawn boy_glad]
+「わかった。約束する」
+今度は、ちゃんと守る。
+そう言うと、遥は満足そうにうなずいた。
 -> tower_sky
 
 * tower_sky
@@ -739,16 +891,171 @@ chapter 4
 「またな、遥」
 手を振ると、陰にはもう誰もいなかった。
 鳩が一羽、時計台の屋根から飛び立った。
+-> tower_shop
+
+* tower_shop
+[square_dawn]
+商店街のほうから、シャッターの開く音。
+パン屋の煙突から、白い湯気が上がる。
+広場に、いつもの朝がやってくる。
+-> tower_home
+
+* tower_home
+[square_dawn]
+家へ帰って、母さんにおはようと言おう。
+十年前の夜のことも、今なら話せる。
+広場の向こうに、僕の部屋の窓が見えた。
 -> tower_last
 
 * tower_last
 [square_dawn]
 止まっていた時計が、今を刻んでいる。
 十年遅れの約束は、ちゃんと果たされた。
-――四つの夜の、その先へ。
+――次の約束は、もう破らない。
 -> tower_fin
 
 # As above: the last words stand on the scene before.
 * tower_fin
 [square_dawn]
+-> end
+
+# --- Kept: the note stays in his pocket, and the morning keeps it too. The
+# third ending: Mio leaves on the first train.
+
+* keep_note
+[hill]
+「……なんでもない。ただの落書きだよ」
+僕は紙切れを、また四つに折って、
+上着の胸ポケットにしまった。
+-> keep_aoi
+
+* keep_aoi
+[hill aoi_clip]
+「ふうん」
+葵は、それ以上は聞かなかった。
+髪の星が、朝の風にかすかに揺れた。
+-> keep_weight
+
+* keep_weight
+[hill]
+ポケットの上から、そっと手を当てる。
+でも、いいよ。かみなり、こわかったんだろ。
+あの言葉は、僕一人に宛てたものだ。
+-> keep_mio
+
+* keep_mio
+[hill mio]
+澪さんが、僕の顔をじっと見ていた。
+何か言いかけて、口をつぐむ。
+それから、小さくうなずいた。
+-> keep_atlas
+
+* keep_atlas
+[hill owner]
+主人が、星の図鑑の裏表紙を開いた。
+隅のほうに、鉛筆の小さな字がある。
+「じいちゃん、やくそく、ありがとう」
+-> keep_owner
+
+* keep_owner
+[hill owner_tears]
+「十年も、気づかずにいたのか」
+主人の声が、朝の風に震えた。
+木島さんが、その肩にそっと手を置く。
+-> keep_light
+
+* keep_light
+[dawn]
+東の山の端が、金色に燃えはじめた。
+町の屋根が、ひとつ、またひとつ、
+夜の底から浮かび上がってくる。
+-> keep_bell
+
+* keep_bell
+[event_bell]
+ごおん、と時計台の鐘が鳴った。
+十年ぶりの、朝六時。
+その音は、丘の上まで確かに届いた。
+-> keep_haruka
+
+* keep_haruka
+[dawn boy_glad]
+手すりの向こうに、浴衣の影が見えた。
+遥が、僕だけを見て笑っている。
+僕の胸ポケットを、指さして。
+-> keep_secret
+
+* keep_secret
+[dawn boy_smile]
+ないしょな、と遥の口が動いた。
+あの日の昼と、同じ顔で。
+まばたきをすると、影はもうなかった。
+-> keep_lanterns
+
+* keep_lanterns
+[dawn attendant_glad]
+木島さんが、ランタンを二つ並べた。
+「灯りの番も、これでおしまいだ」
+ふっと吹くと、小さな火が消えた。
+-> keep_train
+
+* keep_train
+[dawn mio_glad]
+「私、始発で帰るわ」
+澪さんが、封筒を胸に抱いて言った。
+「駅まで、送ってくれる？」
+-> keep_down
+
+* keep_down
+[path_dawn mio]
+丘道を下りて、二人で駅へ向かう。
+葵たちは手を振って、広場のほうへ。
+朝露が、靴の先を光らせていた。
+-> keep_platform
+
+* keep_platform
+[station_dawn]
+始発を待つホームに、朝日が差していた。
+ランタンのない駅は、別の場所みたいだ。
+線路の先が、白く光っている。
+-> keep_mio_knows
+
+* keep_mio_knows
+[station_dawn mio]
+「君の封筒に何があったかは、聞かない」
+澪さんが、線路の先を見たまま言った。
+「あの子と君だけの、約束だものね」
+-> keep_mio_stars
+
+* keep_mio_stars
+[station_dawn mio_glad]
+「でも、いつか話したくなったら、
+プラネタリウムに来て。
+星の下なら、きっと話しやすいから」
+-> keep_leaves
+
+* keep_leaves
+[station_dawn]
+二両だけの電車が、ホームに入ってきた。
+澪さんは、窓の向こうで手を振った。
+電車は、朝の光の中へ小さくなっていく。
+-> keep_pocket
+
+* keep_pocket
+[station_dawn]
+胸ポケットの紙切れに、手を当てる。
+言えなかったことも、言わなかったことも、
+ここに、ちゃんとしまってある。
+-> keep_last
+
+* keep_last
+[station_dawn]
+動きだした時計台の鐘が、遠くで鳴った。
+十年分の言葉は、まだ胸の中にある。
+――いつか、星の下で話すよ。
+-> keep_fin
+
+# As above: the last words stand on the scene before.
+* keep_fin
+[station_dawn]
 -> end

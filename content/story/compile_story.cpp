@@ -55,6 +55,7 @@ const std::map<std::string, int> kBackgrounds = {
     {"event_photo", 23},  {"event_drawing", 24},
     {"event_letter", 25}, {"event_tin", 26},
     {"event_note", 27},   {"event_bell", 28},
+    {"station_dawn", 29},
 };
 const std::map<std::string, int> kCharacters = {
     {"aoi", 1},

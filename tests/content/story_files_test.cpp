@@ -25,11 +25,13 @@
 
 namespace {
 
-constexpr int kBackgrounds = 28;
+constexpr int kBackgrounds = 29;
 constexpr int kCharacters = 33;
-// The two mornings the last night can end on: by the river, at the clock.
+// The three mornings the last night can end on: by the river, at the clock,
+// at the station.
 constexpr int kRiverAtDawn = 13;
 constexpr int kSquareAtDawn = 14;
+constexpr int kStationAtDawn = 29;
 
 struct Chapter {
     std::string bytes;
@@ -275,7 +277,7 @@ std::set<int> EndBackgrounds(const Chapter& c) {
     return ends;
 }
 
-TEST_F(StoryFiles, ChaptersOpenOnANewPictureAndTheStoryEndsOnEitherDawn) {
+TEST_F(StoryFiles, ChaptersOpenOnANewPictureAndTheStoryEndsOnEachDawn) {
     std::set<int> previous_end;
     for (int n = 1; n <= kChapterCount; ++n) {
         SCOPED_TRACE("chapter " + std::to_string(n));
@@ -287,7 +289,7 @@ TEST_F(StoryFiles, ChaptersOpenOnANewPictureAndTheStoryEndsOnEitherDawn) {
         previous_end = EndBackgrounds(c);
         EXPECT_FALSE(previous_end.empty());
     }
-    EXPECT_EQ(previous_end, (std::set<int>{kRiverAtDawn, kSquareAtDawn}));
+    EXPECT_EQ(previous_end, (std::set<int>{kRiverAtDawn, kSquareAtDawn, kStationAtDawn}));
 }
 
 // The choice window opens over the middle of the picture (both windows are

@@ -29,7 +29,7 @@ TEST_F(AuthorTools, TheDemoGamePassesBothTools) {
     }
     EXPECT_EQ(play.out.substr(play.out.size() - 3), "ok\n");
     EXPECT_EQ(play.out.find("error-box"), std::string::npos) << play.out;
-    EXPECT_NE(play.out.find("\n2 endings reached: "), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("\n3 endings reached: "), std::string::npos) << play.out;
 }
 
 TEST_F(AuthorTools, UsageErrorsExitWithTwo) {
