@@ -33,6 +33,7 @@
 #include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
 #include "scenario/ScenarioWriter.h"
+#include "scenario/StepPicture.h"
 
 namespace {
 
@@ -575,19 +576,29 @@ const Scene* SceneAt(const Chapter& ch, int index) {
 }
 
 void CheckLinks(const Chapter& ch, Errors& errors) {
+    bool unknown = false;
     for (const Scene& s : ch.scenes) {
         if (s.exit == Exit::Scene && !Find(ch, s.next_label)) {
             errors.Add(At(s.exit_where) + "unknown label '" + s.next_label + "'");
+            unknown = true;
         }
+        for (const std::string& label : s.options) {
+            if (s.exit == Exit::Choice && IsLabel(label) && !Find(ch, label)) {
+                errors.Add(At(s.exit_where) + "unknown label '" + label + "'");
+                unknown = true;
+            }
+        }
+    }
+    // A scene an option names but that is not found was placed wherever an
+    // index was free, so what lies at the options' indexes says nothing yet.
+    if (unknown) {
+        return;
+    }
+    for (const Scene& s : ch.scenes) {
         if (s.exit != Exit::Choice || s.choice == 0) {
             continue;
         }
         const TChoice& c = ChoiceRecord(s.choice);
-        for (const std::string& label : s.options) {
-            if (IsLabel(label) && !Find(ch, label)) {
-                errors.Add(At(s.exit_where) + "unknown label '" + label + "'");
-            }
-        }
         // Each option must open a branch the author placed there on purpose:
         // a scene that merely filled the index would not follow from the answer.
         for (int k = 0; k < c.OptionCount; ++k) {
@@ -688,10 +699,11 @@ std::set<int> EndBackgrounds(const Chapter& ch) {
         }
         std::set<int>& mine = shown[static_cast<std::size_t>(index)];
         std::size_t before = mine.size();
-        if (s->back != 0) {
-            mine.insert(s->back);
-        } else {
-            mine.insert(backs.begin(), backs.end());
+        TScene numbers;
+        numbers.Back = s->back;
+        numbers.Chara = s->chara;
+        for (int back : backs) {
+            mine.insert(StepPicture({back, 0}, numbers).after.back);
         }
         if (mine.size() != before) {
             todo.push_back(index);
@@ -822,9 +834,21 @@ int main(int argc, char** argv) {
         chapters.emplace(ch.number, std::move(ch));
     }
 
+    // The choices the chapters offer, as written; when a file could not be
+    // read whole, what it would have offered is not known.
+    const bool read_whole = !errors.Any();
+    std::set<int> offered;
+    for (const auto& [number, ch] : chapters) {
+        for (const Scene& s : ch.scenes) {
+            if (s.exit == Exit::Choice && s.choice != 0) {
+                offered.insert(s.choice);
+            }
+        }
+    }
+
     std::map<int, std::string> rendered;
     std::map<int, Widest> widest;
-    std::set<int> offered;
+    std::set<int> checked;  // the chapters every stage accepted
     for (auto& [number, ch] : chapters) {
         // Each stage runs only on what the one before it accepted, so a mistake
         // is reported once and not again as the faults it causes further on.
@@ -841,10 +865,8 @@ int main(int argc, char** argv) {
             continue;
         }
         CheckReach(ch, errors);
-        for (const Scene& s : ch.scenes) {
-            if (s.exit == Exit::Choice && s.choice != 0) {
-                offered.insert(s.choice);
-            }
+        if (errors.Count() == before) {
+            checked.insert(number);
         }
         // The chapter card leaves the last background's number in place, so a
         // first scene that keeps it would draw nothing.
@@ -853,7 +875,9 @@ int main(int argc, char** argv) {
             if (first.back == 0) {
                 errors.Add(At(first.where) + "the first scene of a chapter must name a background");
             }
-            if (auto prev = chapters.find(number - 1); prev != chapters.end()) {
+            // How the chapter before can end is known once it passed.
+            if (auto prev = chapters.find(number - 1);
+                prev != chapters.end() && checked.count(number - 1) != 0) {
                 std::set<int> before = EndBackgrounds(prev->second);
                 if (before.count(first.back)) {
                     errors.Add(At(first.where) + "the first scene shows background " +
@@ -865,7 +889,7 @@ int main(int argc, char** argv) {
         }
         rendered[number] = Render(ch, backend->Text(), widest[number], errors);
     }
-    if (!partial) {
+    if (!partial && read_whole) {
         for (int c = 1; c <= kChoiceCount; ++c) {
             if (!offered.count(c)) {
                 errors.Add("choice " + std::to_string(c) + " is offered by no chapter");

@@ -284,6 +284,29 @@ TEST_F(CompileStory, WholeStoryMustOfferEveryChoice) {
     EXPECT_EQ(Compile({path}).status, 0);
 }
 
+// A misspelt label is the one fault: the checks it makes meaningless (where
+// the option's scene was placed, which choices the story offers) stay silent.
+TEST_F(CompileStory, AnUnknownLabelIsToldWithoutItsEchoes) {
+    std::string s = "chapter 1\n* start\n[cafe]\nあ\n-> f1\n";
+    for (int i = 1; i <= 27; ++i) {
+        s += "* f" + std::to_string(i) + "\n[-]\nい\n-> " +
+             (i < 27 ? "f" + std::to_string(i + 1) : std::string("ask")) + "\n";
+    }
+    s += "* ask\n[-]\nう\n-> choice 8: yse / no\n";  // line 117
+    s += "* yes\n[river]\nえ\n-> end\n";
+    s += "* no\n[square]\nお\n-> end\n";
+    const std::string path = Write("one.story", s);
+    const Outcome part = Compile({path});
+    EXPECT_EQ(part.status, 1);
+    EXPECT_EQ(part.output, path + ":117: unknown label 'yse'\n");
+
+    const Outcome whole = Compile({path}, "");
+    EXPECT_EQ(whole.status, 1);
+    EXPECT_EQ(whole.output.rfind(path + ":117: unknown label 'yse'\n", 0), 0u) << whole.output;
+    EXPECT_THAT(whole.output, testing::Not(testing::HasSubstr("choice 8 is offered")));
+    EXPECT_THAT(whole.output, testing::HasSubstr("choice 7 is offered by no chapter"));
+}
+
 TEST_F(CompileStory, WritesTheRegularLayoutInCp932) {
     const std::string path = Write("one.story",
                                    "# a comment\n"
