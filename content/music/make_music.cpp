@@ -698,9 +698,17 @@ Piece Title() {
     p.Line(melody, 9, answer, 86, 0.9);
     p.Line(melody, 17, middle, 90, 0.9);
     p.Line(melody, 25, home, 82, 0.9);
-    p.Line(violin, 33, theme, 74, 0.95, -12);
+    // The violin's verse sings the theme and the middle in variations of
+    // their own, rising where the music box fell.
+    const char* theme2 =
+        "F#5:2 A5:2 D6:2 | E5:4 C#5:2 | D5:2 F#5:2 B5:2 | A5:4 F#5:2 |"
+        "G5:4 B5:2 | D5:2 F#5:2 A5:2 | G5:2 E5:2 B4:2 | C#5:4 E5:2 |";
+    const char* middle2 =
+        "B5:2 D6:2 F#6:2 | E6:3 C#6:1 A5:2 | C#6:2 A5:2 F#5:2 | D6:4 B5:2 |"
+        "G5:2 B5:2 E6:2 | C#6:2 A#5:2 F#5:2 | B5:4 F#5:2 | E5:2 D5:2 C#5:2 |";
+    p.Line(violin, 33, theme2, 74, 0.95, -12);
     p.Line(violin, 41, answer, 78, 0.95, -12);
-    p.Line(violin, 49, middle, 82, 0.95, -12);
+    p.Line(violin, 49, middle2, 82, 0.95, -12);
     p.Line(melody, 57, home, 82, 0.9);
 
     p.Arpeggio(harp, 1, 32, "0 1 2 3 2 1", kEighth, 50, 3, 58);
@@ -760,9 +768,17 @@ Piece Night1() {
     p.Line(flute, 25, a3, 84, 0.92);
     // The celesta shadows the last return an octave up, like light on shutters.
     p.Line(celesta, 25, a3, 62, 0.6, 12);
-    p.Line(clarinet, 33, a, 80, 0.95, -12);
+    // The clarinet's verse turns the question round, falling where the flute
+    // rose, and finds another way through the middle.
+    const char* a_second =
+        "D5:2 B4:2 G4:2 B4:2 | C#5:3 E5:1 A5:4 | F#5:2 D5:2 B4:2 D5:2 | E5:4 C#5:2 A4:2 |"
+        "G4:2 B4:2 E5:3 F#5:1 | G5:4 E5:2 C5:2 | A4:2 C5:2 E5:2 G5:2 | G5:4 F#5:2 C5:2 |";
+    const char* b_second =
+        "G5:3 E5:1 C5:4 | D5:2 F#5:2 A5:4 | B5:3 A5:1 F#5:2 D5:2 | E5:4 G5:2 B5:2 |"
+        "C6:3 B5:1 A5:2 E5:2 | D5:3 F#5:1 B5:4 | B5:2 G5:2 E5:2 C5:2 | D5:4 C5:2 A4:2 |";
+    p.Line(clarinet, 33, a_second, 80, 0.95, -12);
     p.Line(clarinet, 41, a2, 82, 0.95, -12);
-    p.Line(clarinet, 49, b, 86, 0.95, -12);
+    p.Line(clarinet, 49, b_second, 86, 0.95, -12);
     p.Line(flute, 57, a3, 84, 0.92);
     p.Line(celesta, 57, a3, 62, 0.6, 12);
 
@@ -814,9 +830,20 @@ Piece Night2() {
     p.Line(clarinet, 1, a, 84, 0.95);
     p.Line(clarinet, 9, a2, 86, 0.95);
     p.Line(clarinet, 17, b, 88, 0.95);
-    p.Line(oboe, 25, a, 76, 0.95);
-    p.Line(oboe, 33, a2, 78, 0.95);
-    p.Line(clarinet, 41, b, 88, 0.95);
+    // The second verse answers each phrase with another over the same
+    // harmony, so the loop does not come round to the same tune twice.
+    const char* a_second =
+        "F5:3 E5:1 D5:2 A4:2 | C5:4 A4:2 C5:2 | D5:2 F5:2 E5:2 D5:2 | C#5:6 r:2 |"
+        "A5:3 G5:1 F5:2 D5:2 | E5:3 F5:1 A5:4 | D5:2 Bb4:2 G5:2 F5:2 | E5:4 C#5:2 A4:2 |";
+    const char* a2_second =
+        "D5:2 A4:2 D5:2 F5:2 | F5:6 C#5:2 | C5:4 D5:2 F5:2 | F5:4 D5:2 B4:2 |"
+        "Bb4:2 D5:2 F5:2 A5:2 | G5:4 F5:2 D5:2 | E5:2 G5:2 Bb5:2 G5:2 | E5:3 D5:1 C#5:4 |";
+    const char* b_second =
+        "Bb4:2 D5:2 G5:4 | F5:2 A5:2 F5:2 D5:2 | G5:2 Bb5:2 E5:4 | C#5:2 E5:2 G5:4 |"
+        "F5:2 D5:2 A5:4 | G5:2 E5:2 Bb4:2 D5:2 | Eb5:4 G5:2 Bb5:2 | Bb4:3 A4:1 C#5:2 E5:2 |";
+    p.Line(oboe, 25, a_second, 76, 0.95);
+    p.Line(oboe, 33, a2_second, 78, 0.95);
+    p.Line(clarinet, 41, b_second, 88, 0.95);
 
     p.Pad(strings, 1, 48, 50, 67, 3, 50);
     // Off-beat vibraphone notes that never settle on the beat.
@@ -871,9 +898,16 @@ Piece Night3() {
     p.Line(violin, 1, a, 86, 0.97);
     p.Line(violin, 9, a2, 88, 0.97);
     p.Line(violin, 17, b, 90, 0.97);
+    // After the cello, the violin comes back with phrases of its own.
+    const char* a2_second =
+        "Eb5:4 G5:2 C6:2 | Bb5:4 G5:2 Eb5:2 | C5:2 Eb5:2 Ab5:4 | Ab5:3 G5:1 F5:2 C5:2 |"
+        "Db5:2 F5:2 Ab5:3 Bb5:1 | G5:4 Eb5:2 C5:2 | B4:2 D5:2 F5:2 D5:2 | C5:6 r:2 |";
+    const char* b_second =
+        "C6:3 Bb5:1 Ab5:2 Eb5:2 | F5:2 Ab5:2 D6:4 | Eb6:4 _:2 D6:1 Bb5:1 | G5:4 Eb5:2 C5:2 |"
+        "F5:3 G5:1 Ab5:2 C6:2 | Ab5:3 F5:1 D5:4 | Eb5:2 Ab5:2 C6:2 Ab5:2 | G5:4 F5:2 D5:2 |";
     p.Line(solo, 25, a, 84, 0.97, -12);
-    p.Line(violin, 33, a2, 88, 0.97);
-    p.Line(violin, 41, b, 90, 0.97);
+    p.Line(violin, 33, a2_second, 88, 0.97);
+    p.Line(violin, 41, b_second, 90, 0.97);
 
     p.Arpeggio(piano, 1, 24, "0 1 2 1 0 1 2 1", kEighth, 48, 3, 62);
     p.Arpeggio(piano, 25, 48, "0 2 1 2 0 2 1 2", kEighth, 48, 3, 60);
@@ -933,9 +967,16 @@ Piece Night4() {
     p.Line(piano, 9, a2, 90);
     p.Line(piano, 17, b, 90);
     p.Line(horn, 17, counter, 66, 0.97);
+    // After the horn, the piano climbs to the dawn by other steps.
+    const char* a2_second =
+        "G5:2 Bb5:2 Eb6:3 D6:1 | D6:4 Bb5:2 F5:2 | G5:3 Bb5:1 C6:2 Eb6:2 | D6:4 Bb5:2 G5:2 |"
+        "C6:2 Eb6:2 G5:3 Ab5:1 | Bb5:4 G5:2 Eb5:2 | Ab5:2 C6:2 F5:2 Ab5:2 | Eb5:4 D5:4 |";
+    const char* b_second =
+        "C6:2 Ab5:2 Eb5:4 | F5:2 Bb5:2 D6:4 | D6:3 Bb5:1 G5:4 | G5:2 Bb5:2 Eb6:4 |"
+        "Eb6:3 C6:1 G5:4 | F5:2 Bb5:2 D6:2 F6:2 | Eb6:8 | C6:3 Bb5:1 Ab5:2 F5:2 |";
     p.Line(horn, 25, a, 70, 0.97, -12);
-    p.Line(piano, 33, a2, 90);
-    p.Line(piano, 41, b, 90);
+    p.Line(piano, 33, a2_second, 90);
+    p.Line(piano, 41, b_second, 90);
     p.Line(horn, 41, counter, 66, 0.97);
 
     p.Arpeggio(harp, 1, 24, "0 1 2 3 4 3 2 1", kEighth, 51, 3, 54);
