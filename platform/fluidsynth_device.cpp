@@ -408,8 +408,10 @@ private:
     std::vector<int> replaced_ids_;  // subsets the whole file has replaced
     Output* output_ = nullptr;       // main thread only
     bool had_output_ = false;        // main thread only
-    // When the live output last asked for sound, on the steady clock, in ms.
+    // When the live output last asked for sound, on the steady clock, in ms,
+    // and whether it has asked at all since it was made.
     std::atomic<std::int64_t> last_render_ms_{0};
+    std::atomic<bool> rendered_{false};
     std::vector<std::future<void>> retiring_;
 };
 
@@ -421,8 +423,11 @@ std::int64_t SteadyMs() {
 
 // An output that has not asked for sound for this long is gone: its thread
 // asks every 186 ms at most (8192 frames at the sound server), and with 300 ms
-// queued the sound would have broken off long before.
+// queued the sound would have broken off long before. A new output is given
+// longer for its first request: a sound server just started took up to two
+// seconds to ask for its first sound.
 constexpr std::int64_t kOutputSilentMs = 1500;
+constexpr std::int64_t kFirstRequestMs = 5000;
 
 // One engine per soundfont and kind, for the life of the process, so the
 // soundfont is loaded once however often tracks are opened.
@@ -451,6 +456,7 @@ int Engine::Prepare() {
     }
     if (live_ && output_ == nullptr) {
         last_render_ms_ = SteadyMs();
+        rendered_ = false;
         auto* made = new Output{this};
         for (const SoundOutput& output : LiveSoundOutputs()) {
             if (ApplySoundOutput(settings_, output)) {
@@ -786,7 +792,8 @@ bool Engine::RemakeLostOutput() {
         return false;
     }
     if (output_ != nullptr) {
-        if (SteadyMs() - last_render_ms_.load() < kOutputSilentMs) {
+        const std::int64_t silent = SteadyMs() - last_render_ms_.load();
+        if (silent < (rendered_ ? kOutputSilentMs : kFirstRequestMs)) {
             return false;
         }
         ReleaseOutput();
@@ -836,6 +843,7 @@ int Engine::AudioCallback(void* data, int len, int nfx, float* fx[], int nout, f
                 result = FLUID_OK;
             } else {
                 engine->last_render_ms_ = SteadyMs();
+                engine->rendered_ = true;
                 if (nfx == 0) {
                     // Only some outputs have effect buffers: mix the effects
                     // into the dry signal.

@@ -59,16 +59,26 @@ class Desktop:
         wait_for("openbox", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                  run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", env=self.env, check_rc=False))
 
+        self.start_sound_server()
+
+    def start_sound_server(self):
         config = os.path.join(self.work, "pulse.pa")
         with open(config, "w") as f:
             f.write(f"load-module module-null-sink sink_name=velmora_test rate={RATE}\n"
                     "set-default-sink velmora_test\n"
                     f"load-module module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}\n")
-        self.spawn(["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
-                    "--use-pid-file=no", "--log-target=stderr"], "pulseaudio.log")
+        self.pulse = self.spawn(["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
+                                 "--use-pid-file=no", "--log-target=stderr"], "pulseaudio.log")
         wait_for("the sound server",
                  lambda: run("pactl", "info", env=self.env, check_rc=False).find("velmora_test") >= 0,
                  timeout=LONG)
+
+    def kill_sound_server(self):
+        """Ends the sound server as a crash would, with every stream it had."""
+        os.killpg(self.pulse.pid, signal.SIGKILL)
+        self.pulse.wait()
+        if os.path.exists(self.pulse_socket):
+            os.unlink(self.pulse_socket)
 
     def stop(self):
         for p in reversed(self.procs):

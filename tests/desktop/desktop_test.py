@@ -31,7 +31,7 @@ import time
 
 from harness import (
     REPO, MAIN_W, MAIN_H, CHOICE_W, CHOICE_H, CONFIG_W, CONFIG_H, BUTTON, LINES, CARD, PINK,
-    MENU_GREY, APP_TITLE, SCREEN_W, SCREEN_H, RATE, SHORT, LONG, StageFailed, check, wait_for)
+    MENU_GREY, APP_TITLE, SCREEN_W, SCREEN_H, RATE, SHORT, LONG, StageFailed, check, wait_for, run)
 from desktop import Desktop
 from sound import Recorder, peak, silence_runs, GAP, sounds, silent
 from game import Game, outlined, differences, centred, option_centre, headless_requests
@@ -153,6 +153,8 @@ class Acceptance:
             ("nosound", "a machine without sound", self.nosound_stages()),
             ("scale2", "a screen scaled by two", self.scale_stages()),
             ("zoom", "fractional scales, the zoom keys and fullscreen", self.zoom_stages()),
+            # Last: it kills the sound server every group before it plays to.
+            ("soundserver", "the sound server restarted mid-scene", self.sound_server_stages()),
         ]
 
     # -- a game played through its first chapter
@@ -896,13 +898,61 @@ class Acceptance:
         self.game.kill()
         return f"window {before[2]}x{before[3]} at {before[0]},{before[1]}"
 
+    # -- the sound server killed and started again while a scene plays
+
+    def sound_server_stages(self):
+        return [
+            ("music-in-a-scene", self.music_in_a_scene),
+            ("sound-server-killed", self.sound_server_killed),
+            ("music-back-by-itself", self.music_back_by_itself),
+        ]
+
+    def music_in_a_scene(self):
+        self.start(name="soundserver")
+        self.wait_title_menu()
+        self.game.click(*option_centre(1), window=self.choice())
+        wait_for("the chapter card", lambda: self.game.grab(*CARD).count((0, 0, 0)) > 300, timeout=LONG)
+        card = self.scene()
+        x, y, w, h = BUTTON
+        self.game.click(x + w // 2, y + h // 2)
+        wait_for("the first scene", lambda: self.scene().pixels != card.pixels)
+        wait_for("music at the sink", lambda: sounds(self.recorder.last(0.5)), timeout=LONG)
+        self.keep("scene-with-music")
+        return f"peak {peak(self.recorder.last(0.5))}"
+
+    def sound_server_killed(self):
+        self.d.kill_sound_server()
+        # The scene stays as it is, in silence, with nothing to answer.
+        time.sleep(3)
+        check(self.game.alive(), "the game ended when the sound server did")
+        self.soft(not self.game.others(), "a box came up when the sound server went away")
+        self.d.start_sound_server()
+        self.back = time.monotonic()
+        # The old recorder's stream went with the old server.
+        self.recorder = Recorder(self.d)
+
+    def music_back_by_itself(self):
+        # The game's is the one stream that plays to the sink (the recorder's
+        # records from it).
+        wait_for("the game's stream at the sound server",
+                 lambda: run("pactl", "list", "short", "sink-inputs", env=self.d.env, check_rc=False).strip(),
+                 timeout=LONG)
+        stream = time.monotonic() - self.back
+        wait_for("music at the sink again, with no input", lambda: sounds(self.recorder.last(0.5)),
+                 timeout=LONG)
+        seconds = time.monotonic() - self.back
+        self.keep("music-back")
+        check(seconds <= 4, f"the music came back {seconds:.1f} s after the sound server, not within a few")
+        self.soft(not self.game.others(), "a box came up when the sound came back")
+        return f"its stream {stream:.1f} s and its music {seconds:.1f} s after the sound server came back"
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build", nargs="?", default=os.path.join(REPO, "build"), help="the build folder")
     parser.add_argument("--only", action="append", default=[], metavar="PART",
-                        choices=["play", "music", "load", "nosound", "scale2", "zoom"],
-                        help="run only this part (play, music, load, nosound, scale2, zoom)")
+                        choices=["play", "music", "load", "nosound", "scale2", "zoom", "soundserver"],
+                        help="run only this part (play, music, load, nosound, scale2, zoom, soundserver)")
     parser.add_argument("--skip", action="append", default=[], metavar="STAGE",
                         help="leave a stage out (for finding the next fault while one is known)")
     args = parser.parse_args()
@@ -925,7 +975,7 @@ def main():
         if t.game is not None:
             t.game.kill()
         t.d.stop()
-        for log in ("play.log", "music.log", "load.log", "nosound.log", "scale2.log"):
+        for log in ("play.log", "music.log", "load.log", "nosound.log", "scale2.log", "soundserver.log"):
             if os.path.exists(os.path.join(t.work, log)):
                 shutil.copy(os.path.join(t.work, log), out)
         shutil.rmtree(t.work, ignore_errors=True)

@@ -842,7 +842,9 @@ TEST(FluidSynthDevice, TheMusicComesBackByItselfWhenTheSoundServerDoes) {
         },
         3000))
         << "from its start: " << again << " ms, " << stopped << " ms when the sound went";
-    EXPECT_LE(std::chrono::steady_clock::now() - back, std::chrono::seconds(2));
+    // Half a second at most of it ours; the rest is the new server's first
+    // request for sound, which came up to two seconds after its start.
+    EXPECT_LE(std::chrono::steady_clock::now() - back, std::chrono::seconds(3));
     EXPECT_EQ(platform::RunningSoundOutputs(), 1);
     EXPECT_TRUE(checking([&] { return device->Position() > again + 300; }, 3000)) << "and plays on";
     device->Close();
