@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         backend->SetIcon(icon.data, icon.size);
     }
 
-    GameWindows windows(app, music.get());
+    GameWindows windows(app, music.get(), nullptr,
+                        PlayerFiles::ForGameFolder(formats::AssetDirectory()));
     if (instance->Fd() >= 0) {
         backend->WatchReadable(instance->Fd(), [&] {
             if (instance->TakeRequests()) {

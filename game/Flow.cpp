@@ -5,6 +5,7 @@
 
 #include "formats/exceptions.h"
 #include "formats/files.h"
+#include "game/Comforts.h"
 #include "game/GameMain.h"
 #include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
@@ -153,6 +154,7 @@ void TVelmora::DisplayScene(std::int32_t number) {
     // Chapters without a title show an empty card.
     Label6->SetCaption(ChapterTitle(number));
     Label6->SetVisible(true);
+    Comforts().CardShown(Label6->Caption());
 }
 
 void TVelmora::ChapterEnd() {

@@ -6,6 +6,7 @@
 #include "formats/files.h"
 #include "formats/text.h"
 #include "game/AssetPicture.h"
+#include "game/Comforts.h"
 #include "game/MessageLine.h"
 #include "platform/framework.h"
 
@@ -23,7 +24,7 @@ std::unique_ptr<TLabel> MessageLabel(TForm* form, const char* name, int top) {
 
 }  // namespace
 
-TVelmora::TVelmora(TApplication& app) : TForm(app) {
+TVelmora::TVelmora(TApplication& app, const PlayerFiles& files) : TForm(app) {
     Name = "Velmora";
     Caption = "Orvenne";
     BorderStyle = TBorderStyle::None;
@@ -101,6 +102,9 @@ TVelmora::TVelmora(TApplication& app) : TForm(app) {
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+
+    // Last: its views lie over every control above.
+    comforts_ = std::make_unique<ReadingComforts>(*this, files);
 }
 
 TVelmora::~TVelmora() {
@@ -173,6 +177,7 @@ void TVelmora::DispMessage(std::int32_t index) {
     Label1->SetCaption(s.Line1);
     Label2->SetCaption(s.Line2);
     Label3->SetCaption(s.Line3);
+    comforts_->LinesShown(index);
 }
 
 void TVelmora::LoadScn(std::int32_t chapter) {

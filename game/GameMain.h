@@ -4,7 +4,9 @@
 // posted message that drives the game, and closing it ends the program. Its
 // handlers are spread over files by topic: GameMain.cpp (layout, start-up, the
 // message lines), Step.cpp (the scene step engine), Flow.cpp (title menu and
-// chapters), Scene.cpp (scene pictures), Music.cpp and Save.cpp.
+// chapters), Scene.cpp (scene pictures), Music.cpp and Save.cpp. The reading
+// comforts (history, skip, auto, the keys beyond the button) are their own
+// object, ReadingComforts (Comforts.cpp, Keys.cpp, History.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "game/DecodeAhead.h"
 #include "game/PictureCache.h"
+#include "game/PlayerFiles.h"
 #include "game/StartPoint.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
@@ -32,9 +35,12 @@ constexpr std::int32_t gmChoice = 1;
 constexpr std::int32_t gmTitle = 2;
 constexpr std::int32_t gmChapterCard = 5;
 
+class ReadingComforts;
+
 class TVelmora : public TForm {
 public:
-    explicit TVelmora(TApplication& app);
+    // files: where the history of seen scenes and the settings are kept.
+    explicit TVelmora(TApplication& app, const PlayerFiles& files = {});
     ~TVelmora() override;
     const char* ClassName() const override { return "TVelmora"; }
 
@@ -116,6 +122,8 @@ public:
     // the window, in place of the decode-ahead worker (a replay of many runs).
     // Set before the window is created, so the title picture goes through it.
     void UsePictureCache(PictureCache* cache);
+    // The history, skipping, auto-advance and the other reading comforts.
+    ReadingComforts& Comforts() { return *comforts_; }
 
 private:
     void SceneStep();
@@ -148,6 +156,7 @@ private:
     std::optional<StartPoint> start_;
     // The scene the last step showed, or tried to; -1 before the first.
     std::int32_t shown_scene_ = -1;
+    std::unique_ptr<ReadingComforts> comforts_;
 };
 
 extern TVelmora* Velmora;

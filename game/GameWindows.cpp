@@ -2,10 +2,11 @@
 
 #include "platform/framework.h"
 
-GameWindows::GameWindows(TApplication& app, platform::MciDevice* music, PictureCache* pictures) {
+GameWindows::GameWindows(TApplication& app, platform::MciDevice* music, PictureCache* pictures,
+                         const PlayerFiles& files) {
     // Each global reference is set before the window's creation handler runs,
     // as the handlers reach the windows through them.
-    main_ = std::make_unique<TVelmora>(app);
+    main_ = std::make_unique<TVelmora>(app, files);
     Velmora = main_.get();
     main_->BGM->SetDevice(music);
     main_->UsePictureCache(pictures);

@@ -14,8 +14,10 @@
 class GameWindows {
 public:
     // music is the device the main window's player drives; it outlives us,
-    // as pictures does when given (TVelmora::UsePictureCache).
-    GameWindows(TApplication& app, platform::MciDevice* music, PictureCache* pictures = nullptr);
+    // as pictures does when given (TVelmora::UsePictureCache). files: where
+    // the player's seen scenes and settings are kept (none: nowhere).
+    GameWindows(TApplication& app, platform::MciDevice* music, PictureCache* pictures = nullptr,
+                const PlayerFiles& files = {});
     ~GameWindows();
 
     // Shows the main window centred on the screen; its show handler asks for

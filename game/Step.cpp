@@ -5,6 +5,7 @@
 
 #include "formats/exceptions.h"
 #include "formats/text.h"
+#include "game/Comforts.h"
 #include "game/GameMain.h"
 #include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
@@ -20,6 +21,9 @@ bool InSceneTable(std::int32_t index) {
 }  // namespace
 
 void TVelmora::BitBtn1Click(TObject*) {
+    if (Comforts().HoldsAdvance()) {
+        return;
+    }
     // Runs on the click and whenever the button receives the focus; each
     // request disables the button, so each costs one click, Tab or return.
     if (Mode == gmText && Busy == 0) {

@@ -115,6 +115,7 @@ void TApplication::Dispatch(const std::function<void()>& handler) {
 }
 
 void TApplication::ShowException(const Exception& e) {
+    ++exceptions_shown_;
     MessageBoxRequest box;
     box.text = e.Message() + ".";
     box.caption = title_;
@@ -168,6 +169,11 @@ void TApplication::Run() {
 }
 
 void TApplication::RunModalLoop(const std::function<bool()>& done) {
+    ++loop_depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{loop_depth_};
     while (!terminated_ && !done()) {
         if (HandleOne()) {
             continue;

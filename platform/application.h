@@ -79,11 +79,17 @@ public:
     // layer's Exception family shows the error box and abandons the handler.
     void Dispatch(const std::function<void()>& handler);
     void ShowException(const Exception& e);
+    // How many error boxes have been shown so far: a change tells that one
+    // came, however it was answered.
+    int ExceptionsShown() const { return exceptions_shown_; }
 
     // Runs until the main form closes.
     void Run();
     // Runs a nested loop until done() or the application terminates.
     void RunModalLoop(const std::function<bool()>& done);
+    // How many loops are running: 1 in the main loop, more while a modal
+    // form, a menu, a box or a dialog runs its own.
+    int LoopDepth() const { return loop_depth_; }
     // Handles everything that is waiting, without waiting for more.
     void ProcessMessages();
     // One unit of work; false when there was nothing to do.
@@ -203,6 +209,8 @@ private:
     std::function<bool()> idle_hook_;
     bool terminated_ = false;
     bool paint_when_idle_ = true;
+    int loop_depth_ = 0;
+    int exceptions_shown_ = 0;
 
     std::string hint_;
     TForm* pointer_form_ = nullptr;

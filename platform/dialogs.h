@@ -39,6 +39,10 @@ public:
     virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
 };
 
+// Whether the desktop speaks Japanese, by the rule that picks the language of
+// the boxes' own buttons, so the game's words and Qt's agree.
+bool DesktopSpeaksJapanese();
+
 // The real message boxes and file dialogs of the program (the Qt backend).
 std::unique_ptr<Dialogs> CreateQtDialogs();
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -120,6 +121,12 @@ std::optional<std::string> QtDialogsFileDialog(const FileDialogRequest& r) {
 }
 
 }  // namespace
+
+bool DesktopSpeaksJapanese() {
+    // As Qt's translations are looked up: the first of the desktop's languages.
+    const QStringList languages = QLocale().uiLanguages();
+    return !languages.isEmpty() && languages.front().startsWith("ja");
+}
 
 std::unique_ptr<Dialogs> CreateQtDialogs() {
     // Qt's file dialog keeps its history, last folder and view in the user's

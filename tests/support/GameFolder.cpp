@@ -128,9 +128,9 @@ Session& Session::BeforeShow(std::function<void(driver::Driver&)> setup) {
     return *this;
 }
 
-std::string Session::Play(const std::string& dir) {
+std::string Session::Play(const std::string& dir, const PlayerFiles& files) {
     std::ostringstream out;
-    driver::Driver d(dir, out);
+    driver::Driver d(dir, out, "fake", nullptr, files);
     if (before_show_) {
         before_show_(d);
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayerFiles.h"
+
 namespace driver {
 class Driver;
 }
@@ -54,7 +56,8 @@ public:
     // Runs once the windows exist, before the main window is shown.
     Session& BeforeShow(std::function<void(driver::Driver&)> setup);
     // Plays the steps in a driver for dir; returns what the driver printed.
-    std::string Play(const std::string& dir);
+    // files: where the game keeps the scenes seen and the settings.
+    std::string Play(const std::string& dir, const PlayerFiles& files = {});
 
 private:
     struct Step {

@@ -9,6 +9,7 @@
 
 #include "formats/files.h"
 #include "formats/text.h"
+#include "game/Comforts.h"
 #include "game/GameWindows.h"
 #include "platform/automation.h"
 #include "platform/controls.h"
@@ -56,6 +57,10 @@ const std::vector<CommandForm>& Commands() {
     static const std::vector<CommandForm> commands = {
         {"state", "", "prints the game's state as one JSON line", "state"},
         {"tick", "[N]", "advances the clock by N seconds (1), running what falls due", "tick 2"},
+        {"wait", "MS", "lets MS milliseconds pass in steps of 10 (skipping, reading on its own)",
+         "wait 500"},
+        {"comforts", "", "prints the history's, skip's and auto's state as one JSON line",
+         "comforts"},
         {"click", "CONTROL", "clicks the middle of a visible control, in any visible window",
          "click BitBtn1"},
         {"click", "WINDOW X Y", "clicks the left button at X Y of a window's client area",
@@ -138,7 +143,7 @@ std::optional<std::string> ScriptedDialogs::FileDialog(const platform::FileDialo
 }
 
 Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string& music,
-               PictureCache* pictures)
+               PictureCache* pictures, const PlayerFiles& files)
     : out_(out) {
     char cwd[4096];
     previous_dir_ = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
@@ -162,7 +167,7 @@ Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string
         recording_ = recording.get();
         music_ = std::move(recording);
     }
-    windows_ = std::make_unique<GameWindows>(*app_, music_.get(), pictures);
+    windows_ = std::make_unique<GameWindows>(*app_, music_.get(), pictures, files);
 }
 
 Driver::~Driver() {
@@ -262,6 +267,23 @@ bool Driver::Execute(const std::string& line) {
         for (int i = 0; i < n; ++i) {
             pending_.push_back([this] { clock_.Advance(1000); });
         }
+        return true;
+    }
+    if (cmd == "wait" && w.size() == 2) {
+        int ms = 0;
+        if (!ParseInt(w[1], ms) || ms < 0) {
+            return fail("wait takes milliseconds");
+        }
+        // In small steps, so that timers quicker than the button's come due
+        // as often as they would.
+        for (int done = 0; done < ms; done += 10) {
+            const int step = std::min(10, ms - done);
+            pending_.push_back([this, step] { clock_.Advance(step); });
+        }
+        return true;
+    }
+    if (cmd == "comforts" && w.size() == 1) {
+        out_ << windows_->Main().Comforts().Describe() << "\n";
         return true;
     }
     if (cmd == "click" && w.size() == 2) {

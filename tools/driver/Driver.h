@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayerFiles.h"
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -69,9 +70,11 @@ public:
     // the command track-end), "none" (as on a machine without sound output) or
     // "fluidsynth" (real output).
     // pictures, when given, is kept by the caller for the game's windows to
-    // read and decode through (TVelmora::UsePictureCache).
+    // read and decode through (TVelmora::UsePictureCache). files: where the
+    // game keeps the scenes seen and the settings; by default nowhere, so a
+    // replay never marks the story read.
     Driver(const std::string& game_dir, std::ostream& out, const std::string& music = "fake",
-           PictureCache* pictures = nullptr);
+           PictureCache* pictures = nullptr, const PlayerFiles& files = {});
     ~Driver();
 
     // Plays commands until next() returns nothing, then closes the game.

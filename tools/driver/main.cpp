@@ -2,6 +2,7 @@
 // actions ("-" reads them from standard input) and prints what happened.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -17,8 +18,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: velmora-driver [--music fake|none|fluidsynth] [--chapter N [--scene K]] GAMEDIR "
-    "SCRIPT\n";
+    "usage: velmora-driver [--music fake|none|fluidsynth] [--chapter N [--scene K]] "
+    "[--keep-player-files] GAMEDIR SCRIPT\n";
 
 void PrintHelp() {
     std::fputs(kUsage, stdout);
@@ -31,7 +32,9 @@ void PrintHelp() {
         "\n"
         "  --music fake        a device that prints what it is asked (the default)\n"
         "  --music none        as on a machine without sound output\n"
-        "  --music fluidsynth  the real synthesiser and sound output\n",
+        "  --music fluidsynth  the real synthesiser and sound output\n"
+        "  --keep-player-files the scenes read and the settings kept as the game keeps\n"
+        "                      them (by default nothing is kept)\n",
         stdout);
     // The game's own start options, as velmora takes them.
     std::fputs(kStartOptionsHelp, stdout);
@@ -54,11 +57,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string music = "fake";
+    bool keep = false;
     std::vector<std::string> start_args, rest;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--music" && i + 1 < argc) {
             music = argv[++i];
+        } else if (a == "--keep-player-files") {
+            keep = true;
         } else if (IsStartOption(a)) {
             start_args.push_back(a);
             if (a.find('=') == std::string::npos && i + 1 < argc) {
@@ -99,7 +105,14 @@ int main(int argc, char** argv) {
         }
     }
     std::cout.setf(std::ios::unitbuf);
-    driver::Driver d(game_dir, std::cout, music);
+    // As the game keeps them: the seen scenes of this folder, the settings.
+    PlayerFiles files;
+    if (keep) {
+        char* folder = realpath(game_dir.c_str(), nullptr);
+        files = PlayerFiles::ForGameFolder(folder != nullptr ? folder : game_dir);
+        std::free(folder);
+    }
+    driver::Driver d(game_dir, std::cout, music, nullptr, files);
     if (start) {
         d.Windows().Main().RequestStart(*start);
     }
