@@ -202,6 +202,7 @@ void ReadingComforts::StartSkip() {
     skip_since_ = Now();
     skip_steps_ = 0;
     skip_errors_ = main_.App().ExceptionsShown();
+    skip_display_keys_ = main_.App().DisplayKeysTaken();
 }
 
 void ReadingComforts::StopSkip() {
@@ -213,6 +214,11 @@ void ReadingComforts::StopSkip() {
 
 void ReadingComforts::SkipTick() {
     if (skip_ == Skip::Off) {
+        return;
+    }
+    if (main_.App().DisplayKeysTaken() != skip_display_keys_) {
+        // Ctrl went with a zoom key or the wheel, which the window took.
+        StopSkip();
         return;
     }
     if (skip_ == Skip::Armed) {

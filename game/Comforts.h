@@ -99,6 +99,7 @@ private:
     std::int64_t skip_since_ = 0;
     int skip_steps_ = 0;
     int skip_errors_ = 0;
+    int skip_display_keys_ = 0;
 
     bool auto_on_ = false;
     int auto_percent_ = 100;

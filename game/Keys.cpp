@@ -65,6 +65,12 @@ const KeyLine kKeyPage[] = {
     {"H, middle click", "H、中クリック", "hide the text (any click or key: back)",
      "文章を隠す (クリックかキーで戻す)"},
     {"F1", "F1", "this page", "この一覧"},
+    // The window keys, which the program takes before the window sees them.
+    {"F11, Alt+Enter (window keys)", "F11、Alt+Enter (ウィンドウのキー)", "full screen, and back",
+     "全画面、もう一度で元に戻す"},
+    {"Ctrl+Plus, Ctrl+Minus, Ctrl+wheel, Ctrl+0 (window keys)",
+     "Ctrl+Plus、Ctrl+Minus、Ctrl+ホイール、Ctrl+0 (ウィンドウのキー)",
+     "larger, smaller, as at start", "拡大、縮小、最初の大きさ"},
 };
 
 }  // namespace

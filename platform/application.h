@@ -163,6 +163,9 @@ public:
     // Ctrl+Minus and Ctrl+wheel step the zoom; Ctrl+0 goes back to the
     // starting zoom. Off unless the program asks for them.
     void SetDisplayKeys(bool on) { display_keys_ = on; }
+    // How many display keys have been taken so far (the forms never see
+    // them): a change tells that one came, as a chord's key or a Ctrl+wheel.
+    int DisplayKeysTaken() const { return display_keys_taken_; }
     // After those keys changed the zoom or fullscreen.
     TNotifyEvent OnDisplayChanged;
 
@@ -219,6 +222,7 @@ private:
     bool DisplayKey(const InputEvent& e);
     void PlaceFormsAnew();
     bool display_keys_ = false;
+    int display_keys_taken_ = 0;
     bool fullscreen_ = false;
     // The window as it was before fullscreen.
     int windowed_zoom_ = 1;

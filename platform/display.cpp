@@ -85,6 +85,7 @@ bool TApplication::DisplayKey(const InputEvent& e) {
     } else {
         return false;
     }
+    ++display_keys_taken_;
     if (OnDisplayChanged && (backend_.Zoom() != before || fullscreen_ != was_fullscreen)) {
         Dispatch([&] { OnDisplayChanged(this); });
     }

@@ -386,15 +386,26 @@ TEST(Skip, StopsByItselfAtAChoiceTheSaveQuestionTheCardAndAnErrorBox) {
 TEST(Skip, ACtrlChordOrCtrlWheelNeverSkips) {
     Story story;
     ReadChapterOne(story);
-    for (const char* chord : {"key TVelmora Ctrl+Plus", "wheel TVelmora 300 200 1 Ctrl",
-                              "key TVelmora Ctrl+0", "keydown TVelmora Shift"}) {
+    struct Case {
+        const char* chord;
+        bool display_keys;  // as the program takes them, before the window sees them
+    };
+    const Case cases[] = {
+        {"key TVelmora Ctrl+Plus", true},        {"key TVelmora Ctrl+Plus", false},
+        {"wheel TVelmora 300 200 1 Ctrl", true}, {"wheel TVelmora 300 200 1 Ctrl", false},
+        {"key TVelmora Ctrl+0", true},           {"key TVelmora Ctrl+H", false},
+        {"keydown TVelmora Shift", false}};
+    for (const Case& c : cases) {
+        const char* chord = c.chord;
         test::Session s;
+        s.Check([&](driver::Driver& d) { d.App().SetDisplayKeys(c.display_keys); });
         s.Do("click Select1").Do("tick").Do("click BitBtn1").Do("tick");
         s.Do("keydown TVelmora Control").Do("wait 100").Do(chord).Do("wait 1000");
         s.Check([&](driver::Driver& d) {
-            EXPECT_EQ(Main(d).SceneIndex, 1) << chord;
+            EXPECT_EQ(Main(d).SceneIndex, 1) << chord << " display keys " << c.display_keys;
             EXPECT_FALSE(Comforts(d).Skipping()) << chord;
             EXPECT_FALSE(Comforts(d).HistoryOpen()) << chord;
+            EXPECT_FALSE(Comforts(d).TextHidden()) << chord;
         });
         story.Play(s);
     }
@@ -680,14 +691,9 @@ TEST(Keys, F1ShowsEveryKeyInABoxAndLeavesTheGameAlone) {
     ASSERT_NE(box, std::string::npos) << out;
     const std::string page = out.substr(box, out.find('\n', box) - box);
     // In the desktop's language, as the box's own button.
-    const std::vector<const char*> english = {"Tab",
-                                              "Right-click",
-                                              "text history",
-                                              "Ctrl (held)",
-                                              "read on its own",
-                                              "[  ]",
-                                              "H, middle click",
-                                              "F1"};
+    const std::vector<const char*> english = {
+        "Tab",  "Right-click",     "text history", "Ctrl (held)",    "read on its own",
+        "[  ]", "H, middle click", "F1",           "F11, Alt+Enter", "Ctrl+wheel"};
     const std::vector<const char*> japanese = {
         "Tab",  "右クリック",    "文章の履歴", "Ctrl (押し続ける)", "自動で読み進める",
         "[  ]", "H、中クリック", "F1"};
