@@ -83,6 +83,15 @@ void Surface(QPainter& p, const QColor& a, const QColor& b, std::uint32_t seed) 
     }
 }
 
+// The lookout's floor boards in the first light, seen from above.
+void LookoutBoards(QPainter& p, double firstJoint) {
+    FillRectGradient(p, QRectF(0, 0, kWidth, kHeight),
+                     {{0, Rgb(120, 96, 100)}, {1, Rgb(60, 46, 54)}});
+    for (double x = firstJoint; x < kWidth; x += 66)
+        p.fillRect(QRectF(x, 0, 3, kHeight), Rgb(50, 38, 44));
+    Glow(p, {620, 80}, 500, Rgb(255, 190, 130), 0.35);
+}
+
 // A small figure of a child in a yukata, for the photograph.
 void Child(QPainter& p, QPointF foot, double h, const QColor& yukata, const QColor& hair,
            bool longHair, bool mask, bool pointing) {
@@ -329,12 +338,7 @@ QImage OpenTin() {
     QImage img = NewCanvas();
     QPainter p(&img);
     Prepare(p);
-    // The lookout's boards in the first light.
-    FillRectGradient(p, QRectF(0, 0, kWidth, kHeight),
-                     {{0, Rgb(120, 96, 100)}, {1, Rgb(60, 46, 54)}});
-    for (double x = 0; x < kWidth; x += 66)
-        p.fillRect(QRectF(x, 0, 3, kHeight), Rgb(50, 38, 44));
-    Glow(p, {620, 80}, 500, Rgb(255, 190, 130), 0.35);
+    LookoutBoards(p, 0);
     // The lid set aside, the tin open.
     const QColor rust = Rgb(160, 62, 44);
     p.setBrush(Scaled(rust, 0.8));
@@ -411,6 +415,40 @@ QImage BellAtSix() {
     p.setPen(Qt::NoPen);
     p.end();
     Grain(img, 2801, 4);
+    DarkenBottom(img, 470, 0.5);
+    return img;
+}
+
+QImage HairClip() {
+    QImage img = NewCanvas();
+    QPainter p(&img);
+    Prepare(p);
+    // The packet opened on the same boards.
+    LookoutBoards(p, 20);
+    p.save();
+    p.translate(400, 300);
+    p.rotate(-6);
+    Paper(p, QRectF(-150, -100, 300, 200), Rgb(250, 226, 226), 3101);
+    for (double x : {-50.0, 50.0})
+        Line(p, {x, -100}, {x, 100}, Rgb(220, 180, 180), 1.2);
+    // The star clip: a cheap stall trinket, gold paint on tin.
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 26 : 62;
+        const QPointF pt(r * std::cos(a), -6 + r * std::sin(a));
+        i == 0 ? star.moveTo(pt) : star.lineTo(pt);
+    }
+    star.closeSubpath();
+    p.fillPath(star,
+               Linear({-60, -60}, {60, 60}, {{0, Rgb(255, 232, 120)}, {1, Rgb(220, 160, 40)}}));
+    Stroke(p, star, Rgb(180, 120, 30), 2);
+    p.fillRect(QRectF(-70, 50, 140, 10), Rgb(120, 120, 130));
+    p.setBrush(Rgb(255, 255, 230));
+    p.drawEllipse(QPointF(-14, -22), 6, 6);
+    Glow(p, {-14, -22}, 30, Rgb(255, 240, 200), 0.6);
+    p.restore();
+    p.end();
+    Grain(img, 3102, 4);
     DarkenBottom(img, 470, 0.5);
     return img;
 }

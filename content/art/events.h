@@ -13,5 +13,6 @@ QImage Letter();      // 25: the letter that reached 澪
 QImage OpenTin();     // 26: the tin opened on the lookout floor
 QImage Note();        // 27: the note written on the storm night
 QImage BellAtSix();   // 28: the clock striking six again
+QImage HairClip();    // 31: the star hair clip in its paper packet
 
 }  // namespace events

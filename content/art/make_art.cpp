@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
         {27, events::Note},
         {28, events::BellAtSix},
         {29, [] { return BackgroundStation(StationLight::Dawn); }},
+        {30, [] { return BackgroundHill(false, false, true); }},
+        {31, events::HairClip},
     };
     bool ok = true;
     auto write_jpeg = [&](const std::string& name, const QImage& picture) {

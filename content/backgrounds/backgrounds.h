@@ -13,14 +13,15 @@ enum class RoomTime { Night, Dusk, Storm, Lightning };
 QImage BackgroundRoom(RoomTime time);  // 2, 19 dusk, 21 storm, 22 lightning
 // Where the old lantern lights the station from.
 enum class StationLight { Held, FarLantern, Rain, Dawn };
-QImage BackgroundStation(StationLight light);         // 3, 16 far, 17 rain, 29 dawn
-QImage BackgroundShrine(bool festivalNoon);           // 4, and 20 remembered at noon
-QImage BackgroundRiver(bool dawn);                    // 5, and 13 at dawn
-QImage BackgroundBookshop();                          // 6
-QImage BackgroundCafe();                              // 7
-QImage BackgroundSquare(bool dawn);                   // 8, and 14 at dawn
-QImage BackgroundHill(bool dawn, bool rain = false);  // 9, 10 at dawn, 15 in the rain
-QImage BackgroundPath(bool dawn);                     // 11, and 12 at dawn
+QImage BackgroundStation(StationLight light);  // 3, 16 far, 17 rain, 29 dawn
+QImage BackgroundShrine(bool festivalNoon);    // 4, and 20 remembered at noon
+QImage BackgroundRiver(bool dawn);             // 5, and 13 at dawn
+QImage BackgroundBookshop();                   // 6
+QImage BackgroundCafe();                       // 7
+QImage BackgroundSquare(bool dawn);            // 8, and 14 at dawn
+// 9, 10 at dawn, 15 in the rain, 30 before dawn
+QImage BackgroundHill(bool dawn, bool rain = false, bool beforeDawn = false);
+QImage BackgroundPath(bool dawn);  // 11, and 12 at dawn
 QImage Title();
 
 }  // namespace backgrounds

@@ -19,8 +19,8 @@ namespace backgrounds {
 using namespace kit;
 
 // 9, 10 and 15: the lookout on the hill over the town, at night, at dawn, and
-// at night when the rain comes.
-QImage BackgroundHill(bool dawn, bool rain) {
+// at night when the rain comes; 30: before dawn, the east already paling.
+QImage BackgroundHill(bool dawn, bool rain, bool beforeDawn) {
     QImage img = NewCanvas();
     Rng rng(dawn ? 1010 : 909);
     const double horizon = 300;
@@ -47,8 +47,14 @@ QImage BackgroundHill(bool dawn, bool rain) {
                               {0.5, Rgb(40, 40, 82)},
                               {0.55, Rgb(70, 54, 86)},
                               {1, Rgb(20, 18, 30)}});
-            if (!rain)
+            if (beforeDawn) {
+                // The stars thinning and the east, over the hills, going pale.
+                Stars(p, rng, 260, QRectF(0, 0, kWidth, horizon), 0.7);
+                Glow(p, {560, horizon + 10}, 380, Rgb(150, 110, 150), 0.45);
+                Glow(p, {560, horizon + 10}, 120, Rgb(230, 170, 150), 0.35);
+            } else if (!rain) {
                 Stars(p, rng, 700, QRectF(0, 0, kWidth, horizon), 1.0);
+            }
         }
     }
     if (rain) {
@@ -60,7 +66,7 @@ QImage BackgroundHill(bool dawn, bool rain) {
             const QColor c = Mix(Rgb(20, 20, 30), Rgb(58, 54, 66), cloud);
             px = qRgb(c.red(), c.green(), c.blue());
         });
-    } else if (!dawn) {
+    } else if (!dawn && !beforeDawn) {
         MilkyWay(img, rng, {560, 0}, {180, 300}, 60, horizon);
     }
     QPainter p(&img);
@@ -182,7 +188,7 @@ QImage BackgroundHill(bool dawn, bool rain) {
         Rain(p, 916, 900);
     }
     p.end();
-    Grain(img, dawn ? 10010 : rain ? 15015 : 9009, 5);
+    Grain(img, dawn ? 10010 : rain ? 15015 : beforeDawn ? 30030 : 9009, 5);
     DarkenBottom(img, 470, 0.5);
     return img;
 }

@@ -157,14 +157,14 @@ chapter 4
 -> top
 
 * top
-[hill]
+[hill_before_dawn]
 杉林を抜けると、丘の上の展望台だった。
 町はまだ眠っていて、灯りもまばらだ。
 東の山の端が、ほんのりと白んでいる。
 -> post
 
 * post
-[hill]
+[hill_before_dawn]
 展望台のいちばん端に、苔むした石の柱。
 遥が箱を埋めたのは、この根元のはずだ。
 けれど、根元のどこなのかはわからない。
@@ -173,84 +173,84 @@ chapter 4
 # --- The other half of the station's pair of lanterns.
 
 * old_lantern
-[hill attendant]
+[hill_before_dawn attendant]
 柱の陰の落ち葉から、何かがのぞいていた。
 赤くさびた、古い駅のランタンだ。
 木島さんが、震える手でそれを拾い上げた。
 -> lantern_pair
 
 * lantern_pair
-[hill attendant]
+[hill_before_dawn attendant]
 「あの夜、あの子に持たせたランタンだ。
 二つで一組の、その片割れだよ」
 ひびの入ったガラスを、そっと指でなぞる。
 -> lantern_here
 
 * lantern_here
-[hill attendant]
+[hill_before_dawn attendant]
 「そうか。ちゃんと、ここまで
 あの子の足元を照らしたんだな」
 木島さんは、長いこと柱の前から動かなかった。
 -> where_dig
 
 * where_dig
-[hill aoi]
+[hill_before_dawn aoi]
 「柱の根元、どこを掘ればいいんだろう」
 葵が、シャベルを握って首をかしげる。
 そのとき、遥の声がよみがえった。
 -> three_steps
 
 * three_steps
-[hill]
+[hill_before_dawn]
 柱から、町のほうへ三歩。
 時計台が、ちょうど正面に見えるところ。
 あの日の昼、遥はそう言っていた。
 -> count_steps
 
 * count_steps
-[hill]
+[hill_before_dawn]
 石の柱を背に、一歩、二歩、三歩。
 足元を見下ろすと、そこだけ土が
 わずかに盛り上がっているように見えた。
 -> here
 
 * here
-[hill aoi]
+[hill_before_dawn aoi]
 「ここだ」
 僕が言うと、葵がシャベルを差しこんだ。
 ざく、と固い土の音がする。
 -> digging
 
 * digging
-[hill attendant]
+[hill_before_dawn attendant]
 木島さんが、ランタンを低く掲げる。
 澪さんと主人が、息をのんで見守る。
 一掘りごとに、土の匂いが濃くなった。
 -> clink
 
 * clink
-[hill aoi_surprised]
+[hill_before_dawn aoi_surprised]
 かつん、とシャベルが何かに当たった。
 葵が手を止めて、僕を見る。
 僕はしゃがみこんで、土を手でよけた。
 -> tin
 
 * tin
-[hill]
+[hill_before_dawn]
 出てきたのは、ビニール袋に包まれた缶。
 赤くさびた、お菓子の缶だった。
 袋の口は、何重にも固く縛ってある。
 -> wrapped
 
 * wrapped
-[hill mio_tears]
+[hill_before_dawn mio_tears]
 「雨に濡れないように、包んだのね」
 澪さんの声が、震えていた。
 「あの嵐の中で、一人で」
 -> who_opens
 
 * who_opens
-[hill]
+[hill_before_dawn]
 缶を、そっと展望台の床に置く。
 「開けるのは……遥くんのお姉さん？」
 葵が小さく言った。誰も、まだ動かない。
@@ -259,126 +259,126 @@ chapter 4
 # --- Who lifts the lid.
 
 * open_myself
-[hill mio]
+[hill_before_dawn mio]
 「僕が、開けます」
 そう言うと、澪さんは静かにうなずいた。
 「ええ。あの子と、君の箱だもの」
 -> myself_knot
 
 * myself_knot
-[hill]
+[hill_before_dawn]
 ビニール袋の結び目を、一つずつほどく。
 遥が結んだ、小さくて固い結び目。
 指が、うまく動かなかった。
 -> myself_lid
 
 * myself_lid
-[hill]
+[hill_before_dawn]
 さびついたふたに、両手の指をかける。
 十年前、一緒に埋めるはずだった箱。
 力をこめると、ふたが少しずつ浮いた。
 -> myself_open
 
 * myself_open
-[hill]
+[hill_before_dawn]
 ぱかん、と乾いた音で、ふたが外れた。
 思わず、目を閉じてしまう。
 それから、ゆっくりと中をのぞきこんだ。
 -> myself_sorry
 
 * myself_sorry
-[hill]
+[hill_before_dawn]
 遅くなってごめん、と心の中で言った。
 十年遅れの、二人の宝物。
 やっと、僕の手で開けることができた。
 -> myself_hand
 
 * myself_hand
-[hill mio_glad]
+[hill_before_dawn mio_glad]
 澪さんが、僕の肩に手を置いた。
 「ありがとう。開けてくれて」
 その手は、温かかった。
 -> inside
 
 * give_mio
-[hill mio]
+[hill_before_dawn mio]
 僕は、缶を両手で持ち上げて、
 澪さんの前に差し出した。
 「澪さんが、開けてください」
 -> give_reason
 
 * give_reason
-[hill mio]
+[hill_before_dawn mio]
 「遥が手紙を書いたのは、澪さんです。
 十年後に開けてって、頼んだのも」
 澪さんは、しばらく缶を見つめていた。
 -> give_takes
 
 * give_takes
-[hill mio_glad]
+[hill_before_dawn mio_glad]
 「……ありがとう」
 澪さんは、缶を胸に抱きしめた。
 まるで、小さな弟を抱くように。
 -> give_knot
 
 * give_knot
-[hill mio_glad]
+[hill_before_dawn mio_glad]
 細い指が、固い結び目をほどいていく。
 「あの子、結ぶのだけは上手だったの。
 靴ひもも、いつも私より早くて」
 -> give_lid
 
 * give_lid
-[hill mio]
+[hill_before_dawn mio]
 さびたふたに、澪さんが指をかけた。
 「遥。開けるわよ」
 かすかな音を立てて、ふたが外れた。
 -> give_tears
 
 * give_tears
-[hill mio_tears]
+[hill_before_dawn mio_tears]
 澪さんの目から、涙がこぼれ落ちた。
 「……遥の、匂いがする」
 缶の中は、十年前の秋祭りのままだった。
 -> inside
 
 * together
-[hill]
+[hill_before_dawn]
 「みんなで開けよう」
 僕が言うと、葵がうなずいた。
 「そうだよね。遥くんも、そう言ってた」
 -> together_hands
 
 * together_hands
-[hill]
+[hill_before_dawn]
 ビニール袋をほどいて、缶を囲む。
 僕と、葵と、澪さん。
 木島さんと主人も、そっと手を添えた。
 -> together_count
 
 * together_count
-[hill aoi_glad]
+[hill_before_dawn aoi_glad]
 「いい？　せーので開けるよ」
 葵の声が、少し裏返った。
 五つの手が、さびたふたにかかる。
 -> together_open
 
 * together_open
-[hill aoi_surprised]
+[hill_before_dawn aoi_surprised]
 「せーの！」
 ぱかん、と間の抜けた音がして、
 ふたは、あっけなく外れた。
 -> together_laugh
 
 * together_laugh
-[hill aoi_smile]
+[hill_before_dawn aoi_smile]
 勢いあまって、葵がしりもちをついた。
 こんなときなのに、みんなで笑った。
 笑いながら、誰もが少し泣いていた。
 -> together_five
 
 * together_five
-[hill owner_glad]
+[hill_before_dawn owner_glad]
 「十年前の約束が、五人がかりか」
 主人が、眼鏡を押し上げて笑う。
 「遥くんも、さぞ得意だろうね」
@@ -401,63 +401,63 @@ chapter 4
 -> mio_letter
 
 * mio_letter
-[hill mio]
+[hill_before_dawn mio]
 澪さんが、自分あての封筒を開いた。
 しばらく黙って読んでから、
 声に出して、ゆっくりと読み上げた。
 -> mio_letter_text
 
 * mio_letter_text
-[hill mio]
+[hill_before_dawn mio]
 「おねえちゃんへ。ひっこしても、
 ぼくは、へいきだよ。
 おねえちゃんが、いっしょだから」
 -> mio_letter_more
 
 * mio_letter_more
-[hill mio]
+[hill_before_dawn mio]
 「いやだって、いっぱいいってごめんね。
 ほしのしごとをするひとに、なってね。
 ぼくも、なるから。はるか」
 -> mio_cries
 
 * mio_cries
-[hill mio_tears]
+[hill_before_dawn mio_tears]
 澪さんは、便せんを胸に当てて泣いた。
 声を上げて、子どもみたいに。
 十年分の涙が、朝の風に散っていく。
 -> aoi_package
 
 * aoi_package
-[hill aoi]
+[event_clip]
 葵は、自分の封筒と包みを受け取った。
 包みの中には、小さな星の髪留め。
 祭りの屋台で売っていた、安物の飾りだ。
 -> aoi_note
 
 * aoi_note
-[hill aoi]
+[event_clip]
 「あおいへ。ないしょにして、ごめん。
 これ、おまつりでかった。
 にあうと、おもう」
 -> aoi_clip
 
 * aoi_clip
-[hill aoi_clip_tears]
+[hill_before_dawn aoi_clip_tears]
 「ばか。似合うに決まってるじゃない」
 葵は、泣きながら髪留めをつけた。
 小さな星が、髪の上で光った。
 -> my_letter
 
 * my_letter
-[hill]
+[hill_before_dawn]
 最後の封筒を、僕は開いた。
 中には、星座の絵と、短い手紙。
 見慣れた、はねの強い右上がりの字。
 -> my_letter_text
 
 * my_letter_text
-[hill]
+[hill_before_dawn]
 「いちばんのともだちへ。
 じゅうねんたっても、ともだちでいてね。
 また、いっしょに、ほしをみよう」
@@ -466,14 +466,14 @@ chapter 4
 # --- The blue marble of the narrator's own box has its pair here.
 
 * marble
-[hill]
+[hill_before_dawn]
 封筒を傾けると、青いビー玉が転がり出た。
 家の「たからもの」の缶にある物と、
 そっくり同じ、青いガラス玉だった。
 -> marble_pair
 
 * marble_pair
-[hill]
+[hill_before_dawn]
 縁日で、遥が二つ当てたビー玉。
 一つを、僕にくれたのだ。おそろいだ、と。
 手のひらで、朝の光が青く揺れた。
@@ -494,7 +494,7 @@ chapter 4
 -> note_asked
 
 * note_asked
-[hill aoi_clip]
+[hill_before_dawn aoi_clip]
 「ねえ、それは？　何て書いてあるの」
 葵が、僕の手元をのぞきこもうとした。
 みんなの目が、紙切れに集まる。
@@ -504,7 +504,7 @@ chapter 4
 # from the third night, so whatever was said there, this is the first time 遥's
 # note could be read to all five. The morning remembers which it was.
 * note_choice
-[hill aoi_clip_side]
+[hill_before_dawn aoi_clip_side]
 来なかった友だちに宛てた、遥の言葉。
 読み上げれば、あの夜の僕のことも、
 ここにいる全員に伝わる。
@@ -520,70 +520,70 @@ chapter 4
 -> read_rest
 
 * read_rest
-[hill]
+[hill_before_dawn]
 かみなり、こわかったんだろ。
 じゅうねんごに、みんなであけよう。
 読み終えると、展望台はしんとしていた。
 -> read_confess
 
 * read_confess
-[hill]
+[hill_before_dawn]
 「あの夜、来なかった友だちは、僕です」
 五人の前で、はっきりと口にした。
 もう、誰にも隠すことはない。
 -> kijima_answer
 
 * kijima_answer
-[hill attendant_glad]
+[hill_before_dawn attendant_glad]
 「そうだろうと、思っていたよ」
 木島さんが、ランタンの火を見つめた。
 「来られなかったんだ。それでいい」
 -> owner_answer
 
 * owner_answer
-[hill owner_glad]
+[hill_before_dawn owner_glad]
 「あの子の言葉は、ちゃんと君に届いた。
 十年かかっても、届いたんだ」
 主人が、眼鏡の奥で目を細めた。
 -> aoi_answer
 
 * aoi_answer
-[hill aoi_clip_tears]
+[hill_before_dawn aoi_clip_tears]
 「……ばか。遥くんも、あんたも」
 葵が、袖で乱暴に目をこすった。
 「怒るわけないじゃない、そんなの」
 -> mio_answer
 
 * mio_answer
-[hill mio_glad]
+[hill_before_dawn mio_glad]
 「あの子らしい字ね。強がりで、優しくて」
 澪さんが、紙切れをそっとのぞきこんだ。
 「読んでくれて、ありがとう」
 -> cannot_stop
 
 * cannot_stop
-[hill]
+[hill_before_dawn]
 涙が、止まらなかった。
 十年間、胸の奥にあった重い石が、
 ゆっくりと溶けていくのがわかった。
 -> kijima_light
 
 * kijima_light
-[hill attendant_smile]
+[hill_before_dawn attendant_smile]
 「……いい字だ」
 木島さんが、ランタンを下ろした。
 「あの子は、ちゃんとここへ来たんだね」
 -> owner_atlas
 
 * owner_atlas
-[hill owner]
+[hill_before_dawn owner]
 主人が、星の図鑑を開いた。
 裏表紙に、鉛筆で小さく書いてある。
 「じいちゃん、やくそく、ありがとう」
 -> owner_cries
 
 * owner_cries
-[hill owner_tears]
+[hill_before_dawn owner_tears]
 「いつの間に、こんなものを」
 主人は、眼鏡を外して目をぬぐった。
 「十年、気づかなかったよ」
@@ -646,7 +646,7 @@ chapter 4
 -> kijima_blows
 
 * kijima_blows
-[dawn attendant_smile]
+[dawn attendant_dark]
 木島さんが、二つのランタンを並べた。
 「そろったね。もう、灯りはいらない」
 ふっと息を吹くと、火が静かに消えた。
@@ -923,42 +923,42 @@ chapter 4
 # third ending: Mio leaves on the first train.
 
 * keep_note
-[hill]
+[hill_before_dawn]
 「……なんでもない。ただの落書きだよ」
 僕は紙切れを、また四つに折って、
 上着の胸ポケットにしまった。
 -> keep_aoi
 
 * keep_aoi
-[hill aoi_clip]
+[hill_before_dawn aoi_clip]
 「ふうん」
 葵は、それ以上は聞かなかった。
 髪の星が、朝の風にかすかに揺れた。
 -> keep_weight
 
 * keep_weight
-[hill]
+[hill_before_dawn]
 ポケットの上から、そっと手を当てる。
 でも、いいよ。かみなり、こわかったんだろ。
 あの言葉は、僕一人に宛てたものだ。
 -> keep_mio
 
 * keep_mio
-[hill mio]
+[hill_before_dawn mio]
 澪さんが、僕の顔をじっと見ていた。
 何か言いかけて、口をつぐむ。
 それから、小さくうなずいた。
 -> keep_atlas
 
 * keep_atlas
-[hill owner]
+[hill_before_dawn owner]
 主人が、星の図鑑の裏表紙を開いた。
 隅のほうに、鉛筆の小さな字がある。
 「じいちゃん、やくそく、ありがとう」
 -> keep_owner
 
 * keep_owner
-[hill owner_tears]
+[hill_before_dawn owner_tears]
 「十年も、気づかずにいたのか」
 主人の声が、朝の風に震えた。
 木島さんが、その肩にそっと手を置く。
@@ -993,7 +993,7 @@ chapter 4
 -> keep_lanterns
 
 * keep_lanterns
-[dawn attendant_glad]
+[dawn attendant_dark]
 木島さんが、ランタンを二つ並べた。
 「灯りの番も、これでおしまいだ」
 ふっと吹くと、小さな火が消えた。

@@ -56,7 +56,8 @@ const std::map<std::string, int> kBackgrounds = {
     {"event_photo", 23},  {"event_drawing", 24},
     {"event_letter", 25}, {"event_tin", 26},
     {"event_note", 27},   {"event_bell", 28},
-    {"station_dawn", 29},
+    {"station_dawn", 29}, {"hill_before_dawn", 30},
+    {"event_clip", 31},
 };
 const std::map<std::string, int> kCharacters = {
     {"aoi", 1},

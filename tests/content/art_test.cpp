@@ -333,7 +333,8 @@ const char* const kJpegs[] = {
     "RVBg006.jpg", "RVBg007.jpg", "RVBg008.jpg", "RVBg009.jpg", "RVBg010.jpg", "RVBg011.jpg",
     "RVBg012.jpg", "RVBg013.jpg", "RVBg014.jpg", "RVBg015.jpg", "RVBg016.jpg", "RVBg017.jpg",
     "RVBg018.jpg", "RVBg019.jpg", "RVBg020.jpg", "RVBg021.jpg", "RVBg022.jpg", "RVBg023.jpg",
-    "RVBg024.jpg", "RVBg025.jpg", "RVBg026.jpg", "RVBg027.jpg", "RVBg028.jpg", "RVBg029.jpg"};
+    "RVBg024.jpg", "RVBg025.jpg", "RVBg026.jpg", "RVBg027.jpg", "RVBg028.jpg", "RVBg029.jpg",
+    "RVBg030.jpg", "RVBg031.jpg"};
 // The five figures as they stand, then in other moods, then two standing
 // aside for the scenes that open the choice window.
 const char* const kCharacters[] = {

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kBackgrounds = 29;
+constexpr int kBackgrounds = 31;
 constexpr int kCharacters = 33;
 // The three mornings the last night can end on: by the river, at the clock,
 // at the station.
