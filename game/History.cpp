@@ -63,12 +63,23 @@ public:
           view_(view),
           group_(group) {
         AccessibleRole = TAccessibleRole::ListItem;
+        // The lines as their labels read them: the "&" rule applied and the
+        // padding at their ends left out, one space between them.
         std::string name;
         for (const std::string& line : group.lines) {
             const auto shown = platform::text_layout::ApplyPrefix(line);
-            const std::string text = platform::text_layout::Join(shown, 0, shown.size());
-            if (!text.empty()) {
-                name += (name.empty() ? "" : " ") + text;
+            auto blank = [](const platform::text_layout::Char& c) {
+                return c.bytes == " " || c.bytes == "\x81\x40";  // a full-width space
+            };
+            std::size_t b = 0, e = shown.size();
+            while (b < e && blank(shown[b])) {
+                ++b;
+            }
+            while (e > b && blank(shown[e - 1])) {
+                --e;
+            }
+            if (b < e) {
+                name += (name.empty() ? "" : " ") + platform::text_layout::Join(shown, b, e);
             }
         }
         AccessibleName = name;

@@ -410,6 +410,23 @@ def main():
         wait_for("the lines of the second option's scene",
                  lambda: message_lines(main_window) == wanted)
         expect("after the second option", message_lines(main_window), wanted)
+
+        # The history, opened by the wheel over the picture: one list item per
+        # step, the chapter's title first; a click closes it and steps nothing.
+        x, y, w, h = main_window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xdo = dict(os.environ, DISPLAY=display)
+        subprocess.run(["xdotool", "mousemove", str(x + 400), str(y + 200), "click", "4"],
+                       env=xdo, check=True)
+        groups = ["第一夜"] + [" ".join(shown(l) for l in CHAPTERS[1][1][s][3] if shown(l))
+                              for s in (0, 1, 2, 26)]
+        history = wait_for("the history's list", lambda: [
+            [i.name for i in children(l) if showing(i)]
+            for l in descendants(main_window, pyatspi.ROLE_LIST)])
+        expect("history", history[0], groups)
+        subprocess.run(["xdotool", "click", "1"], env=xdo, check=True)
+        wait_for("the history to close",
+                 lambda: not descendants(main_window, pyatspi.ROLE_LIST))
+        expect("after the history", message_lines(main_window), wanted)
         step_to(1, 27)
 
         # Each chapter's end: the save question, answered no, then the next

@@ -6,8 +6,10 @@ Starts its own X server (Xvfb), window manager (openbox) and sound server
 plays it with real X input (xdotool): the title menu, steps by the button and
 by Tab, the right-click menu, a story choice, the save question and the real
 file dialogs, the music switch heard at the sink, a minute of music while
-every core is busy, Load, Exit, a start without sound and a start at scale
-factor 2. Every stage keeps a screenshot in BUILD/desktop-test/ and checks
+every core is busy, Load, Exit, a start without sound, a start at scale
+factor 2, and the reading comforts (the history on the wheel, Ctrl skipping
+to the first choice in a second play, A reading three scenes on its own, H
+hiding the text). Every stage keeps a screenshot in BUILD/desktop-test/ and checks
 pixels on it, not only that it exists.
 
 This file holds the stages; beside it are what they use: harness.py (the
@@ -153,6 +155,7 @@ class Acceptance:
             ("nosound", "a machine without sound", self.nosound_stages()),
             ("scale2", "a screen scaled by two", self.scale_stages()),
             ("zoom", "fractional scales, the zoom keys and fullscreen", self.zoom_stages()),
+            ("comforts", "the history, skipping, auto and the picture alone", self.comfort_stages()),
             # Last: it kills the sound server every group before it plays to.
             ("soundserver", "the sound server restarted mid-scene", self.sound_server_stages()),
         ]
@@ -628,6 +631,9 @@ class Acceptance:
 
     # -- a restart, and Load
 
+    def comfort_stages(self):
+        return Comforts(self).stages()
+
     def load_stages(self):
         return [
             ("open-dialog", self.open_dialog),
@@ -947,12 +953,146 @@ class Acceptance:
         return f"its stream {stream:.1f} s and its music {seconds:.1f} s after the sound server came back"
 
 
+# ------------------------------------------------------- the reading comforts
+
+class Comforts:
+    """The keys and the wheel beyond the button, on a game of their own."""
+
+    def __init__(self, acceptance):
+        self.a = acceptance
+
+    def stages(self):
+        return [
+            ("history-after-five-steps", self.history),
+            ("history-closed-by-escape", self.history_closed),
+            ("read-to-first-choice", self.read_to_choice),
+            ("ctrl-skips-to-first-choice", self.skip_to_choice),
+            ("h-hides-click-shows", self.hide_and_show),
+            ("a-reads-three-scenes-to-choice", self.auto_to_choice),
+        ]
+
+    def new_game(self, name):
+        a = self.a
+        if a.game is not None:
+            a.game.kill()
+        a.start(name=name)
+        a.wait_title_menu()
+        a.new_game()
+
+    def steps(self, n):
+        for _ in range(n):
+            check(self.a.wait_ready() in ("button", "focused"), "no scene to step from")
+            check(self.a.step("tab") == "scene", "Tab did not step")
+
+    def history(self):
+        a = self.a
+        self.new_game("comforts")
+        self.steps(5)
+        a.wait_ready()
+        self.before = a.scene()
+        self.button = a.button_look()
+        x, y = a.game.at(400, 200)
+        a.d.move(x, y)
+        a.d.xdo("click", 4)  # the wheel, one notch up
+        wait_for("the history over the picture", lambda: a.scene().pixels != self.before.pixels)
+        shown = a.scene()
+        # Over the whole window: the picture dimmed, the button covered too.
+        check(a.button_look().pixels != self.button.pixels, "the advance button shows through the history")
+        check(shown.crop(168, 100, 417, 300).count((255, 255, 255)) > 300,
+              "the history shows no lines above the last ones")
+        a.keep("history")
+        a.d.park()
+
+    def history_closed(self):
+        a = self.a
+        a.d.key("Escape")
+        wait_for("the history to close", lambda: a.scene().pixels == self.before.pixels)
+        check(a.button_look().pixels == self.button.pixels, "the button is not as it was")
+        # Exactly one step for the next Tab, and nothing before it.
+        time.sleep(1.0)
+        check(a.scene().pixels == self.before.pixels, "closing the history stepped the story")
+        check(a.step("tab") == "scene", "Tab did not step after the history")
+        after = a.scene()
+        time.sleep(1.5)
+        check(a.scene().pixels == after.pixels, "more than one step came after the history")
+        a.keep("history-closed")
+
+    def read_to_choice(self):
+        """The rest of the way to the first choice, read, so a second play has it seen."""
+        a = self.a
+        self.to_choice = 0
+        for _ in range(200):
+            state = a.wait_ready()
+            if state == "choice":
+                return f"{self.to_choice + 6} steps from the card to the choice"
+            check(state != "dialog", "a question came before the first choice")
+            a.step("tab" if state == "button" else "button")
+            self.to_choice += 1
+        raise StageFailed("no choice within 200 steps")
+
+    def skip_to_choice(self):
+        a = self.a
+        self.new_game("comforts-2")
+        self.scenes = self.to_choice + 6  # the card's step, the five, the rest
+        started = time.monotonic()
+        a.d.xdo("keydown", "Control_L")
+        try:
+            wait_for("skipping to reach the first choice", a.choice, timeout=LONG)
+        finally:
+            a.d.xdo("keyup", "Control_L")
+        seconds = time.monotonic() - started
+        a.keep("skipped-to-choice")
+        check(self.scenes / seconds >= 10 or seconds < 3,
+              f"{self.scenes} scenes took {seconds:.1f} s, under 10 a second")
+        return f"{self.scenes} scenes in {seconds:.1f} s"
+
+    def hide_and_show(self):
+        a = self.a
+        self.new_game("comforts-3")
+        self.steps(self.scenes - 3)
+        a.wait_ready()
+        before = a.lines()
+        a.d.key("h")
+        wait_for("the lines to go", lambda: a.lines().count((255, 255, 255)) < 20)
+        check(a.button_look().pixels != a.enabled.pixels, "the button still shows")
+        a.keep("picture-alone")
+        a.game.click(400, 200)
+        wait_for("the lines to come back", lambda: a.lines().pixels == before.pixels)
+        time.sleep(1.5)
+        check(a.lines().pixels == before.pixels, "the click that brought the text back stepped")
+        check(a.choice() is None, "a choice came without a step")
+
+    def auto_to_choice(self):
+        a = self.a
+        # The shortest pause, then A; three scenes come by themselves, then the choice.
+        a.d.key("bracketleft", "bracketleft", "bracketleft", "bracketleft", "a")
+        seen, last = 0, a.lines()
+        deadline = time.monotonic() + 40
+        while a.choice() is None:
+            check(time.monotonic() < deadline, f"no choice after {seen} scenes read on their own")
+            now = a.lines()
+            if now.pixels != last.pixels:
+                seen, last = seen + 1, now
+            time.sleep(0.05)
+        # The last step shows its lines and opens the choice at once.
+        time.sleep(0.2)
+        if a.lines().pixels != last.pixels:
+            seen += 1
+        a.keep("auto-to-choice")
+        check(seen == 3, f"{seen} scenes came by themselves before the choice, not 3")
+        time.sleep(3)
+        check(a.choice() is not None, "the choice went away by itself")
+        return f"{seen} scenes, then the choice"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build", nargs="?", default=os.path.join(REPO, "build"), help="the build folder")
     parser.add_argument("--only", action="append", default=[], metavar="PART",
-                        choices=["play", "music", "load", "nosound", "scale2", "zoom", "soundserver"],
-                        help="run only this part (play, music, load, nosound, scale2, zoom, soundserver)")
+                        choices=["play", "music", "load", "nosound", "scale2", "zoom", "comforts",
+                                 "soundserver"],
+                        help="run only this part (play, music, load, nosound, scale2, zoom, comforts, "
+                             "soundserver)")
     parser.add_argument("--skip", action="append", default=[], metavar="STAGE",
                         help="leave a stage out (for finding the next fault while one is known)")
     args = parser.parse_args()
