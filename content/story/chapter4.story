@@ -529,7 +529,7 @@ chapter 4
 * read_confess
 [hill_before_dawn]
 「あの夜、来なかった友だちは、僕です」
-五人の前で、はっきりと口にした。
+みんなの前で、はっきりと口にした。
 もう、誰にも隠すことはない。
 -> kijima_answer
 
