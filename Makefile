@@ -35,9 +35,11 @@ run: build-play
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The game played on a desktop of its own (Xvfb, openbox, PulseAudio): see the README.
+# The game played on a desktop of its own (Xvfb, openbox, PulseAudio), then on a
+# Wayland compositor of its own (weston): see the README.
 desktop-test: build
 	@tests/desktop/desktop_test.py $(BUILD)
+	@tests/desktop/wayland_test.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -52,8 +52,8 @@ void TApplication::SetFullscreen(bool on) {
         // window covering the screen then draws the game there.
         main->PlaceAnew();
         fullscreen_ = true;
-        PlaceFormsAnew();
         main->SetFullscreen(true);
+        PlaceFormsAnew();
     } else {
         fullscreen_ = false;
         main->SetFullscreen(false);

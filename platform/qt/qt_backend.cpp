@@ -343,6 +343,15 @@ public:
         move(static_cast<int>(std::lround((left - o.x()) * unit)),
              static_cast<int>(std::lround((top - o.y()) * unit)));
     }
+    // The corner of a client-area pixel, as a Qt position in the window.
+    QPoint ClientCorner(int x, int y) const {
+        const double scale = devicePixelRatioF();
+        const int whole = WholeScale(scale);
+        const QPoint o = ClientOrigin();
+        const QPoint at = DeviceOffset();
+        return {static_cast<int>(std::lround(((x + o.x()) * whole + at.x()) / scale)),
+                static_cast<int>(std::lround(((y + o.y()) * whole + at.y()) / scale))};
+    }
     // A point of the client area, in game pixels, as a Qt position in the window.
     QPointF ToLocal(int x, int y) const {
         const double scale = devicePixelRatioF();
@@ -379,10 +388,14 @@ protected:
         if (!drawn_caption_ && whole == 1 && scale == 1.0 && !fullscreen_) {
             // Game pixels are window pixels: only the part asked for.
             const QRect r = e->rect();
-            p.drawImage(r.topLeft(), image_, r);
+            if (AlphaShown()) {
+                p.drawImage(r.topLeft(), Opaque(image_.copy(r)));
+            } else {
+                p.drawImage(r.topLeft(), image_, r);
+            }
             return;
         }
-        QImage picture = drawn_caption_ ? WithFrame() : image_;
+        QImage picture = Opaque(drawn_caption_ ? WithFrame() : image_);
         if (whole > 1) {
             // Nearest pixel: each game pixel a square of whole device pixels.
             picture = picture.scaled(picture.size() * whole, Qt::IgnoreAspectRatio,
@@ -521,6 +534,17 @@ private:
             }
         }
         Send(ev);
+    }
+    // The form's pixels leave their top byte unused, where Qt's 32-bit
+    // format wants it full. X shows a window's pixels without it; a Wayland
+    // compositor blends by it, and would show the game as nothing.
+    static bool AlphaShown() {
+        static const bool shown = QGuiApplication::platformName() != "xcb" &&
+                                  QGuiApplication::platformName() != "offscreen";
+        return shown;
+    }
+    static QImage Opaque(QImage image) {
+        return AlphaShown() ? image.convertToFormat(QImage::Format_ARGB32) : image;
     }
     // Device pixels back to game pixels of the client area, so hit-testing
     // is the unscaled one.
@@ -815,10 +839,21 @@ public:
         }
         window_->setAttribute(Qt::WA_ShowWithoutActivating, s.role == WindowStyle::Role::Menu);
         const bool was_visible = window_->isVisible();
-        if (flags != window_->windowFlags()) {
+        QWidget* parent = InsideOwner() ? Owner()->Widget() : nullptr;
+        if (parent != nullptr) {
+            // A Wayland compositor places top-level windows where it likes:
+            // a window that must stand at its place over its owner is drawn
+            // inside the owner's surface instead.
+            flags = Qt::Widget;
+        }
+        if (flags != window_->windowFlags() || parent != window_->parentWidget()) {
             // Qt makes the window, and its buffer, anew.
             window_->LeaveStore();
-            window_->setWindowFlags(flags);
+            window_->setParent(parent, flags);
+            if (parent != nullptr && !was_visible) {
+                // A child shows with its owner unless hidden in so many words.
+                window_->hide();
+            }
         }
         window_->SetFrame(s.border == WindowStyle::Border::Single, QString::fromUtf8(s.title_utf8));
         window_->setWindowTitle(QString::fromUtf8(s.title_utf8));
@@ -828,6 +863,11 @@ public:
         }
     }
     void Show() override {
+        if (window_->parentWidget() != nullptr) {
+            window_->show();
+            window_->raise();
+            return;
+        }
         auto* owner = static_cast<QtWindowPeer*>(style_.owner);
         ShowWindow(window_, owner != nullptr ? owner->Widget() : nullptr,
                    style_.role != WindowStyle::Role::Main, style_.modal, style_.stay_on_top,
@@ -844,6 +884,12 @@ public:
     }
     void RequestActivate() override {
         if (style_.role == WindowStyle::Role::Menu) {
+            return;
+        }
+        if (window_->parentWidget() != nullptr) {
+            // Inside its owner: in front of the owner's picture, with the keys.
+            window_->raise();
+            window_->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
         if (window_->isMinimized()) {
@@ -876,12 +922,26 @@ private:
         const double unit = GameUnit();
         const QPoint o = window_->ClientOrigin();
         const QSize extra = window_->NonClientSize();
-        const int left = static_cast<int>(std::lround((client_.x() - o.x()) * unit));
-        const int top = static_cast<int>(std::lround((client_.y() - o.y()) * unit));
+        QPoint at(static_cast<int>(std::lround((client_.x() - o.x()) * unit)),
+                  static_cast<int>(std::lround((client_.y() - o.y()) * unit)));
+        if (window_->parentWidget() != nullptr) {
+            // Where the screen position falls in the owner's window.
+            const QtWindowPeer* owner = Owner();
+            at = owner->window_->ClientCorner(client_.x() - o.x() - owner->client_.x(),
+                                              client_.y() - o.y() - owner->client_.y());
+        }
         const QSize size(static_cast<int>(std::ceil((client_.width() + extra.width()) * unit)),
                          static_cast<int>(std::ceil((client_.height() + extra.height()) * unit)));
-        window_->setGeometry(QRect(QPoint(left, top), size));
+        window_->setGeometry(QRect(at, size));
         window_->setFixedSize(size);
+    }
+    QtWindowPeer* Owner() const { return static_cast<QtWindowPeer*>(style_.owner); }
+    // On Wayland, windows other than the main one and menus live inside
+    // their owner (Qt's own menus and dialogs are placed by the compositor
+    // relative to their parent already).
+    bool InsideOwner() const {
+        static const bool wayland = QGuiApplication::platformName().startsWith("wayland");
+        return wayland && style_.role == WindowStyle::Role::Secondary && Owner() != nullptr;
     }
 
     TForm* form_;

@@ -399,6 +399,7 @@ class Acceptance:
         for _ in range(200):
             state = self.wait_ready()
             if state == "choice":
+                self.alt_f4_on_choice()
                 self.pick(1, check_outline=True)
                 self.keep("after-choice")
                 return
@@ -406,6 +407,21 @@ class Acceptance:
             self.step_as(how, state)
             how = "tab" if how == "button" else "button"
         raise StageFailed("no choice within 200 steps")
+
+    def alt_f4_on_choice(self):
+        # Alt+F4 where the choice holds the focus: the window manager's close.
+        # The choice stays, with its options, and nothing steps.
+        menu = self.choice()
+        before = self.choice_shot()
+        lines = self.lines()
+        self.d.xdo("windowactivate", "--sync", menu[0])
+        self.d.key("alt+F4")
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            check(self.choice() is not None, "Alt+F4 closed the story's choice window")
+            time.sleep(0.1)
+        check(self.choice_shot().pixels == before.pixels, "the choice window changed after Alt+F4")
+        check(self.lines().pixels == lines.pixels, "Alt+F4 on the choice stepped the story")
 
     def play_to_chapter_end(self):
         how = "button"
