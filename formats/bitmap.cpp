@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -33,12 +34,18 @@ TBitmap TBitmap::Over(int width, int height, std::uint32_t* pixels) {
 TBitmap::TBitmap(const TBitmap& other)
     : width_(other.width_),
       height_(other.height_),
-      pixels_(other.data_, other.data_ + other.Count()),
+      pixels_(other.Count()),
       data_(pixels_.data()),
       monochrome_(other.monochrome_),
       copy_mode_(other.copy_mode_),
       clipped_(other.clipped_),
-      clip_(other.clip_) {}
+      clip_(other.clip_) {
+    // Storage left unset, then copied in one block: the allocator's own
+    // construct would copy pixel by pixel.
+    if (other.Count() != 0) {
+        std::memcpy(data_, other.data_, other.Count() * sizeof(std::uint32_t));
+    }
+}
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this != &other) {

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "formats/files.h"
 #include "game/ScenePicture.h"
 
@@ -43,6 +47,62 @@ std::vector<std::uint8_t> PictureCache::Read(const std::string& name) {
     return bytes;
 }
 
+void PictureCache::Prefetch(const std::vector<std::string>& names) {
+    struct Made {
+        std::string path;
+        std::optional<Identity> identity;
+        std::vector<std::uint8_t> bytes;
+        std::optional<formats::DecodedJpeg> picture;
+        std::exception_ptr failure;
+        bool read = false;
+    };
+    std::vector<Made> made(names.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < names.size();) {
+            Made& m = made[i];
+            m.path = formats::ResolveAssetPath(names[i]);
+            m.identity = IdentityOf(m.path);
+            try {
+                m.bytes = formats::ReadPictureFile(names[i]);
+            } catch (...) {
+                continue;
+            }
+            m.read = m.identity && IdentityOf(m.path) == m.identity;
+            try {
+                m.picture = formats::DecodeJpeg(m.bytes.data(), m.bytes.size());
+            } catch (...) {
+                m.failure = std::current_exception();
+            }
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& w : workers) {
+        w.join();
+    }
+    for (Made& m : made) {
+        if (!m.read || files_.count(m.path) != 0) {
+            continue;
+        }
+        ++reads_;
+        if (decoded_.find(View(m.bytes)) == decoded_.end()) {
+            ++decodes_;
+            auto entry = std::make_unique<Decoded>();
+            entry->bytes = m.bytes;
+            entry->picture = std::move(m.picture);
+            entry->failure = m.failure;
+            const std::string_view key = View(entry->bytes);
+            decoded_.emplace(key, std::move(entry));
+        }
+        files_[m.path] = File{*m.identity, std::move(m.bytes)};
+    }
+}
+
 PictureCache::Decoded& PictureCache::Entry(const std::vector<std::uint8_t>& bytes) {
     if (const auto known = decoded_.find(View(bytes)); known != decoded_.end()) {
         return *known->second;
@@ -65,7 +125,15 @@ formats::DecodedJpeg PictureCache::Decode(const std::vector<std::uint8_t>& bytes
     if (entry.failure) {
         std::rethrow_exception(entry.failure);
     }
-    return *entry.picture;
+    // Copied in one block: the indices' allocator would copy them one by one.
+    const formats::DecodedJpeg& kept = *entry.picture;
+    formats::DecodedJpeg copy;
+    copy.Width = kept.Width;
+    copy.Height = kept.Height;
+    copy.ColorMap = kept.ColorMap;
+    copy.Indices.resize(kept.Indices.size());
+    std::copy_n(kept.Indices.data(), kept.Indices.size(), copy.Indices.data());
+    return copy;
 }
 
 TBitmap PictureCache::Composite(const std::vector<std::uint8_t>& background,

@@ -37,6 +37,11 @@ public:
     TBitmap Composite(const std::vector<std::uint8_t>& background, const TIndexedPicture& shown,
                       const std::string& character);
 
+    // Reads and decodes the named pictures on several threads at once, ahead
+    // of the steps that show them, as Read and Decode would one by one; a
+    // file that cannot be read is left for its step to fail on.
+    void Prefetch(const std::vector<std::string>& names);
+
     // How often each was done rather than found, for the tests.
     int Reads() const { return reads_; }
     int Decodes() const { return decodes_; }

@@ -88,6 +88,17 @@ TEST(PictureCache, ReadsAndDecodesEachFileOnceAndShowsWhatTheGameShows) {
         EXPECT_EQ(cache.Composites(), 1);
     }
 
+    // Read and decoded ahead, side by side: the steps find them, the broken
+    // one failing as it does, the missing one failing at its step.
+    PictureCache ahead;
+    ahead.Prefetch({"RVBg001.jpg", "RVBg002.jpg", "RVBg005.jpg", "RVBg007.jpg"});
+    EXPECT_EQ(ahead.Decodes(), 3);
+    {
+        driver::Driver d(f.dir.Path(), log, "fake", &ahead);
+        EXPECT_EQ(Shown(d), uncached);
+        EXPECT_EQ(ahead.Decodes(), 4) << "only the title, not fetched ahead, is decoded";
+    }
+
     // A file changed between runs is read and decoded anew.
     test::WriteJpeg(f.Path("RVBg002.jpg"), 0x802020);
     std::string changed;

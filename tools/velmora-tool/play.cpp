@@ -7,6 +7,7 @@
 // is left untaken and the last run took a new one. The endings are the last
 // chapter's end scenes the runs finished the story on.
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -411,6 +412,19 @@ bool Replay::PlayRun(int number) {
 int Replay::Run() {
     formats::SetAssetDirectory(dir_);
     story_ = tool::story::LoadStory();
+    if (keep_pictures_) {
+        // The title and every background a scene names, decoded side by side
+        // before the first run needs them.
+        std::set<std::string> names{kTitlePictureName};
+        for (const tool::story::Chapter& ch : story_.chapters) {
+            for (int i = 0; i < ch.SceneCount(); ++i) {
+                if (ch.Scene(i).Back != 0) {
+                    names.insert(BackgroundFileName(ch.Scene(i).Back));
+                }
+            }
+        }
+        pictures_.Prefetch({names.begin(), names.end()});
+    }
     for (std::size_t c = 0; c < coverage_.size(); ++c) {
         const auto n = static_cast<std::size_t>(std::max(0, story_.chapters[c].SceneCount()));
         coverage_[c].reached.assign(n, false);
@@ -479,6 +493,13 @@ int RunPlay(const tool::Args& args) {
     if (const std::string why = tool::NotAFolder(dir); !why.empty()) {
         std::fprintf(stderr, "velmora-tool play: %s\n", why.c_str());
         return 2;
+    }
+    if (!every_step) {
+        // Each step makes and drops pictures of a few megabytes: the memory
+        // is kept for the next one instead of going back to the system and
+        // being faulted in afresh.
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
     }
     Replay replay(dir, !every_step);
     return replay.Run();
