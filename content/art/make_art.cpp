@@ -80,6 +80,11 @@ int main(int argc, char** argv) {
         {31, [] { return FigureFriend(Mood::Smile, Dress::Coat, true); }},
         {32, [] { return FigureFriend(Mood::Gentle, Dress::Coat, true); }},
         {33, [] { return Beside(FigureFriend(Mood::Calm, Dress::Coat, true), kBeside); }},
+        // The attendant with both lanterns of the pair.
+        {34, [] { return FigureAttendant(Mood::Calm, true, true); }},
+        {35, [] { return FigureAttendant(Mood::Smile, true, true); }},
+        {36, [] { return FigureAttendant(Mood::Gentle, true, true); }},
+        {37, [] { return FigureAttendant(Mood::Gentle, false, true); }},
     };
     const Picture scenes[] = {
         {1, [] { return BackgroundArcade(false); }},

@@ -16,7 +16,7 @@ using namespace kit;
 
 // Figure 5: the station attendant. Cap with a badge, a uniform with brass
 // buttons, a hand lantern held at his side.
-QImage FigureAttendant(Mood mood, bool lanternLit) {
+QImage FigureAttendant(Mood mood, bool lanternLit, bool oldLantern) {
     QImage img = NewFigureCanvas();
     QPainter p(&img);
     Prepare(p);
@@ -123,6 +123,25 @@ QImage FigureAttendant(Mood mood, bool lanternLit) {
     armL.closeSubpath();
     Part(p, armL, Scaled(uniform, 0.88), 0.3);
     Part(p, Polygon({{466, 490}, {492, 490}, {492, 502}, {466, 502}}), Scaled(uniform, 0.65));
+    if (oldLantern) {
+        // The other of the pair, found on the hill: rusted, its glass cracked,
+        // hanging from his left hand.
+        const QColor rust = Rgb(128, 66, 44);
+        Stroke(p, Curve({470, 530}, {470, 512}, {488, 512}, {488, 530}), Scaled(rust, 0.7), 3);
+        QPainterPath old = Polygon({{462, 530},
+                                    {496, 530},
+                                    {500, 540},
+                                    {500, 588},
+                                    {492, 596},
+                                    {466, 596},
+                                    {458, 588},
+                                    {458, 540}});
+        Part(p, old, rust, 0.3);
+        QPainterPath pane = Polygon({{464, 544}, {494, 544}, {494, 582}, {464, 582}});
+        Part(p, pane, Rgb(70, 66, 62), 0.2);
+        Line(p, {470, 548}, {482, 564}, Rgb(150, 150, 150), 1.2);
+        Line(p, {482, 564}, {476, 580}, Rgb(150, 150, 150), 1.2);
+    }
     Part(p, Ellipse({479, 512}, 11, 12), Scaled(skin, 0.88), 0.15);
 
     // Head under the cap; short hair behind it fills out to the cap's rim.

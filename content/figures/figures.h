@@ -22,8 +22,9 @@ QImage FigureWoman(Mood mood);
 // The owner carries his cane hooked over his arm.
 QImage FigureOwner(Mood mood);
 QImage FigureBoy(Mood mood);
-// The attendant's lantern burns until he blows it out on the last morning.
-QImage FigureAttendant(Mood mood, bool lanternLit = true);
+// The attendant's lantern burns until he blows it out on the last morning;
+// from the hill on he carries its rusted other half as well.
+QImage FigureAttendant(Mood mood, bool lanternLit = true, bool oldLantern = false);
 
 // A figure made smaller about the middle of the bottom edge, where it stands:
 // the boy is eight years old among grown-ups.

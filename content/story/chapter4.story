@@ -173,21 +173,21 @@ chapter 4
 # --- The other half of the station's pair of lanterns.
 
 * old_lantern
-[hill_before_dawn attendant]
+[hill_before_dawn attendant_pair]
 柱の陰の落ち葉から、何かがのぞいていた。
 赤くさびた、古い駅のランタンだ。
 木島さんが、震える手でそれを拾い上げた。
 -> lantern_pair
 
 * lantern_pair
-[hill_before_dawn attendant]
+[hill_before_dawn attendant_pair]
 「あの夜、あの子に持たせたランタンだ。
 二つで一組の、その片割れだよ」
 ひびの入ったガラスを、そっと指でなぞる。
 -> lantern_here
 
 * lantern_here
-[hill_before_dawn attendant]
+[hill_before_dawn attendant_pair]
 「そうか。ちゃんと、ここまで
 あの子の足元を照らしたんだな」
 木島さんは、長いこと柱の前から動かなかった。
@@ -222,7 +222,7 @@ chapter 4
 -> digging
 
 * digging
-[hill_before_dawn attendant]
+[hill_before_dawn attendant_pair]
 木島さんが、ランタンを低く掲げる。
 澪さんと主人が、息をのんで見守る。
 一掘りごとに、土の匂いが濃くなった。
@@ -534,7 +534,7 @@ chapter 4
 -> kijima_answer
 
 * kijima_answer
-[hill_before_dawn attendant_glad]
+[hill_before_dawn attendant_pair_glad]
 「そうだろうと、思っていたよ」
 木島さんが、ランタンの火を見つめた。
 「来られなかったんだ。それでいい」
@@ -569,7 +569,7 @@ chapter 4
 -> kijima_light
 
 * kijima_light
-[hill_before_dawn attendant_smile]
+[hill_before_dawn attendant_pair_smile]
 「……いい字だ」
 木島さんが、ランタンを下ろした。
 「あの子は、ちゃんとここへ来たんだね」
@@ -646,7 +646,7 @@ chapter 4
 -> kijima_blows
 
 * kijima_blows
-[dawn attendant_dark]
+[dawn attendant_pair_dark]
 木島さんが、二つのランタンを並べた。
 「そろったね。もう、灯りはいらない」
 ふっと息を吹くと、火が静かに消えた。
@@ -688,7 +688,7 @@ chapter 4
 -> foot
 
 * foot
-[path_dawn attendant_dark]
+[path_dawn attendant_pair_dark]
 丘道のふもとで、木島さんが足を止めた。
 「わしらは、ここで。いい朝だ」
 主人と並んで、駅のほうへ帰っていく。
@@ -993,7 +993,7 @@ chapter 4
 -> keep_lanterns
 
 * keep_lanterns
-[dawn attendant_dark]
+[dawn attendant_pair_dark]
 木島さんが、ランタンを二つ並べた。
 「灯りの番も、これでおしまいだ」
 ふっと吹くと、小さな火が消えた。

@@ -94,6 +94,10 @@ const std::map<std::string, int> kCharacters = {
     {"aoi_clip_smile", 31},
     {"aoi_clip_glad", 32},
     {"aoi_clip_side", 33},
+    {"attendant_pair", 34},
+    {"attendant_pair_smile", 35},
+    {"attendant_pair_glad", 36},
+    {"attendant_pair_dark", 37},
 };
 
 struct Where {

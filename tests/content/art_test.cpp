@@ -343,7 +343,8 @@ const char* const kCharacters[] = {
     "RVSTD13.bmp", "RVSTD14.bmp", "RVSTD15.bmp", "RVSTD16.bmp", "RVSTD17.bmp", "RVSTD18.bmp",
     "RVSTD19.bmp", "RVSTD20.bmp", "RVSTD21.bmp", "RVSTD22.bmp", "RVSTD23.bmp", "RVSTD24.bmp",
     "RVSTD25.bmp", "RVSTD26.bmp", "RVSTD27.bmp", "RVSTD28.bmp", "RVSTD29.bmp", "RVSTD30.bmp",
-    "RVSTD31.bmp", "RVSTD32.bmp", "RVSTD33.bmp"};
+    "RVSTD31.bmp", "RVSTD32.bmp", "RVSTD33.bmp", "RVSTD34.bmp", "RVSTD35.bmp", "RVSTD36.bmp",
+    "RVSTD37.bmp"};
 // Each mood beside the figure it is a mood of.
 const std::pair<const char*, const char*> kMoods[] = {
     {"RVSTD01.bmp", "RVSTD06.bmp"}, {"RVSTD01.bmp", "RVSTD07.bmp"}, {"RVSTD02.bmp", "RVSTD08.bmp"},
@@ -353,7 +354,7 @@ const std::pair<const char*, const char*> kMoods[] = {
     {"RVSTD04.bmp", "RVSTD20.bmp"}, {"RVSTD05.bmp", "RVSTD21.bmp"}, {"RVSTD23.bmp", "RVSTD24.bmp"},
     {"RVSTD23.bmp", "RVSTD25.bmp"}, {"RVSTD23.bmp", "RVSTD26.bmp"}, {"RVSTD23.bmp", "RVSTD27.bmp"},
     {"RVSTD01.bmp", "RVSTD29.bmp"}, {"RVSTD29.bmp", "RVSTD30.bmp"}, {"RVSTD29.bmp", "RVSTD31.bmp"},
-    {"RVSTD29.bmp", "RVSTD32.bmp"}};
+    {"RVSTD29.bmp", "RVSTD32.bmp"}, {"RVSTD34.bmp", "RVSTD35.bmp"}, {"RVSTD34.bmp", "RVSTD36.bmp"}};
 bool IsChild(const std::string& name) {
     return name == "RVSTD04.bmp" || name == "RVSTD11.bmp" || name == "RVSTD20.bmp";
 }

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kBackgrounds = 31;
-constexpr int kCharacters = 33;
+constexpr int kCharacters = 37;
 // The three mornings the last night can end on: by the river, at the clock,
 // at the station.
 constexpr int kRiverAtDawn = 13;
