@@ -28,7 +28,7 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/velmora.in ${packaging_dir}/velmo
 set(VELMORA_INSTALL_DIRS
   ${VELMORA_INSTALL_BINDIR} bin ${VELMORA_INSTALL_PROGRAMDIR} ${VELMORA_INSTALL_DATADIR}
   share/icons/hicolor/32x32/apps share/applications share/doc/velmora
-  share/man/man1 share/man/man6 share/metainfo)
+  share/man/man1 share/man/man6 share/metainfo share/lintian/overrides)
 install(CODE "
   set(velmora_install_dirs \"${VELMORA_INSTALL_DIRS}\")
   set(velmora_manifest_step start)
@@ -53,6 +53,51 @@ install(DIRECTORY ${PROJECT_BINARY_DIR}/game/
   PATTERN "${track_files}")
 install(FILES ${packaging_dir}/velmora.png DESTINATION share/icons/hicolor/32x32/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/velmora)
+
+# The author's tools, on every user's PATH.
+install(TARGETS velmora-tool velmora-driver RUNTIME DESTINATION bin)
+
+# The manual pages, the changelog and the copyright file as Debian keeps them
+# (compressed without a time stamp, the copyright in the machine-readable
+# format), and what software centres show of the game.
+set(package_files)
+foreach(page velmora.6 velmora-tool.1 velmora-driver.1)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page} ${packaging_dir}/man/${page} @ONLY)
+  add_custom_command(
+    OUTPUT ${packaging_dir}/man/${page}.gz
+    COMMAND gzip -n -9 -k -f ${packaging_dir}/man/${page}
+    DEPENDS ${packaging_dir}/man/${page}
+    VERBATIM)
+  string(REGEX REPLACE ".*\\." "" section ${page})
+  install(FILES ${packaging_dir}/man/${page}.gz DESTINATION share/man/man${section})
+  list(APPEND package_files ${packaging_dir}/man/${page}.gz)
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${packaging_dir}/changelog COPYONLY)
+add_custom_command(
+  OUTPUT ${packaging_dir}/changelog.gz
+  COMMAND gzip -n -9 -k -f ${packaging_dir}/changelog
+  DEPENDS ${packaging_dir}/changelog
+  VERBATIM)
+file(GLOB licence_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSES/*.txt)
+add_custom_command(
+  OUTPUT ${packaging_dir}/copyright
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${packaging_dir}/copyright
+          -P ${PROJECT_SOURCE_DIR}/cmake/DebianCopyright.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/copyright.in ${licence_texts}
+          ${PROJECT_SOURCE_DIR}/cmake/DebianCopyright.cmake
+  VERBATIM)
+install(FILES ${packaging_dir}/changelog.gz ${packaging_dir}/copyright DESTINATION share/doc/velmora)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME velmora)
+list(APPEND package_files ${packaging_dir}/changelog.gz ${packaging_dir}/copyright)
+add_custom_target(velmora_package_files ALL DEPENDS ${package_files})
+
+# The AppStream id and the home page its screenshots are published under.
+set(VELMORA_APPSTREAM_ID invalid.velmora.Velmora CACHE STRING "The game's AppStream id")
+set(VELMORA_HOMEPAGE https://velmora.invalid CACHE STRING "The game's home page")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/velmora.metainfo.xml.in
+               ${packaging_dir}/${VELMORA_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${packaging_dir}/${VELMORA_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo)
 
 # The menu entry names the launcher by its full path, and that path is known
 # only when installing (cmake --install --prefix, or CPack's /usr). Each prefix

@@ -155,7 +155,8 @@ TEST_F(Install, TheInstalledProgramsAreHardened) {
 #ifndef VELMORA_HARDENED
     GTEST_SKIP() << "sanitizer and fuzz builds keep their own flags";
 #endif
-    for (const char* program : {"lib/games/velmora/velmora"}) {
+    for (const char* program :
+         {"lib/games/velmora/velmora", "bin/velmora-tool", "bin/velmora-driver"}) {
         const std::string file = At(program);
         const std::optional<std::string> headers = Output("readelf -hlW '" + file + "'");
         const std::optional<std::string> dynamic = Output("readelf -dW '" + file + "'");
@@ -191,8 +192,9 @@ std::set<std::string> Tree(const std::string& root) {
 // A file of someone else's in a folder the game shares stays, with its folder.
 TEST(MakeUninstall, RemovesExactlyWhatMakeInstallWrote) {
     const test::TempDir scratch;
-    const std::string make = "make -s -C '" VELMORA_SOURCE_DIR
-                             "' -o build-play -o configure-play -o setup-play BUILD='" VELMORA_BINARY_DIR "' ";
+    const std::string make =
+        "make -s -C '" VELMORA_SOURCE_DIR
+        "' -o build-play -o configure-play -o setup-play BUILD='" VELMORA_BINARY_DIR "' ";
     for (const bool destdir : {false, true}) {
         SCOPED_TRACE(destdir ? "DESTDIR" : "PREFIX");
         const std::string root = scratch.Path() + (destdir ? "/stage" : "/prefix");

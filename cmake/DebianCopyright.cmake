@@ -1,0 +1,26 @@
+# Writes the package's copyright file in Debian's machine-readable format:
+# packaging/copyright.in, then each licence it names with its full text from
+# LICENSES/ (the texts the whole tree's licence notices refer to).
+#   cmake -DSOURCE=... -DOUT=... -P cmake/DebianCopyright.cmake
+file(READ ${SOURCE}/packaging/copyright.in text)
+# Debian's names where they differ from SPDX's, and the file each one is.
+set(licences "Expat=MIT" "CC-BY-SA-4.0=CC-BY-SA-4.0" "public-domain=LicenseRef-PublicDomain"
+             "IJG=IJG" "BSD-3-Clause=BSD-3-Clause")
+foreach(pair IN LISTS licences)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 spdx)
+  file(READ ${SOURCE}/LICENSES/${spdx}.txt body)
+  if(name STREQUAL "Expat")
+    # The licence itself, without the template's copyright line.
+    string(FIND "${body}" "Permission is hereby granted" start)
+    string(SUBSTRING "${body}" ${start} -1 body)
+  endif()
+  string(STRIP "${body}" body)
+  # Each line indented by one space, and an empty one written as " .".
+  string(REPLACE "\n" "\n " body " ${body}")
+  string(REGEX REPLACE "\n \n" "\n .\n" body "${body}")
+  string(REGEX REPLACE "\n \n" "\n .\n" body "${body}")
+  string(APPEND text "\nLicense: ${name}\n${body}\n")
+endforeach()
+file(WRITE ${OUT} "${text}")
