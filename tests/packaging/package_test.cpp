@@ -154,17 +154,22 @@ TEST(ManualPages, NameEveryCommandAndOptionOfTheirProgram) {
     const std::string usage_line = driver_usage.out.substr(0, driver_usage.out.find('\n'));
     EXPECT_NE(driver_page.find(usage_line.substr(std::string("usage: ").size())), std::string::npos)
         << usage_line;
-    const std::string source = ReadAll(VELMORA_SOURCE_DIR "/tools/driver/Driver.cpp");
-    const std::regex command(R"re(cmd == "([a-z-]+)")re");
+    // Its --help lists the script's commands, one a line after "Commands:".
+    const std::string help =
+        test::RunCommand(VELMORA_BINARY_DIR "/tools/velmora-driver --help").out;
+    const std::string listed = help.substr(std::min(help.find("\nCommands:\n"), help.size()));
+    const std::regex command(R"(\n  ([a-z-]+))");
     std::set<std::string> script_commands;
-    for (std::sregex_iterator i(source.begin(), source.end(), command), end; i != end; ++i) {
+    for (std::sregex_iterator i(listed.begin(), listed.end(), command), end; i != end; ++i) {
         script_commands.insert((*i)[1]);
     }
-    EXPECT_GE(script_commands.size(), 15u);
+    EXPECT_GE(script_commands.size(), 15u) << help;
     for (const std::string& c : script_commands) {
         EXPECT_TRUE(std::regex_search(driver_page, std::regex("\\n {7}(.*[ ,])?" + c + "\\b")))
             << c;
     }
+    EXPECT_NE(driver_page.find("--help"), std::string::npos);
+    EXPECT_NE(tool_page.find("--help"), std::string::npos);
 
     const std::string game_page = ManualPage("velmora.6");
     EXPECT_NE(game_page.find("velmora-tool(1)"), std::string::npos);
