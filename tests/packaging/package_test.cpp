@@ -171,7 +171,17 @@ TEST(ManualPages, NameEveryCommandAndOptionOfTheirProgram) {
     EXPECT_NE(driver_page.find("--help"), std::string::npos);
     EXPECT_NE(tool_page.find("--help"), std::string::npos);
 
+    // The game tells its usage for an option given without its value.
     const std::string game_page = ManualPage("velmora.6");
+    const std::string game_usage =
+        test::RunCommand("timeout 10 " VELMORA_BINARY_DIR "/app/velmora --chapter 2>&1").out;
+    const std::smatch found = [&] {
+        std::smatch m;
+        std::regex_search(game_usage, m, std::regex(R"(usage: (velmora [^\n]*))"));
+        return m;
+    }();
+    ASSERT_FALSE(found.empty()) << game_usage;
+    EXPECT_NE(game_page.find(found[1].str()), std::string::npos) << found[1];
     EXPECT_NE(game_page.find("velmora-tool(1)"), std::string::npos);
 }
 
