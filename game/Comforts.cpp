@@ -108,6 +108,15 @@ ReadingComforts::ReadingComforts(TVelmora& main, const PlayerFiles& files)
     auto_timer_->SetInterval(kAutoPollMs);
     auto_timer_->OnTimer = [this](TObject*) { AutoTick(); };
     auto_timer_->Needed = [this] { return auto_on_; };
+
+    // The seen scenes are written once the step is on the screen, while the
+    // player reads, not in the step itself.
+    main.App().OnIdle = [previous = main.App().OnIdle, this](TObject* sender) {
+        if (previous) {
+            previous(sender);
+        }
+        seen_.Flush();
+    };
 }
 
 ReadingComforts::~ReadingComforts() = default;

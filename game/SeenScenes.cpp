@@ -70,10 +70,21 @@ std::uint64_t SeenScenes::Key(const std::string& scenario_name, std::int32_t ind
     return h;
 }
 
+SeenScenes::~SeenScenes() {
+    Flush();
+}
+
 void SeenScenes::Mark(std::uint64_t key) {
-    if (!keys_.insert(key).second || path_.empty()) {
+    if (keys_.insert(key).second && !path_.empty()) {
+        dirty_ = true;
+    }
+}
+
+void SeenScenes::Flush() {
+    if (!dirty_) {
         return;
     }
+    dirty_ = false;
     std::string text = std::string(kHeader) + "\nfolder " + folder_ + "\n";
     text.reserve(text.size() + keys_.size() * 17);
     char buf[18];

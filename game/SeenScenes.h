@@ -20,8 +20,11 @@ public:
     static std::uint64_t Key(const std::string& scenario_name, std::int32_t index,
                              const TScene& scene);
     bool Seen(std::uint64_t key) const { return keys_.contains(key); }
-    // Writes the file when the scene is new to it.
+    // A scene new to the set is kept in the file at the next Flush.
     void Mark(std::uint64_t key);
+    // Writes the file if a scene came since it was last written.
+    void Flush();
+    ~SeenScenes();
 
     std::size_t Count() const { return keys_.size(); }
 
@@ -30,4 +33,5 @@ private:
     std::string folder_;
     std::unordered_set<std::uint64_t> keys_;
     bool write_failure_told_ = false;
+    bool dirty_ = false;
 };

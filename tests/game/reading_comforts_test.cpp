@@ -278,6 +278,10 @@ TEST(Skip, ASecondPlayRunsThroughWhatWasReadAndStopsAtTheFirstSceneNotSeen) {
     Story story;
     {
         test::Session s = Read(3);  // scenes 0 to 2
+        // Kept as the game goes, not only when it ends.
+        s.Check([&](driver::Driver&) {
+            EXPECT_EQ(SeenScenes(story.Files().seen, story.dir.Path()).Count(), 3u);
+        });
         story.Play(s);
     }
     // Another run of the program: the seen scenes were kept.
@@ -530,7 +534,12 @@ TEST(Auto, PausesAtTheChoiceTheQuestionAndTheHistoryAndGoesOnAfter) {
         EXPECT_EQ(d.App().LoopDepth(), 2) << "the save question waits";
         EXPECT_EQ(Main(d).Chapter, 2);
     });
-    s.Do("answer no").Do("wait 2100").Check([](driver::Driver& d) {
+    // Yes, then the save dialog, which waits as long.
+    s.Do("answer yes").Do("wait 20000").Check([](driver::Driver& d) {
+        EXPECT_EQ(d.App().LoopDepth(), 2) << "the save dialog waits";
+        EXPECT_EQ(Main(d).Mode, gmText);
+    });
+    s.Do("savefile cancel").Do("wait 2100").Check([](driver::Driver& d) {
         EXPECT_EQ(Main(d).Mode, gmChapterCard) << "a whole pause on the card";
     });
     s.Do("wait 400").Check([](driver::Driver& d) { EXPECT_EQ(Line1(d), "two-a"); });
