@@ -19,6 +19,7 @@
 #include "game/GameMain.h"
 #include "game/GameWindows.h"
 #include "game/MessageLine.h"
+#include "game/PictureCache.h"
 #include "platform/backend.h"
 #include "scenario/ChoiceTable.h"
 #include "scenario/StepPicture.h"
@@ -78,8 +79,11 @@ private:
 // once; its verdict serves every scene that names it.
 class GameReaders {
 public:
-    explicit GameReaders(const std::string& dir) : game_(dir, log_) {}
+    explicit GameReaders(const std::string& dir) : game_(dir, log_, "fake", &pictures_) {}
     TVelmora& Main() { return game_.Windows().Main(); }
+    // Reads and decodes the backgrounds the story names side by side, for the
+    // views to find as they open them.
+    void Prefetch(const std::vector<std::string>& names) { pictures_.Prefetch(names); }
     platform::TextRenderer& Text() { return game_.App().GetBackend().Text(); }
 
     // Why the game cannot show or play the file, or empty when it can.
@@ -145,6 +149,7 @@ private:
     }
 
     std::ostringstream log_;  // what the fake music device was asked to do
+    PictureCache pictures_;
     driver::Driver game_;
     std::map<std::string, std::string> verdicts_;
 };
@@ -300,6 +305,7 @@ int RunCheck(const tool::Args& args) {
     GameReaders readers(args[0]);
     tool::story::Story game = tool::story::LoadStory();
     Report r;
+    readers.Prefetch(tool::story::BackgroundFiles(game));
 
     // A chapter is entered from the previous one's end, or from the title menu
     // (New Game, Load Game), where nothing is shown.

@@ -415,15 +415,9 @@ int Replay::Run() {
     if (keep_pictures_) {
         // The title and every background a scene names, decoded side by side
         // before the first run needs them.
-        std::set<std::string> names{kTitlePictureName};
-        for (const tool::story::Chapter& ch : story_.chapters) {
-            for (int i = 0; i < ch.SceneCount(); ++i) {
-                if (ch.Scene(i).Back != 0) {
-                    names.insert(BackgroundFileName(ch.Scene(i).Back));
-                }
-            }
-        }
-        pictures_.Prefetch({names.begin(), names.end()});
+        std::vector<std::string> names = tool::story::BackgroundFiles(story_);
+        names.push_back(kTitlePictureName);
+        pictures_.Prefetch(names);
     }
     for (std::size_t c = 0; c < coverage_.size(); ++c) {
         const auto n = static_cast<std::size_t>(std::max(0, story_.chapters[c].SceneCount()));

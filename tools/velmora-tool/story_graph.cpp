@@ -59,6 +59,18 @@ Story LoadStory() {
     return story;
 }
 
+std::vector<std::string> BackgroundFiles(const Story& story) {
+    std::set<std::string> names;
+    for (const Chapter& ch : story.chapters) {
+        for (int i = 0; i < ch.SceneCount(); ++i) {
+            if (ch.Scene(i).Back != 0) {
+                names.insert(BackgroundFileName(ch.Scene(i).Back));
+            }
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
 std::vector<bool> Reachable(const Chapter& chapter) {
     std::vector<bool> seen(static_cast<std::size_t>(chapter.SceneCount()), false);
     if (chapter.SceneCount() == 0) {

@@ -51,6 +51,9 @@ struct Story {
 // (formats::SetAssetDirectory), names matched as the game matches them.
 Story LoadStory();
 
+// The background files the chapters' scenes name, each once.
+std::vector<std::string> BackgroundFiles(const Story& story);
+
 // The scenes a play of the chapter can reach from scene 0.
 std::vector<bool> Reachable(const Chapter& chapter);
 
