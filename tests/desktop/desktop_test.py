@@ -156,6 +156,7 @@ class Acceptance:
             ("scale2", "a screen scaled by two", self.scale_stages()),
             ("zoom", "fractional scales, the zoom keys and fullscreen", self.zoom_stages()),
             ("comforts", "the history, skipping, auto and the picture alone", self.comfort_stages()),
+            ("scans", "a background of thousands of scans", self.scan_stages()),
             # Last: it kills the sound server every group before it plays to.
             ("soundserver", "the sound server restarted mid-scene", self.sound_server_stages()),
         ]
@@ -920,6 +921,62 @@ class Acceptance:
         self.game.kill()
         return f"window {before[2]}x{before[3]} at {before[0]},{before[1]}"
 
+    # -- a background of thousands of scans
+
+    def scan_stages(self):
+        return [
+            ("scan-heavy-background-refused", self.scan_heavy_background),
+            ("window-answers-after-it", self.window_answers),
+        ]
+
+    def scan_heavy_build(self):
+        """A build folder of our own, its program the built one, whose game has a
+        progressive background of 2,090 scans in place of each of its own."""
+        root = os.path.join(self.work, "scans-build")
+        game = os.path.join(root, "game")
+        shutil.copytree(os.path.join(self.build, "game"), game)
+        os.symlink(os.path.join(self.build, "app"), os.path.join(root, "app"))
+        heavy = os.path.join(self.work, "scans.jpg")
+        run(os.path.join(self.build, "tests", "many_scans"), heavy, "3000", "2000", timeout=120)
+        for name in os.listdir(game):
+            if name.lower().startswith("rvbg") and name.lower().endswith(".jpg"):
+                shutil.copy(heavy, os.path.join(game, name))
+        return root
+
+    def scan_heavy_background(self):
+        root = self.scan_heavy_build()
+        self.game = Game(self.d, root, name="scans")
+        self.wait_title_menu()
+        self.game.click(*option_centre(1), window=self.choice())
+        wait_for("the chapter card", lambda: self.game.grab(*CARD).count((0, 0, 0)) > 300, timeout=LONG)
+        x, y, w, h = BUTTON
+        asked = time.monotonic()
+        self.game.click(x + w // 2, y + h // 2)
+        box = wait_for("the box refusing the background", lambda: next(iter(self.game.others().items()), None))
+        seconds = time.monotonic() - asked
+        self.keep("scan-heavy-box", rect=(box[1][0] - 80, box[1][1] - 80, box[1][2] + 160, box[1][3] + 160))
+        check(seconds < 2, f"the step held the window {seconds:.1f} s before the box")
+        # What the box says, from the same folder played headless.
+        said = subprocess.run([os.path.join(self.build, "tools", "velmora-driver"), os.path.join(root, "game"), "-"],
+                              input="click Select1\ntick\nclick BitBtn1\n", capture_output=True, text=True,
+                              timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
+        text = next((line for line in said.splitlines() if line.startswith("error-box")), "")
+        self.soft("ｽｷｬﾝが多すぎて" in text and ": RVBg" in text and text.endswith(".jpg."),
+                  f"the box does not name the background and its scans: {text!r}")
+        self.click_default(box)
+        wait_for("the box to close", lambda: box[0] not in self.game.others())
+        return f"box {seconds:.2f} s after the click: {text.split(' | ', 1)[-1]}"
+
+    def window_answers(self):
+        wait_for("no box in front of the game", lambda: not self.game.others())
+        before = self.lines()
+        x, y = self.game.at(400, 150)
+        self.d.click(x, y, button=3)
+        menu = self.wait_menu(before)
+        self.keep("menu-after-scan-heavy")
+        self.game.click(400, 150)
+        wait_for("the menu to close", lambda: menu[0] not in self.game.others())
+
     # -- the sound server killed and started again while a scene plays
 
     def sound_server_stages(self):
@@ -1105,9 +1162,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build", nargs="?", default=os.path.join(REPO, "build"), help="the build folder")
     parser.add_argument("--only", action="append", default=[], metavar="PART",
-                        choices=["play", "music", "load", "nosound", "scale2", "zoom", "comforts",
+                        choices=["play", "music", "load", "nosound", "scale2", "zoom", "comforts", "scans",
                                  "soundserver"],
-                        help="run only this part (play, music, load, nosound, scale2, zoom, comforts, "
+                        help="run only this part (play, music, load, nosound, scale2, zoom, comforts, scans, "
                              "soundserver)")
     parser.add_argument("--skip", action="append", default=[], metavar="STAGE",
                         help="leave a stage out (for finding the next fault while one is known)")
@@ -1131,7 +1188,7 @@ def main():
         if t.game is not None:
             t.game.kill()
         t.d.stop()
-        for log in ("play.log", "music.log", "load.log", "nosound.log", "scale2.log", "soundserver.log"):
+        for log in ("play.log", "music.log", "load.log", "nosound.log", "scale2.log", "scans.log", "soundserver.log"):
             if os.path.exists(os.path.join(t.work, log)):
                 shutil.copy(os.path.join(t.work, log), out)
         shutil.rmtree(t.work, ignore_errors=True)
