@@ -1663,6 +1663,13 @@ chapter 3
 嵐の玄関で、僕の腕をつかんだ母の手。
 雨の向こうで、九時を過ぎていく針。
 夢で見たのは、本当にあったことだ。
+-> memory_mother
+
+* memory_mother
+[memory_storm]
+母に、約束のことは言えなかった。
+言えば、遥まで叱られると思ったから。
+僕は、窓の前で泣くことしかできなかった。
 -> memory_flash
 
 * memory_flash
