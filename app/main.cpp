@@ -40,10 +40,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // A second start for the same game folder brings the running game
-    // forward instead of playing a second one over it.
-    std::unique_ptr<platform::InstanceLock> instance =
-        platform::InstanceLock::Claim(formats::AssetDirectory());
+    // A second start for the same game folder on the same desktop brings the
+    // running game forward instead of playing a second one over it. Without
+    // a screen (the offscreen platform) there is nothing to bring forward.
+    const auto env = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    const bool headless = env("QT_QPA_PLATFORM").rfind("offscreen", 0) == 0;
+    std::unique_ptr<platform::InstanceLock> instance = platform::InstanceLock::Claim(
+        formats::AssetDirectory() + '\n' + env("DISPLAY") + '\n' + env("WAYLAND_DISPLAY"),
+        headless);
     if (!instance) {
         std::fprintf(stderr, "velmora: the game in %s is running already; brought it forward\n",
                      formats::AssetDirectory().c_str());
@@ -72,10 +79,9 @@ int main(int argc, char** argv) {
             }
         });
     }
-    // As big as the screen allows, crisp; F11, Alt+Enter and Ctrl+Plus,
-    // Minus, 0 and wheel change it.
-    app.SetDisplayKeys(true);
-    app.SetZoom(app.StartingZoom());
+    // As big as the screen allows, crisp, or as the player last had it; F11,
+    // Alt+Enter and Ctrl+Plus, Minus, 0 and wheel change it.
+    windows.UseDisplaySettings();
     if (start) {
         windows.Main().RequestStart(*start);
     }

@@ -58,6 +58,8 @@ public:
     HistoryView& GetHistoryView() { return *history_view_; }
     const SeenScenes& Seen() const { return seen_; }
     int AutoPausePercent() const { return auto_percent_; }
+    // The player's settings file, which the window's own settings share.
+    Settings& PlayerSettings() { return settings_; }
     // The pause after lines of this many characters.
     int AutoPauseMs(int characters) const;
     // A line for the driver: {"history":…,"skip":…,"auto":…,"hidden":…,…}.

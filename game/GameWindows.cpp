@@ -1,5 +1,7 @@
 #include "game/GameWindows.h"
 
+#include "game/Comforts.h"
+#include "game/Settings.h"
 #include "platform/framework.h"
 
 GameWindows::GameWindows(TApplication& app, platform::MciDevice* music, PictureCache* pictures,
@@ -29,6 +31,23 @@ GameWindows::~GameWindows() {
 
 void GameWindows::ShowMainWindow() {
     main_->Show();
+}
+
+void GameWindows::UseDisplaySettings() {
+    TApplication& app = main_->App();
+    Settings& settings = main_->Comforts().PlayerSettings();
+    app.SetDisplayKeys(true);
+    app.SetZoom(settings.Int(setting::kZoom, app.StartingZoom(), 1, 64));
+    app.OnDisplayChanged = [&app, &settings](TObject*) {
+        if (!app.Fullscreen()) {
+            settings.SetInt(setting::kZoom, app.Zoom());
+        }
+        settings.SetBool(setting::kFullscreen, app.Fullscreen());
+    };
+    if (settings.Bool(setting::kFullscreen, false)) {
+        // Once the window is up; the window keys give it back.
+        app.PostCallback([&app] { app.SetFullscreen(true); });
+    }
 }
 
 void GameWindows::BringForward() {

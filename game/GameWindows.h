@@ -26,6 +26,9 @@ public:
     // Another start asked for this game: the main window comes forward, and
     // above it the window the player answers now (the title menu, a choice).
     void BringForward();
+    // The game as big as the player last had it (zoom, fullscreen), with the
+    // window keys on; what the player changes is kept for the next start.
+    void UseDisplaySettings();
 
     TVelmora& Main() { return *main_; }
     TSelction& Choice() { return *choice_; }

@@ -13,6 +13,10 @@
 namespace setting {
 // The auto-advance pause, in percent of its default length.
 inline constexpr std::string_view kAutoPausePercent = "auto-pause-percent";
+// The game's zoom (device pixels per game pixel) the player chose last, and
+// whether the game was on the whole screen.
+inline constexpr std::string_view kZoom = "zoom";
+inline constexpr std::string_view kFullscreen = "fullscreen";
 }  // namespace setting
 
 class Settings {

@@ -34,7 +34,10 @@ sockaddr_un AddressFor(const std::string& key, socklen_t& length) {
 
 }  // namespace
 
-std::unique_ptr<InstanceLock> InstanceLock::Claim(const std::string& key) {
+std::unique_ptr<InstanceLock> InstanceLock::Claim(const std::string& key, bool alone) {
+    if (alone) {
+        return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
+    }
     socklen_t length = 0;
     const sockaddr_un address = AddressFor(key, length);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);

@@ -12,10 +12,11 @@ namespace platform {
 
 class InstanceLock {
 public:
-    // Claims the name for key (a game folder's path) for this user. Null when
-    // a running process of the same user holds it: that process has been
-    // asked to come forward.
-    static std::unique_ptr<InstanceLock> Claim(const std::string& key);
+    // Claims the name for key (a game folder's path and the desktop) for this
+    // user. Null when a running process of the same user holds it: that
+    // process has been asked to come forward. With alone set nothing is
+    // claimed: the process runs as if no other did.
+    static std::unique_ptr<InstanceLock> Claim(const std::string& key, bool alone = false);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;

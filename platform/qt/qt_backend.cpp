@@ -964,7 +964,12 @@ class QtBackend : public Backend {
 public:
     explicit QtBackend(bool offscreen) {
         if (offscreen) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            // Kept when it names the offscreen platform already, with options
+            // of its own (a screen of another size).
+            const char* platform = getenv("QT_QPA_PLATFORM");
+            if (platform == nullptr || std::strncmp(platform, "offscreen", 9) != 0) {
+                setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            }
         }
         // Qt follows the desktop's scale, so dialogs and boxes are drawn at
         // the player's size; the game's own windows draw each of their

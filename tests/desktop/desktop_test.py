@@ -793,6 +793,7 @@ class Acceptance:
             ("scale-1.5", self.scale_one_and_a_half),
             ("scale-1.25-no-edge", self.scale_one_and_a_quarter),
             ("zoom-keys", self.zoom_keys),
+            ("restart-keeps-zoom", self.restart_keeps_zoom),
             ("fullscreen", self.fullscreen),
             ("fullscreen-click", self.fullscreen_click),
             ("fullscreen-left", self.fullscreen_left),
@@ -867,6 +868,17 @@ class Acceptance:
         self.keep("zoom-2", rect=geo)
         return "; ".join(seen)
 
+    def restart_keeps_zoom(self):
+        # The player's zoom is kept: the next start opens at 2x by itself.
+        self.game.kill()
+        self.start(name="zoom-restart", factor=2)
+        x, y, w, h = self.game.main[1]
+        check((w, h) == (2 * MAIN_W, 2 * MAIN_H), f"the window opened at {w}x{h}, not at 2x")
+        self.wait_title_menu()
+        wait_for("the title picture at 2x", self.title_picture_shown)
+        self.crisp_title(2)
+        return f"window {w}x{h}"
+
     def fullscreen(self):
         wid = self.game.main[0]
         before = self.game.main[1]
@@ -918,6 +930,9 @@ class Acceptance:
         wait_for("the title picture in the window", self.title_picture_shown)
         self.crisp_title(2)
         self.keep("fullscreen-left", rect=before)
+        # Back to the starting zoom, which the later parts of the test expect.
+        self.d.key("ctrl+0")
+        wait_for("the window at 1x", lambda: (lambda g: g and g[2:] == (MAIN_W, MAIN_H))(self.game.windows().get(wid)))
         self.game.kill()
         return f"window {before[2]}x{before[3]} at {before[0]},{before[1]}"
 

@@ -11,10 +11,24 @@
 #include "tests/support/TestApp.h"
 #include "tools/driver/Driver.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 void SetTestProgramEnvironment() {
     setenv("QT_SCALE_FACTOR", "2", 1);
+    // A screen the scaled game fits on: 2560 x 1600 device pixels.
+    static const std::string config = [] {
+        const std::string path = std::string(VELMORA_BINARY_DIR) + "/scaled-screen.json";
+        if (FILE* f = std::fopen(path.c_str(), "w")) {
+            std::fputs(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 2560,)"
+                       R"( "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96}]})",
+                       f);
+            std::fclose(f);
+        }
+        return "offscreen:configfile=" + path;
+    }();
+    setenv("QT_QPA_PLATFORM", config.c_str(), 1);
 }
 
 namespace {

@@ -168,6 +168,8 @@ Driver::Driver(const std::string& game_dir, std::ostream& out, const std::string
         music_ = std::move(recording);
     }
     windows_ = std::make_unique<GameWindows>(*app_, music_.get(), pictures, files);
+    // The window keys work here as in the program.
+    windows_->UseDisplaySettings();
 }
 
 Driver::~Driver() {
