@@ -30,6 +30,8 @@ const KeyBinding kKeys[] = {
     {"BracketRight", [](TVelmora& m) { m.Comforts().ChangeAutoPause(+1); }},
     {"H", [](TVelmora& m) { m.Comforts().HideText(); }},
     {"F1", [](TVelmora& m) { m.Comforts().ShowKeys(); }},
+    // For the author: the chapter's scenario read again, the scene shown anew.
+    {"F5", [](TVelmora& m) { m.ReloadScenario(); }},
 };
 
 bool SameModifiers(const platform::TShiftState& a, const platform::TShiftState& b) {
@@ -65,6 +67,8 @@ const KeyLine kKeyPage[] = {
     {"H, middle click", "H、中クリック", "hide the text (any click or key: back)",
      "文章を隠す (クリックかキーで戻す)"},
     {"F1", "F1", "this page", "この一覧"},
+    {"F5", "F5", "read the chapter's scenario file again (for authors)",
+     "シナリオファイルを読み直す (作者向け)"},
     // The window keys, which the program takes before the window sees them.
     {"F11, Alt+Enter (window keys)", "F11、Alt+Enter (ウィンドウのキー)", "full screen, and back",
      "全画面、もう一度で元に戻す"},

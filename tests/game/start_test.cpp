@@ -209,6 +209,25 @@ TEST(ReloadScenario, ShowsTheSceneAgainFromTheFileAsItNowIs) {
     EXPECT_NE(out.find("error-box velmora | 入力値が数値ではありません"), std::string::npos) << out;
 }
 
+TEST(ReloadScenario, F5InTheMainWindowReadsTheFileAgain) {
+    Folder f;
+    test::Session s;
+    s.BeforeShow([](driver::Driver& d) {
+         Main(d).RequestStart({2, 40});
+     })
+        .Check([&](driver::Driver&) {
+            f.second[2] = {40, 41, 0, 2, 0, "F5で読み直した", "", ""};
+            f.WriteSecond();
+        })
+        .Do("key TVelmora F5")
+        .Check([](driver::Driver& d) {
+            EXPECT_EQ(Line(*Main(d).Label1), "F5で読み直した");
+            EXPECT_EQ(Main(d).Busy, 0);
+            EXPECT_FALSE(Main(d).BitBtn1->Focused()) << "no advance request";
+        });
+    s.Play(f.dir.Path());
+}
+
 TEST(ReloadScenario, DoesNothingAtTheTitleMenu) {
     Folder f;
     test::Session s;
