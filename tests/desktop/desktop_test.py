@@ -656,6 +656,7 @@ class Acceptance:
             ("open-dialog", self.open_dialog),
             ("loaded-chapter", self.loaded_chapter),
             ("second-start-raises-first", self.second_start),
+            ("start-at-a-scene-and-f5", self.start_at_scene),
             ("exit-from-menu", self.exit_by_right_click),
         ]
 
@@ -687,6 +688,34 @@ class Acceptance:
         if "card-1" in self.ref:
             check(card.pixels != self.ref["card-1"].pixels, "the first chapter's card came, not the second's")
         self.keep("loaded-chapter-card")
+
+    def start_at_scene(self):
+        # An author starts night 3 at a scene (240 where it has words) in a
+        # copy of the game folder, edits that scene's first line and presses
+        # F5: the new line shows.
+        folder = os.path.join(self.d.work, "authoring")
+        shutil.copytree(os.path.join(self.build, "game"), folder)
+        path = os.path.join(folder, "RVScn03.txt")
+        with open(path, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        # The last scene's number, then four lines a scene: its numbers and three lines.
+        scenes = int(lines[0]) + 1
+        worded = [k for k in range(scenes) if lines[1 + 4 * k + 1].strip()]
+        check(worded, "night 3 has no scene with words")
+        scene = 240 if 240 in worded else worded[len(worded) // 2]
+        self.game.kill()
+        self.start(name="authoring", args=("--chapter", "3", "--scene", str(scene)), game_dir=folder)
+        wait_for(f"scene {scene}'s lines", lambda: self.lines().count((255, 255, 255)) > 100, timeout=LONG)
+        check(self.choice() is None, "the title menu opened, not the scene")
+        before = self.lines()
+        self.keep(f"scene-{scene}")
+        lines[1 + 4 * scene + 1] = "書き直した一行目。".encode("cp932")
+        with open(path, "wb") as f:
+            f.write(b"\r\n".join(lines))
+        self.d.key("F5")
+        wait_for("the edited line after F5", lambda: self.lines().pixels != before.pixels)
+        self.keep(f"scene-{scene}-reloaded")
+        return f"scene {scene} of night 3, its first line edited and shown again by F5"
 
     def second_start(self):
         # The player minimises the game and starts it again from the menu:

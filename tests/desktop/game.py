@@ -15,8 +15,10 @@ from pictures import colour_value
 class Game:
     """One run of the game, started as scripts/run starts it."""
 
-    def __init__(self, desktop, build, scale=1, extra_env=None, name="game", wait_main=True, factor=None):
+    def __init__(self, desktop, build, scale=1, extra_env=None, name="game", wait_main=True, factor=None,
+                 args=(), game_dir=None):
         # scale is the desktop's; factor the device pixels each game pixel takes.
+        # args go to the program; game_dir is a game folder of the test's own.
         self.d, self.k = desktop, factor or scale
         env = dict(desktop.env, LANG="ja_JP.UTF-8", LANGUAGE="ja")
         if scale != 1:
@@ -25,8 +27,12 @@ class Game:
         # The pointer rests in a corner, off every window, as a player's hand
         # would before the game opens.
         desktop.park()
-        self.proc = desktop.spawn([os.path.join(REPO, "scripts", "run"), build], f"{name}.log", env=env,
-                                  cwd=REPO)
+        if game_dir is None:
+            self.proc = desktop.spawn([os.path.join(REPO, "scripts", "run"), build, *args], f"{name}.log",
+                                      env=env, cwd=REPO)
+        else:
+            self.proc = desktop.spawn([os.path.join(os.path.abspath(build), "app", "velmora"), *args],
+                                      f"{name}.log", env=env, cwd=game_dir)
         self.main = None
         if wait_main:
             self.wait_main()
