@@ -83,7 +83,7 @@ add_custom_command(
   OUTPUT ${packaging_dir}/copyright
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${packaging_dir}/copyright
           -P ${PROJECT_SOURCE_DIR}/cmake/DebianCopyright.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/copyright.in ${licence_texts}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_SOURCE_DIR}/.reuse/dep5 ${licence_texts}
           ${PROJECT_SOURCE_DIR}/cmake/DebianCopyright.cmake
   VERBATIM)
 install(FILES ${packaging_dir}/changelog.gz ${packaging_dir}/copyright DESTINATION share/doc/velmora)
