@@ -104,7 +104,11 @@ TEST(Footprint, TheGameWithoutARuntimeFolderLeavesNothingInTmp) {
         }
         EXPECT_TRUE(ready) << "the game never caught the signal";
 
-        const std::vector<std::string> made = Entries(tmp.Path());
+        // One runtime folder in TMPDIR (the toolkit may have put something in it).
+        std::vector<std::string> made;
+        for (const auto& e : fs::directory_iterator(tmp.Path())) {
+            made.push_back(e.path().string());
+        }
         ASSERT_EQ(made.size(), 1u) << "one runtime folder in TMPDIR";
         const std::string name = fs::path(made[0]).filename().string();
         EXPECT_EQ(name.rfind("velmora-runtime-", 0), 0u) << name;
