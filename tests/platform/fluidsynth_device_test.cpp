@@ -831,6 +831,11 @@ TEST(FluidSynthDevice, TheMusicComesBackByItselfWhenTheSoundServerDoes) {
     const std::int64_t stopped = device->Position();
     EXPECT_FALSE(checking([&] { return device->Position() != stopped; }, 500));
     EXPECT_TRUE(device->IsOpen());
+    // A track opened now, as at a change of scene, waits for the sound too:
+    // only a machine that never had a sound output fails to open one.
+    ASSERT_EQ(device->Open(track), 0);
+    ASSERT_EQ(device->Play(true), 0);
+    EXPECT_FALSE(checking([&] { return device->Position() != 0; }, 500));
 
     ASSERT_TRUE(server.Start());
     const auto back = std::chrono::steady_clock::now();
@@ -849,7 +854,9 @@ TEST(FluidSynthDevice, TheMusicComesBackByItselfWhenTheSoundServerDoes) {
     EXPECT_TRUE(checking([&] { return device->Position() > again + 300; }, 3000)) << "and plays on";
     device->Close();
     std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(completions, std::vector<V>{V::nvAborted}) << "its notification was kept";
+    // The first track's, closed by the open, and the second's, whose
+    // notification was kept through the new output.
+    EXPECT_EQ(completions, (std::vector<V>{V::nvAborted, V::nvAborted}));
 }
 
 // The sound server's queue is asked for in the environment, which is safe to
