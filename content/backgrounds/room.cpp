@@ -62,7 +62,10 @@ QImage BackgroundRoom(RoomTime time) {
         Stroke(p, Curve({232, 196}, {222, 214}, {240, 230}, {236, 250}), Rgb(250, 250, 255), 2);
     }
     // The clock tower the narrator watches over the roofs, its face lit at night.
-    ClockTower(p, 236, window.bottom() + 6, 0.36, Rgb(24, 24, 42), !dusk, true, clock);
+    // It has stood at twenty to ten since the storm night; on that night, remembered,
+    // it still goes.
+    ClockTower(p, 236, window.bottom() + 6, 0.36, Rgb(24, 24, 42), !dusk, true,
+               storm ? clock : kStoppedAt);
     Rooftops(p, rng, window.left() - 10, window.right() + 10, window.bottom() + 2, 26, 70,
              Rgb(14, 16, 30), 0.3, 0.8);
     // A telegraph pole and its wires.
