@@ -210,8 +210,14 @@ void ReadingComforts::ShowKeys() {
     // A table, so the keys and what they do stand in two columns.
     std::string text = "<table cellspacing=\"4\">";
     for (const KeyLine& line : kKeyPage) {
-        text += std::string("<tr><td>") + (japanese ? line.keys_ja : line.keys_en) + "</td><td>" +
-                (japanese ? line.what_ja : line.what_en) + "</td></tr>";
+        std::string keys = japanese ? line.keys_ja : line.keys_en;
+        // The history's own keys stand indented under it; a table keeps no
+        // plain spaces.
+        for (size_t at = 0; keys.compare(at, 1, " ") == 0; at += 6) {
+            keys.replace(at, 1, "&nbsp;");
+        }
+        text += "<tr><td>" + keys + "</td><td>" + (japanese ? line.what_ja : line.what_en) +
+                "</td></tr>";
     }
     text += "</table>";
     platform::MessageBoxRequest box;
