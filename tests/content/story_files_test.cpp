@@ -292,6 +292,36 @@ TEST_F(StoryFiles, ChaptersOpenOnANewPictureAndTheStoryEndsOnEachDawn) {
     EXPECT_EQ(previous_end, (std::set<int>{kRiverAtDawn, kSquareAtDawn, kStationAtDawn}));
 }
 
+// The story ends in more than one way, and each ending is read as its own: the
+// scene before each wordless end scene of the last night (the last words the
+// player reads) closes on a line no other ending has.
+TEST_F(StoryFiles, EachEndingClosesOnALastLineOfItsOwn) {
+    const Chapter& c = Get(kChapterCount);
+    ASSERT_GE(c.last, 0);
+    std::map<int, std::vector<int>> before;
+    for (int i = 0; i <= c.last; ++i) {
+        for (int t : Successors((*c.table)[static_cast<std::size_t>(i)])) {
+            before[t].push_back(i);
+        }
+    }
+    std::map<std::string, int> last_lines;
+    int endings = 0;
+    for (int i = 0; i <= c.last; ++i) {
+        if ((*c.table)[static_cast<std::size_t>(i)].Next < kChapterEnd) {
+            continue;
+        }
+        ++endings;
+        SCOPED_TRACE("ending at scene " + std::to_string(i));
+        ASSERT_EQ(before[i].size(), 1u) << "an ending is reached from one last scene";
+        const TScene& words = (*c.table)[static_cast<std::size_t>(before[i][0])];
+        const std::string& last = !words.Line3.empty() ? words.Line3 : words.Line2;
+        ASSERT_FALSE(last.empty());
+        const auto [it, fresh] = last_lines.emplace(last, i);
+        EXPECT_TRUE(fresh) << "the same last line as the ending at scene " << it->second;
+    }
+    EXPECT_GE(endings, 3);
+}
+
 // The choice window opens over the middle of the picture (both windows are
 // centred on the screen): a scene that opens it shows no face beneath it.
 TEST_F(StoryFiles, NoChoiceWindowHidesAFace) {
