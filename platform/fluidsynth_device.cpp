@@ -304,6 +304,11 @@ public:
             loading_.wait();
         }
         ReleaseOutput();
+        if (remaking_.valid()) {
+            if (Output* made = remaking_.get()) {
+                DeleteOutput(made);
+            }
+        }
         // Their audio threads still take the engine's locks.
         retiring_.clear();
         if (synth_ != nullptr) {
@@ -377,6 +382,12 @@ private:
         bool retired = false;
     };
     static int AudioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
+    // A sound output of the first system that gives one, or none. On any
+    // thread: a retired one renders silence until it is taken into use.
+    Output* MakeOutput(bool retired);
+    // Takes the output a remaking made into use, once it is there. True when
+    // one was taken.
+    bool AdoptRemadeOutput();
     // The synthesiser with the soundfont's preset table, or with the whole
     // soundfont when no subset can be made of it; 0 or an error code.
     int LoadSynth();
@@ -408,6 +419,10 @@ private:
     std::vector<int> replaced_ids_;  // subsets the whole file has replaced
     Output* output_ = nullptr;       // main thread only
     bool had_output_ = false;        // main thread only
+    // A new output being made in place of a lost one, off the main thread: a
+    // sound server that has stopped without going away leaves its clients'
+    // connection waiting for ever.
+    std::future<Output*> remaking_;
     // When the live output last asked for sound, on the steady clock, in ms,
     // and whether it has asked at all since it was made.
     std::atomic<std::int64_t> last_render_ms_{0};
@@ -454,27 +469,55 @@ int Engine::Prepare() {
     if (int e = LoadSynth()) {
         return e;
     }
+    AdoptRemadeOutput();
     if (live_ && output_ == nullptr) {
+        if (remaking_.valid()) {
+            return mci::kNoOutputDevice;  // one is being made
+        }
         last_render_ms_ = SteadyMs();
         rendered_ = false;
-        auto* made = new Output{this};
-        for (const SoundOutput& output : LiveSoundOutputs()) {
-            if (ApplySoundOutput(settings_, output)) {
-                made->driver = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, made);
-            }
-            if (made->driver != nullptr) {
-                ++live_outputs;
-                output_ = made;
-                had_output_ = true;
-                break;
-            }
-        }
+        output_ = MakeOutput(false);
         if (output_ == nullptr) {
-            delete made;
             return mci::kNoOutputDevice;
         }
+        had_output_ = true;
     }
     return 0;
+}
+
+Engine::Output* Engine::MakeOutput(bool retired) {
+    auto* made = new Output{this, nullptr, retired};
+    for (const SoundOutput& output : LiveSoundOutputs()) {
+        if (ApplySoundOutput(settings_, output)) {
+            made->driver = new_fluid_audio_driver2(settings_, &Engine::AudioCallback, made);
+        }
+        if (made->driver != nullptr) {
+            ++live_outputs;
+            return made;
+        }
+    }
+    delete made;
+    return nullptr;
+}
+
+bool Engine::AdoptRemadeOutput() {
+    if (!remaking_.valid() ||
+        remaking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return false;
+    }
+    Output* made = remaking_.get();
+    if (made == nullptr) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(state_mutex);
+        made->retired = false;
+    }
+    last_render_ms_ = SteadyMs();
+    rendered_ = false;
+    output_ = made;
+    had_output_ = true;
+    return true;
 }
 
 int Engine::LoadSynth() {
@@ -791,6 +834,12 @@ bool Engine::RemakeLostOutput() {
     if (!live_) {
         return false;
     }
+    if (AdoptRemadeOutput()) {
+        return true;
+    }
+    if (remaking_.valid()) {
+        return false;  // still waiting for the sound server
+    }
     if (output_ != nullptr) {
         const std::int64_t silent = SteadyMs() - last_render_ms_.load();
         if (silent < (rendered_ ? kOutputSilentMs : kFirstRequestMs)) {
@@ -798,7 +847,18 @@ bool Engine::RemakeLostOutput() {
         }
         ReleaseOutput();
     }
-    return AwaitingOutput() && Prepare() == 0 && output_ != nullptr;
+    if (!AwaitingOutput()) {
+        return false;
+    }
+    try {
+        remaking_ = std::async(std::launch::async, [this] { return MakeOutput(true); });
+    } catch (...) {
+        return false;  // no thread to be had: the next check tries again
+    }
+    // A server that is there answers in milliseconds: the output is taken
+    // into use at once, not at the next check.
+    remaking_.wait_for(std::chrono::milliseconds(100));
+    return AdoptRemadeOutput();
 }
 
 void Engine::ReleaseOutput() {

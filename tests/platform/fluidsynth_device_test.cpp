@@ -772,6 +772,8 @@ public:
         struct stat st {};
         return pid_ > 0 && test::Eventually([&] { return stat(Socket().c_str(), &st) == 0; });
     }
+    // A server stopped without going away: its clients' connections wait.
+    void Pause(bool paused) { kill(pid_, paused ? SIGSTOP : SIGCONT); }
     void Kill() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
@@ -786,22 +788,34 @@ private:
     pid_t pid_ = -1;
 };
 
+// The live device playing through a sound server of the test's own, with no
+// ALSA device to fall back on: the sound goes to the server or nowhere.
+class ThroughASoundServer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start()) << "pulseaudio comes with scripts/setup";
+        alsa.emplace("ALSA_CONFIG_PATH", dir.Write("alsa.conf", ""));
+        pulse.emplace("PULSE_SERVER", "unix:" + server.Socket());
+        device = platform::CreateFluidSynthDevice(kSoundfont);
+    }
+    // C5 held for ten seconds.
+    std::string LongTrack() const {
+        return dir.Write("long.mid",
+                         Single(B({0x00, 0x90, 0x3C, 0x64, 0x8F, 0x00, 0x80, 0x3C, 0x40}) + kEnd));
+    }
+
+    test::TempDir dir;
+    SoundServer server{dir.Path()};
+    std::optional<ScopedEnv> alsa, pulse;
+    std::unique_ptr<platform::MciDevice> device;
+};
+
 // The sound server goes away while a track plays and comes back: the output
 // FluidSynth had ends its thread, and the device, checked as the player checks
 // it every half second, makes a new one once the server is there again and
 // plays the track from its start, with nothing asked of the game.
-TEST(FluidSynthDevice, TheMusicComesBackByItselfWhenTheSoundServerDoes) {
-    test::TempDir dir;
-    SoundServer server(dir.Path());
-    ASSERT_TRUE(server.Start()) << "pulseaudio comes with scripts/setup";
-    // ALSA has no device here: the sound goes to the server or nowhere.
-    const ScopedEnv alsa("ALSA_CONFIG_PATH", dir.Write("alsa.conf", ""));
-    const ScopedEnv pulse("PULSE_SERVER", "unix:" + server.Socket());
-    // C5 held for ten seconds.
-    const std::string track = dir.Write(
-        "long.mid", Single(B({0x00, 0x90, 0x3C, 0x64, 0x8F, 0x00, 0x80, 0x3C, 0x40}) + kEnd));
-
-    std::unique_ptr<platform::MciDevice> device = platform::CreateFluidSynthDevice(kSoundfont);
+TEST_F(ThroughASoundServer, TheMusicComesBackByItselfWhenTheSoundServerDoes) {
+    const std::string track = LongTrack();
     std::mutex mutex;  // completions come from the audio thread
     std::vector<V> completions;
     device->SetCompletion([&](V v) {
@@ -857,6 +871,38 @@ TEST(FluidSynthDevice, TheMusicComesBackByItselfWhenTheSoundServerDoes) {
     // The first track's, closed by the open, and the second's, whose
     // notification was kept through the new output.
     EXPECT_EQ(completions, (std::vector<V>{V::nvAborted, V::nvAborted}));
+}
+
+// A sound server that stops answering without going away (stopped, or hung)
+// leaves a new connection to it waiting for ever: the device waits for it off
+// the main thread, so the player's checks return at once, and the music comes
+// back when the server answers again.
+TEST_F(ThroughASoundServer, AStoppedSoundServerNeverHoldsTheCheckingThread) {
+    const std::string track = LongTrack();
+    ASSERT_TRUE(test::Eventually([&] { return device->Open(track) == 0; }));
+    ASSERT_EQ(device->Play(false), 0);
+    ASSERT_TRUE(test::Eventually([&] { return device->Position() >= 300; }));
+
+    server.Pause(true);
+    auto longest_check = std::chrono::steady_clock::duration::zero();
+    for (int i = 0; i < 40; ++i) {  // four seconds: the output is found lost and remade
+        const auto before = std::chrono::steady_clock::now();
+        device->CheckOutput();
+        longest_check = std::max(longest_check, std::chrono::steady_clock::now() - before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_LT(longest_check, std::chrono::milliseconds(500));
+    const std::int64_t stopped = device->Position();
+
+    server.Pause(false);
+    std::int64_t again = -1;
+    EXPECT_TRUE(test::Eventually([&] {
+        device->CheckOutput();
+        again = device->Position();
+        return again > 0 && again < stopped;
+    })) << "from its start: "
+        << again << " ms, " << stopped << " ms when the server stopped";
+    device->Close();
 }
 
 // The sound server's queue is asked for in the environment, which is safe to
