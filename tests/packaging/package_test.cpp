@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/Pictures.h"
 #include "tests/support/TestApp.h"
@@ -21,6 +22,43 @@ namespace {
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text's lines. (Plain string work: GCC 12 warns inside std::regex under
+// the sanitizers, and the sanitizer build treats warnings as errors.)
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The words of a line, split at spaces and commas.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : line + " ") {
+        if (c == ' ' || c == ',') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
 }
 
 class Package : public testing::Test {
@@ -62,7 +100,9 @@ TEST_F(Package, IsOneAsDebianExpects) {
     const test::CommandResult r =
         test::RunCommand("lintian --fail-on error,warning " + test::Quoted(deb_) + " 2>&1");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_FALSE(std::regex_search(r.out, std::regex(R"((^|\n)[EW]: )"))) << r.out;
+    for (const std::string& line : Lines(r.out)) {
+        EXPECT_FALSE(StartsWith(line, "E: ") || StartsWith(line, "W: ")) << line;
+    }
 
     // The game, the tools and their manual pages.
     const test::CommandResult listing = test::RunCommand("dpkg-deb -c " + test::Quoted(deb_));
@@ -75,9 +115,12 @@ TEST_F(Package, IsOneAsDebianExpects) {
           "./usr/share/applications/velmora.desktop", "./usr/share/games/velmora/RVScn01.txt"}) {
         EXPECT_NE(listing.out.find(" " + std::string(path) + "\n"), std::string::npos) << path;
     }
-    EXPECT_TRUE(std::regex_search(listing.out,
-                                  std::regex(R"( \./usr/share/metainfo/[^/\n]+\.metainfo\.xml\n)")))
-        << listing.out;
+    bool metainfo = false;
+    for (const std::string& line : Lines(listing.out)) {
+        metainfo = metainfo || (line.find(" ./usr/share/metainfo/") != std::string::npos &&
+                                EndsWith(line, ".metainfo.xml"));
+    }
+    EXPECT_TRUE(metainfo) << listing.out;
 
     const std::string copyright = Member("/usr/share/doc/velmora/copyright");
     EXPECT_EQ(
@@ -87,21 +130,23 @@ TEST_F(Package, IsOneAsDebianExpects) {
         << copyright.substr(0, 200);
     // Every licence a Files paragraph names has its text in a paragraph of its own.
     std::set<std::string> named, given;
-    const std::regex files_licence(R"(\nFiles: [^\n]*(\n[ \w].*)*?\nLicense: ([^\n]+))");
-    for (std::sregex_iterator i(copyright.begin(), copyright.end(), files_licence), end; i != end;
-         ++i) {
-        const std::string expression = (*i)[2];
-        const std::regex word(R"([\w.-]+)");
-        for (std::sregex_iterator w(expression.begin(), expression.end(), word); w != end; ++w) {
-            if (w->str() != "AND" && w->str() != "OR") {
-                named.insert(w->str());
+    bool in_files = false;
+    std::string previous = "";
+    for (const std::string& line : Lines(copyright)) {
+        if (previous.empty() && StartsWith(line, "Files: ")) {
+            in_files = true;
+        } else if (previous.empty() && StartsWith(line, "License: ")) {
+            given.insert(line.substr(9));
+        } else if (line.empty()) {
+            in_files = false;
+        } else if (in_files && StartsWith(line, "License: ")) {
+            for (const std::string& w : Words(line.substr(9))) {
+                if (w != "AND" && w != "OR") {
+                    named.insert(w);
+                }
             }
         }
-    }
-    const std::regex licence_text(R"(\n\nLicense: ([^\n]+)\n )");
-    for (std::sregex_iterator i(copyright.begin(), copyright.end(), licence_text), end; i != end;
-         ++i) {
-        given.insert((*i)[1]);
+        previous = line;
     }
     EXPECT_FALSE(named.empty());
     EXPECT_EQ(named, given);
@@ -138,12 +183,12 @@ TEST(ManualPages, NameEveryCommandAndOptionOfTheirProgram) {
     const std::string tool_page = ManualPage("velmora-tool.1");
     const test::CommandResult usage =
         test::RunCommand(VELMORA_BINARY_DIR "/tools/velmora-tool 2>&1");
-    const std::regex line(R"(\n  velmora-tool (\S+)([^\n]*))");
     int commands = 0;
-    for (std::sregex_iterator i(usage.out.begin(), usage.out.end(), line), end; i != end; ++i) {
-        ++commands;
-        const std::string synopsis = "velmora-tool " + (*i)[1].str() + (*i)[2].str();
-        EXPECT_NE(tool_page.find(synopsis), std::string::npos) << synopsis;
+    for (const std::string& line : Lines(usage.out)) {
+        if (StartsWith(line, "  velmora-tool ")) {
+            ++commands;
+            EXPECT_NE(tool_page.find(line.substr(2)), std::string::npos) << line;
+        }
     }
     EXPECT_GE(commands, 8) << usage.out;
 
@@ -158,15 +203,24 @@ TEST(ManualPages, NameEveryCommandAndOptionOfTheirProgram) {
     const std::string help =
         test::RunCommand(VELMORA_BINARY_DIR "/tools/velmora-driver --help").out;
     const std::string listed = help.substr(std::min(help.find("\nCommands:\n"), help.size()));
-    const std::regex command(R"(\n  ([a-z-]+))");
     std::set<std::string> script_commands;
-    for (std::sregex_iterator i(listed.begin(), listed.end(), command), end; i != end; ++i) {
-        script_commands.insert((*i)[1]);
+    for (const std::string& line : Lines(listed)) {
+        if (StartsWith(line, "  ") && line.size() > 2 && line[2] >= 'a' && line[2] <= 'z') {
+            script_commands.insert(Words(line).front());
+        }
     }
     EXPECT_GE(script_commands.size(), 15u) << help;
+    // Each is a term of the page: a line indented as man sets a term, naming it.
+    std::set<std::string> terms;
+    for (const std::string& line : Lines(driver_page)) {
+        if (StartsWith(line, "       ") && line.size() > 7 && line[7] != ' ') {
+            for (const std::string& w : Words(line)) {
+                terms.insert(w);
+            }
+        }
+    }
     for (const std::string& c : script_commands) {
-        EXPECT_TRUE(std::regex_search(driver_page, std::regex("\\n {7}(.*[ ,])?" + c + "\\b")))
-            << c;
+        EXPECT_EQ(terms.count(c), 1u) << c;
     }
     EXPECT_NE(driver_page.find("--help"), std::string::npos);
     EXPECT_NE(tool_page.find("--help"), std::string::npos);
@@ -175,13 +229,14 @@ TEST(ManualPages, NameEveryCommandAndOptionOfTheirProgram) {
     const std::string game_page = ManualPage("velmora.6");
     const std::string game_usage =
         test::RunCommand("timeout 10 " VELMORA_BINARY_DIR "/app/velmora --chapter 2>&1").out;
-    const std::smatch found = [&] {
-        std::smatch m;
-        std::regex_search(game_usage, m, std::regex(R"(usage: (velmora [^\n]*))"));
-        return m;
-    }();
-    ASSERT_FALSE(found.empty()) << game_usage;
-    EXPECT_NE(game_page.find(found[1].str()), std::string::npos) << found[1];
+    std::string synopsis;
+    for (const std::string& line : Lines(game_usage)) {
+        if (StartsWith(line, "usage: velmora ")) {
+            synopsis = line.substr(7);
+        }
+    }
+    ASSERT_FALSE(synopsis.empty()) << game_usage;
+    EXPECT_NE(game_page.find(synopsis), std::string::npos) << synopsis;
     EXPECT_NE(game_page.find("velmora-tool(1)"), std::string::npos);
 }
 
