@@ -131,7 +131,11 @@ bool ReadingComforts::NothingElseOpen() const {
 
 void ReadingComforts::LinesShown(std::int32_t index) {
     const TScene& s = main_.Scenes[static_cast<std::size_t>(index)];
-    history_.AddLines(s.Line1, s.Line2, s.Line3);
+    if (again_ && last_lines_kept_) {
+        history_.DropNewest();
+    }
+    again_ = false;
+    last_lines_kept_ = history_.AddLines(s.Line1, s.Line2, s.Line3);
     seen_.Mark(SeenScenes::Key(ScenarioFileName(main_.Chapter), index, s));
     shown_characters_ =
         ShownCharacters(s.Line1) + ShownCharacters(s.Line2) + ShownCharacters(s.Line3);
@@ -141,6 +145,7 @@ void ReadingComforts::LinesShown(std::int32_t index) {
 
 void ReadingComforts::CardShown(const std::string& title) {
     history_.AddHeading(title);
+    last_lines_kept_ = false;
     shown_characters_ = ShownCharacters(title);
     rest_from_ = Now();
     auto_waiting_ = false;

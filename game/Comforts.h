@@ -31,6 +31,9 @@ public:
     // What the window tells: a step's lines were written (DispMessage), a
     // chapter's title card was shown.
     void LinesShown(std::int32_t index);
+    // The scene on screen is about to be shown again (its scenario read
+    // anew): its lines take the place of the ones it showed in the history.
+    void SceneShownAgain() { again_ = true; }
     void CardShown(const std::string& title);
     // While the history or the picture alone shows, advance requests (the
     // window coming back to the front, a click there) do nothing.
@@ -95,6 +98,9 @@ private:
     std::unique_ptr<TTimer> skip_timer_;
     std::unique_ptr<TTimer> auto_timer_;
     int wheel_rest_ = 0;
+    bool again_ = false;
+    // Whether the last lines shown made a group of the history.
+    bool last_lines_kept_ = false;
 
     enum class Skip { Off, Armed, Running };
     Skip skip_ = Skip::Off;

@@ -137,6 +137,7 @@ void TVelmora::ReloadScenario() {
         Selction->Close();
     }
     SceneIndex = shown_scene_;
+    Comforts().SceneShownAgain();
     try {
         SceneStep();
     } catch (const Exception& e) {

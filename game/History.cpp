@@ -29,16 +29,18 @@ TFont HeadingFont() {
 
 }  // namespace
 
-void History::AddLines(const std::string& line1, const std::string& line2,
+bool History::AddLines(const std::string& line1, const std::string& line2,
                        const std::string& line3) {
     HistoryGroup g;
     g.lines = {line1, line2, line3};
     while (!g.lines.empty() && g.lines.back().empty()) {
         g.lines.pop_back();
     }
-    if (!g.lines.empty()) {
-        Add(std::move(g));
+    if (g.lines.empty()) {
+        return false;
     }
+    Add(std::move(g));
+    return true;
 }
 
 void History::AddHeading(const std::string& title) {

@@ -26,8 +26,14 @@ public:
     // The last this many steps.
     static constexpr std::size_t kMaxGroups = 1000;
 
-    // A step's three lines; a step that shows none adds nothing.
-    void AddLines(const std::string& line1, const std::string& line2, const std::string& line3);
+    // A step's three lines; a step that shows none adds nothing (false).
+    bool AddLines(const std::string& line1, const std::string& line2, const std::string& line3);
+    // The newest group goes (a scene shown again takes its place).
+    void DropNewest() {
+        if (!groups_.empty()) {
+            groups_.pop_back();
+        }
+    }
     void AddHeading(const std::string& title);
 
     const std::deque<HistoryGroup>& Groups() const { return groups_; }

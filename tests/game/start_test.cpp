@@ -9,6 +9,7 @@
 
 #include "formats/files.h"
 #include "formats/text.h"
+#include "game/Comforts.h"
 #include "game/GameWindows.h"
 #include "game/StartPoint.h"
 #include "platform/framework.h"
@@ -209,21 +210,26 @@ TEST(ReloadScenario, ShowsTheSceneAgainFromTheFileAsItNowIs) {
     EXPECT_NE(out.find("error-box velmora | 入力値が数値ではありません"), std::string::npos) << out;
 }
 
-TEST(ReloadScenario, F5InTheMainWindowReadsTheFileAgain) {
+TEST(ReloadScenario, F5InTheMainWindowReadsTheFileAgainAndTheHistoryKeepsOneGroupForTheScene) {
     Folder f;
     test::Session s;
+    std::size_t groups = 0;
     s.BeforeShow([](driver::Driver& d) {
          Main(d).RequestStart({2, 40});
      })
-        .Check([&](driver::Driver&) {
+        .Check([&](driver::Driver& d) {
+            groups = Main(d).Comforts().GetHistory().Groups().size();
             f.second[2] = {40, 41, 0, 2, 0, "F5で読み直した", "", ""};
             f.WriteSecond();
         })
         .Do("key TVelmora F5")
-        .Check([](driver::Driver& d) {
+        .Check([&](driver::Driver& d) {
             EXPECT_EQ(Line(*Main(d).Label1), "F5で読み直した");
             EXPECT_EQ(Main(d).Busy, 0);
             EXPECT_FALSE(Main(d).BitBtn1->Focused()) << "no advance request";
+            const auto& history = Main(d).Comforts().GetHistory().Groups();
+            ASSERT_EQ(history.size(), groups) << "the scene's lines replaced, not added";
+            EXPECT_EQ(formats::Utf8FromCp932(history.back().lines[0]), "F5で読み直した");
         });
     s.Play(f.dir.Path());
 }
