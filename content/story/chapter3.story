@@ -759,7 +759,7 @@ chapter 3
 -> platform_aoi
 
 * platform_aoi
-[station aoi]
+[station aoi_tears]
 ホームのベンチに、葵が座っていた。
 隣には、ランタンを提げた老人。
 葵の目は、赤く腫れていた。
