@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -40,11 +41,31 @@ RuntimeFolder& Folder() {
     return folder;
 }
 
+// The folder and the one a sound client may make in it, for a program that
+// ends without its destructors: Qt aborts when it finds no display. Only the
+// calls a signal handler may make: the names are made beforehand.
+char g_folder[4096];
+char g_folder_pulse[4096 + 8];
+
+void RemoveFolderNow() {
+    if (g_folder[0] != '\0') {
+        rmdir(g_folder_pulse);
+        rmdir(g_folder);
+    }
+}
+
+extern "C" void OnAbort(int signal) {
+    RemoveFolderNow();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 int g_end_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_end_asked = 0;
 
 extern "C" void OnEndSignal(int signal) {
     if (g_end_asked != 0) {
+        RemoveFolderNow();
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
@@ -75,6 +96,14 @@ void SetUpRuntimeFolder() {
     }
     Folder().path = name;
     setenv("XDG_RUNTIME_DIR", name.c_str(), 1);
+    if (name.size() < sizeof g_folder) {
+        std::snprintf(g_folder, sizeof g_folder, "%s", name.c_str());
+        std::snprintf(g_folder_pulse, sizeof g_folder_pulse, "%s/pulse", name.c_str());
+        struct sigaction action {};
+        action.sa_handler = OnAbort;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGABRT, &action, nullptr);
+    }
 }
 
 void qt::session::EndOnSignals() {

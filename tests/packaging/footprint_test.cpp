@@ -127,6 +127,20 @@ TEST(Footprint, TheGameWithoutARuntimeFolderLeavesNothingInTmp) {
     }
 }
 
+// Nor when the toolkit cannot start it (no display: Qt aborts).
+TEST(Footprint, AGameThatCannotStartLeavesNothingInTmp) {
+    const test::TempDir tmp, home;
+    const test::CommandResult r =
+        test::RunCommand("cd " VELMORA_BINARY_DIR
+                         "/game && env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY "
+                         "QT_QPA_PLATFORM=xcb TMPDIR=" +
+                         test::Quoted(tmp.Path()) + " HOME=" + test::Quoted(home.Path()) +
+                         " timeout 20 " VELMORA_BINARY_DIR "/app/velmora 2>&1");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("could not connect to display"), std::string::npos) << r.out;
+    EXPECT_EQ(Entries(tmp.Path()), std::vector<std::string>{});
+}
+
 // A test program that shows the real message boxes and file dialogs, run with
 // the developer's home and no XDG folders, leaves that home as it was.
 TEST(Footprint, ATestProgramLeavesTheHomeItIsGivenUntouched) {
