@@ -9,6 +9,7 @@
 #include "game/GameMain.h"
 #include "platform/framework.h"
 #include "scenario/ChoiceTable.h"
+#include "scenario/StepPicture.h"
 #include "windows/CFGWin.h"
 #include "windows/SelWin.h"
 
@@ -105,6 +106,25 @@ void TVelmora::StartAt(const StartPoint& start) {
         App().ShowException(e);
     }
     if (start.scene) {
+        // The picture a player coming to the scene by the shortest way sees
+        // before its step, so that a scene keeping the background or the
+        // character shows them.
+        CurBack = 0;
+        CurChara = 0;
+        if (const std::optional<ShownPicture> shown = ShownBefore(Scenes, *start.scene)) {
+            try {
+                if (shown->back != 0) {
+                    SetBack(shown->back);
+                    CurBack = shown->back;
+                }
+                if (shown->chara != 0) {
+                    StandChara(shown->chara);
+                    CurChara = shown->chara;
+                }
+            } catch (const Exception& e) {
+                App().ShowException(e);
+            }
+        }
         // The scene is stepped as a click on the advance button steps it.
         Busy = 1;
         BitBtn1->SetEnabled(false);

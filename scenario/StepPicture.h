@@ -7,6 +7,8 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "scenario/SceneTable.h"
 
@@ -40,3 +42,14 @@ struct PictureStep {
 // A background or character number of 0 keeps the background shown and takes
 // the character away; the same number again draws nothing.
 PictureStep StepPicture(ShownPicture before, const TScene& scene);
+
+// The scenes the story can go on to after a scene's step: its next scene, or
+// the targets of the options its choice shows (a third only for a choice of
+// exactly three), each within the table; none at a chapter's end.
+std::vector<std::int32_t> NextScenes(const TScene& scene);
+
+// What is on screen when a play from scene 0, with entry shown, comes to
+// target by the fewest steps, before target's own step; none when no play
+// comes there.
+std::optional<ShownPicture> ShownBefore(const SceneTable& table, std::int32_t target,
+                                        ShownPicture entry = {});

@@ -133,6 +133,35 @@ TEST(StartAt, ShowsTheSceneWithItsPictureLinesAndTrackWithoutTheTitleMenu) {
     EXPECT_EQ(out.find("error-box"), std::string::npos) << out;
 }
 
+// A scene that keeps the background (or the character) shown before it shows
+// what a player coming to it by the shortest way sees.
+TEST(StartAt, ASceneKeepingThePictureShowsTheOneTheWayThereLeaves) {
+    struct Case {
+        std::int32_t scene;
+        std::string shows;
+        std::int32_t back, chara;
+    };
+    const Case cases[] = {
+        {1, "RVBg001.jpg", 1, 0},   // background 0 after scene 0's background 1
+        {41, "RVBg003.jpg", 3, 0},  // character 0 after scene 40's character 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Folder f;
+        test::Session s;
+        s.BeforeShow([&](driver::Driver& d) {
+             Main(d).RequestStart({2, c.scene});
+         }).Check([&](driver::Driver& d) {
+            TVelmora& m = Main(d);
+            EXPECT_EQ(m.MainView->Shows(), c.shows);
+            EXPECT_EQ(m.CurBack, c.back);
+            EXPECT_EQ(m.CurChara, c.chara);
+        });
+        const std::string out = s.Play(f.dir.Path());
+        EXPECT_EQ(out.find("error-box"), std::string::npos) << out;
+    }
+}
+
 TEST(StartAt, AChapterAloneStartsAtItsTitleCard) {
     Folder f;
     test::Session s;

@@ -29,13 +29,9 @@ std::int32_t Chapter::Target(int index, int option) const {
 
 std::vector<int> Chapter::Successors(int index) const {
     std::vector<int> out;
-    const std::int32_t next = Scene(index).Next;
-    if (next > 0 && next < kChapterEnd && Holds(next)) {
-        out.push_back(next);
-    }
-    for (int k = 1; k <= OptionCount(index); ++k) {
-        if (Holds(Target(index, k))) {
-            out.push_back(Target(index, k));
+    for (std::int32_t next : NextScenes(Scene(index))) {
+        if (Holds(next)) {
+            out.push_back(next);
         }
     }
     return out;
