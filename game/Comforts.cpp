@@ -219,6 +219,13 @@ void ReadingComforts::StartSkip() {
     skip_display_keys_ = main_.App().DisplayKeysTaken();
 }
 
+void ReadingComforts::ChapterStartedFromTitle() {
+    const platform::TShiftState held = main_.App().HeldModifiers();
+    if (held.Ctrl && !held.Shift && !held.Alt && !held.Meta) {
+        StartSkip();
+    }
+}
+
 void ReadingComforts::StopSkip() {
     if (skip_ != Skip::Off) {
         skip_ = Skip::Off;

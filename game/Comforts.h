@@ -49,6 +49,10 @@ public:
     void ShowText();
     void ShowKeys();
     void StartSkip();
+    // A chapter started from the title menu: with Ctrl held since the menu
+    // (the press went to the menu's window), skipping is armed as if Ctrl
+    // had been pressed here.
+    void ChapterStartedFromTitle();
     void StopSkip();
 
     bool HistoryOpen() const;

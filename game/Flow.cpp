@@ -71,6 +71,7 @@ void TVelmora::StartChapter(std::int32_t number) {
     Mode = gmChapterCard;
     BitBtn1->SetVisible(true);
     DisplayScene(Chapter);
+    Comforts().ChapterStartedFromTitle();
 }
 
 void TVelmora::RequestStart(const StartPoint& start) {

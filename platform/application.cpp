@@ -262,6 +262,23 @@ void TApplication::DeliverInput(const InputEvent& e) {
             return;
         }
     }
+    const bool key_event = e.kind == K::KeyDown || e.kind == K::KeyUp;
+    if (key_event || e.kind == K::MouseDown || e.kind == K::MouseUp) {
+        TShiftState held = e.shift;
+        held.Left = held.Right = held.Middle = false;
+        if (key_event) {
+            // A modifier key is told without its own flag: it is held from
+            // its press to its release.
+            const bool down = e.kind == K::KeyDown;
+            held.Shift = e.key == KeyCode::Shift ? down : held.Shift;
+            held.Ctrl = e.key == KeyCode::Control ? down : held.Ctrl;
+            held.Alt = e.key == KeyCode::Alt ? down : held.Alt;
+            held.Meta = e.key == KeyCode::Meta ? down : held.Meta;
+        }
+        held_ = held;
+    } else if (e.kind == K::Deactivated && form == active_form_) {
+        held_ = {};
+    }
     if (display_keys_ && (e.kind == K::KeyDown || e.kind == K::Wheel) && FormAcceptsInput(form) &&
         (e.kind == K::Wheel || form == active_form_) && DisplayKey(e)) {
         return;

@@ -168,6 +168,10 @@ public:
     int DisplayKeysTaken() const { return display_keys_taken_; }
     // After those keys changed the zoom or fullscreen.
     TNotifyEvent OnDisplayChanged;
+    // The keyboard modifiers held, as the last key or mouse event on any of
+    // the program's windows told them: a key pressed in one window and held
+    // into another. Nothing is held once the program loses the keyboard.
+    TShiftState HeldModifiers() const { return held_; }
 
     // Where the pointer is, in client coordinates of the form under it.
     TForm* PointerForm() const { return pointer_form_; }
@@ -218,6 +222,7 @@ private:
     std::string hint_;
     TForm* pointer_form_ = nullptr;
     TForm* system_move_ = nullptr;
+    TShiftState held_;
     // Takes the display keys; true when e was one.
     bool DisplayKey(const InputEvent& e);
     void PlaceFormsAnew();

@@ -1148,12 +1148,19 @@ class Comforts:
         raise StageFailed("no choice within 200 steps")
 
     def skip_to_choice(self):
+        # A second play: Ctrl pressed on the title menu and held while the
+        # other hand clicks New Game, as a player in a hurry does.
         a = self.a
-        self.new_game("comforts-2")
+        if a.game is not None:
+            a.game.kill()
+        a.start(name="comforts-2")
+        menu = a.wait_title_menu()
         self.scenes = self.to_choice + 6  # the card's step, the five, the rest
         started = time.monotonic()
         a.d.xdo("keydown", "Control_L")
         try:
+            a.game.click(*option_centre(1), window=menu)
+            wait_for("the title menu to close", lambda: a.choice() is None)
             wait_for("skipping to reach the first choice", a.choice, timeout=LONG)
         finally:
             a.d.xdo("keyup", "Control_L")

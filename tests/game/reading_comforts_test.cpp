@@ -298,6 +298,39 @@ TEST(Skip, ASecondPlayRunsThroughWhatWasReadAndStopsAtTheFirstSceneNotSeen) {
     story.Play(s);
 }
 
+TEST(Skip, CtrlHeldFromTheTitleMenuThroughNewGameSkipsFromTheCard) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before_click;
+        bool skips;
+    };
+    const Case cases[] = {
+        {"held through the click", {"keydown TSelction Control"}, true},
+        {"let go before the click",
+         {"keydown TSelction Control", "keyup TSelction Control"},
+         false},
+        {"with Shift too", {"keydown TSelction Shift", "keydown TSelction Shift+Control"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Story story;
+        story.Play(Read(3).Do("keyup TVelmora Control"));
+        test::Session s;
+        for (const std::string& command : c.before_click) {
+            s.Do(command);
+        }
+        s.Do("click Select1").Do("wait 1000").Check([&](driver::Driver& d) {
+            if (c.skips) {
+                EXPECT_EQ(Main(d).SceneIndex, 3) << "skipped to the first scene not seen";
+                EXPECT_EQ(Line1(d), "three");
+            } else {
+                EXPECT_EQ(Main(d).Mode, gmChapterCard) << "no skip without Ctrl alone";
+            }
+        });
+        story.Play(s);
+    }
+}
+
 TEST(Skip, StepsAtLeastTenTimesASecondWhileCtrlIsHeldAndStopsOnItsRelease) {
     Story story;
     std::vector<SceneSpec> scenes;

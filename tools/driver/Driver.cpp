@@ -295,13 +295,15 @@ bool Driver::Execute(const std::string& line) {
             if (c != nullptr && c->Visible()) {
                 const int x = c->Left() + c->Width() / 2, y = c->Top() + c->Height() / 2;
                 platform::automation::SendMouse(f, K::MouseMove, platform::MouseButton::Left, x, y);
-                pending_.push_back([=] {
+                // A key held down (keydown) is held through the click, as a
+                // hand on Ctrl stays there while the other one clicks.
+                pending_.push_back([=, this] {
                     platform::automation::SendMouse(f, K::MouseDown, platform::MouseButton::Left, x,
-                                                    y);
+                                                    y, app_->HeldModifiers());
                 });
-                pending_.push_back([=] {
+                pending_.push_back([=, this] {
                     platform::automation::SendMouse(f, K::MouseUp, platform::MouseButton::Left, x,
-                                                    y);
+                                                    y, app_->HeldModifiers());
                 });
                 return true;
             }
@@ -322,8 +324,12 @@ bool Driver::Execute(const std::string& line) {
             const platform::MouseButton b = cmd == "rclick"   ? platform::MouseButton::Right
                                             : cmd == "mclick" ? platform::MouseButton::Middle
                                                               : platform::MouseButton::Left;
-            pending_.push_back([=] { platform::automation::SendMouse(f, K::MouseDown, b, x, y); });
-            pending_.push_back([=] { platform::automation::SendMouse(f, K::MouseUp, b, x, y); });
+            pending_.push_back([=, this] {
+                platform::automation::SendMouse(f, K::MouseDown, b, x, y, app_->HeldModifiers());
+            });
+            pending_.push_back([=, this] {
+                platform::automation::SendMouse(f, K::MouseUp, b, x, y, app_->HeldModifiers());
+            });
         }
         return true;
     }
