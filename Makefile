@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 # The two commands of the README. Both install what is missing, then build:
 # `make run` (and install, package) what the game and its tools need, `make test`
 # (and the developer's other targets) what the tests need too.

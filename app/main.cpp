@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Velmora: the program. It reads its game files from the folder it is started in.
 
 #include <unistd.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // libjpeg alone with the game's decode settings (256 colours, two-pass

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Music: what a track switch costs (reading and checking the file, a fresh
 // player), and how much faster than real time the synthesiser renders, which
 // is the head room the sound output has on this machine.

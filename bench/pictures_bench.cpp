@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Scene pictures: our JPEG decode against the bare library doing the same work
 // in the same run, and the character overlay.
 //

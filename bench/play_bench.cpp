@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool play, the author's replay of every branch, timed as an author
 // runs it (the tool in a process of its own) beside the same replay reading
 // and decoding every picture at every step, as the game does and as play

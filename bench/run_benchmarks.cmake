@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs every benchmark program (PROGRAMS, separated by "|"), keeps each one's
 # JSON results in OUT_DIR, then prints one short table of the figures that
 # matter, beside their targets.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Start-up, memory and idle processor time of the whole program, each in a
 // process of its own.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The scene step as the game runs it, inside the real windows and class layer
 // (Qt offscreen, manual clock, the recording music device): a text-only step, a
 // step with a new background and one with a new background and a new character,

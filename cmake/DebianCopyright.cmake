@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 # Writes the package's copyright file in Debian's machine-readable format:
 # packaging/copyright.in, the paragraphs of .reuse/dep5, then each licence they
 # name with its full text from LICENSES/ (the texts the whole tree's licence

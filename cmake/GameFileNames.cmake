@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 # The names of the game's files, built by the same rules the game builds them
 # with: they are read from scenario/ScenarioFormat.h, so the build writes each
 # file under the name the game will look for.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 # The hardening Debian builds every package with, from dpkg-buildflags with every
 # feature on: the stack protector, _FORTIFY_SOURCE, full RELRO with BIND_NOW, and
 # position-independent executables. The game reads pictures, music and scenario

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 # Installing the game where a Debian player expects a game: the launcher in
 # games/ (on every user's PATH), the program itself in lib/games/velmora, the
 # game's files in share/games/velmora, plus a menu entry and its icon. A Debian

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 # Run twice by the install, first and last, when the environment sets
 # VELMORA_INSTALL_MANIFEST (only `make install` does; tests and packages do not):
 # `start` notes which of the install's folders exist already; `write` writes the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 # make uninstall: removes what `make install` wrote into a prefix, from the
 # manifest it left there (cmake/InstallManifest.cmake), and nothing else: a
 # folder it made is removed only once empty, so what others put there stays.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Pictures in memory. Every bitmap is 32 bits a pixel, 0x00RRGGBB, top row

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Writing Windows BMP files in the form the game's reader takes: a 40-byte

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The author's tools on a game whose scenario files are the input: whatever the
 // game's reader accepts or refuses, `check` and `play` report it and exit 0 or
 // 1; nothing may crash, abort or overflow. The input is RVScn01.txt, a game of

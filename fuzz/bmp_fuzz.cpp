@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // BMP reader, alone and as the overlay uses it: the bytes are read as a
 // character file and laid over a white picture. Both must agree on whether the
 // bytes are a picture, and the composite must be exactly what the rules give.

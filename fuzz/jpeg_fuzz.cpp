@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // JPEG decoder: any bytes decode to a consistent picture or fail with the
 // decoder's exception; no other outcome is allowed.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // MIDI open: the bytes as a track file, opened by the FluidSynth device without a
 // sound output. A refused file must say why and leave nothing open. An accepted
 // one must have a length and must not end as soon as it starts, which is what a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // MIDI read: the bytes as a track file, through the reader alone. An accepted
 // file must have a length the tempo map agrees with, and what the player would
 // be given must read back as the same track: the bytes a device hands on are

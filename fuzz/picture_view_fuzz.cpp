@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The picture control with a file of the fuzzer's bytes: it shows a decoded
 // picture, empties itself for an empty file, or fails keeping the picture it
 // showed before.

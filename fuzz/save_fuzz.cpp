@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The save loader: any file either gives a chapter that has a title card or
 // fails with an I/O error; nothing else may happen.
 

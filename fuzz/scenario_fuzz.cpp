@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Scenario reader: one file into a fresh table, then a second over it, as the
 // chapters of a story follow each other. The input is split at the first FF FF
 // pair (a pair no text file needs), or in half when there is none.

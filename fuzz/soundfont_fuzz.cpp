@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Soundfont tables: the bytes as a soundfont file. When its index is read, every
 // subset made of it must read back as a soundfont whose index reads again, with
 // the INFO list it had and exactly the presets of the programs asked for.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Where the game stands between scenes: the title menu, the start and end of
 // each chapter, and the end of the game.
 

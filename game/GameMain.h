@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The main window: it owns the game state and the scene table, receives every

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The main window's keys, wheel and mouse gestures beyond the button, in
 // one place: a table of chords and what each does, and the page F1 shows.
 // Keys not in the table go on as they always did (Tab to the button, Space

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Background music: one track at a time, looped by restarting it whenever it
 // has played to its end.
 

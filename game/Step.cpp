@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The scene step engine: the advance request, the one-second re-enable, and the
 // step itself with its choices.
 

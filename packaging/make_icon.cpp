@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-icon OUT.png: writes the program's own built-in icon as a PNG, for
 // the desktop's menu entry.
 

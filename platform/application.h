@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The application object: the one message queue, the loop that drains it (the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The game's windows on today's screens: how many device pixels a game pixel
 // takes, fullscreen, and the player's keys for them.
 

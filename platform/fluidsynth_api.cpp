@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 #define VELMORA_FLUID_API_IMPLEMENTATION
 #include "platform/fluidsynth_api.h"
 

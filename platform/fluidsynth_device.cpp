@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The FluidSynth form of the music device. This is the one file that sees
 // FluidSynth and ALSA.
 //

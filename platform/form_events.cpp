@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // What reaches a form from the window system: requests to paint, the mouse
 // and the keys.
 

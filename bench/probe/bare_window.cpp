@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The yardstick for the game's start-up: a Qt program that only shows one
 // frameless window of the game's size, paints it once, and ends.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-bench-probe MODE GAMEDIR: the game as the benchmarks measure it in a
 // process of its own, on Qt's offscreen platform.
 //

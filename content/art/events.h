@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: CC-BY-SA-4.0
+
 #pragma once
 
 // The event pictures: full backgrounds for the moments the story turns on,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: CC-BY-SA-4.0
+
 // Draws the demo game's pictures into the game folder: the title and the
 // backgrounds (content/backgrounds) as JPEG, the standing figures
 // (content/figures) as BMP, each under the name the game builds for its number

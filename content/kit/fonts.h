@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: CC-BY-SA-4.0
+
 #pragma once
 
 // The Japanese faces the pictures are lettered in. A fallback face may lack the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: CC-BY-SA-4.0
+
 #pragma once
 
 // Palette pictures: colour reduction by median cut, refined by a few rounds of

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: CC-BY-SA-4.0
+
 // Composes the demo game's five background tracks and writes them as standard
 // MIDI files: RVMUS00.mid for the title, RVMUS01.mid to RVMUS04.mid for the
 // four nights. Usage: make_music OUTPUT_FOLDER

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: CC-BY-SA-4.0
+
 #pragma once
 
 // A small standard MIDI file writer: format 1, one conductor track for tempo,

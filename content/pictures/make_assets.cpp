@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: CC-BY-SA-4.0
+
 // Build-time program: paints the pictures the program carries, reduces them to
 // palette pictures, stores them as Windows BMP files and writes a C++ source that
 // holds their bytes. It also writes PNG previews (the pictures enlarged, and the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: CC-BY-SA-4.0
+
 #pragma once
 
 // The pictures built into the program, painted at build time and reduced to

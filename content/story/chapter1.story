@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 # 第一夜: the woman in the dark coat drops a letter signed "はるか".
 chapter 1
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 # 第二夜: Aoi tells of Haruka; a search through the town ends with Mio under
 # the clock tower. The places may be visited in several orders, so every
 # branch stands on its own.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 # 第三夜: who kept the letter, what the attendant saw, and the promise the
 # narrator broke. Going with Mio or with Aoi gives the same night in another
 # order; both end with all three together, at the clock tower or on the hill.

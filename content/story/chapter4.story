@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 # 第四夜: before dawn the five climb the hill, find Haruka's box and open it
 # as the repaired clock strikes again.
 chapter 4

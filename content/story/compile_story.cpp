@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: CC-BY-SA-4.0
+
 // Turns the story sources (UTF-8, one file per chapter) into the game's
 // scenario files, and refuses to write anything while a source breaks a rule
 // the game or the built-in choice table depends on. Every complaint names the

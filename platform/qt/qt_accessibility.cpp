@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The accessible tree of a form: the form's window (a QAccessibleWidget), its
 // controls (interfaces with no QObject behind them, registered with Qt's
 // cache so each keeps one identity while it lives), and one list holding the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Input for the driver and the tests, and what they read back of the windows
 // and dialogs: events sent into a form's window as the window system would
 // send them, and the facts of the toolkit's windows (platform/automation.h).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The Qt backend: one QWidget per form that shows the form's finished picture and
 // turns Qt's input into InputEvents; the event pump. What the driver and the
 // tests send into the windows and read back of them is in qt_automation.cpp.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The Qt form of the dialogs: message boxes and the file dialogs, each shown
 // in our own modal loop.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The session around the program: a private runtime folder for the toolkit
 // when the session gives none, removed at exit, and an orderly end on the
 // signals that ask a program to end.

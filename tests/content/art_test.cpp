@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Checks on the pictures that the art program writes into the game folder,
 // and on the small readers that the checks rely on.
 

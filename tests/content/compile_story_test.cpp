@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The story compiler refuses sources that would break the game, naming the
 // file and line; a good source becomes the scenario layout byte for byte.
 

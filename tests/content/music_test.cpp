@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The game's five music tracks, read back with a reader of our own: they must be
 // well-formed standard MIDI files that loop cleanly (whole bars, End of Track
 // exactly at the loop length, nothing left sounding), last two to five minutes,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The scenario files the build put into the game folder, read back the way
 // the game reads them: their bytes, their layout, and the story graph the
 // step engine will walk.

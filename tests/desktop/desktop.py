@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 """The desktop of our own: Xvfb, openbox and PulseAudio in a scratch folder,
 X input as a person gives it, and what the window manager says of windows."""
 

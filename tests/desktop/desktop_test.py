@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 """The game on a real desktop, played as a person plays it.
 
 Starts its own X server (Xvfb), window manager (openbox) and sound server

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 """One run of the game as scripts/run starts it, where its windows are, and
 the same game played headless for comparison."""
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 """What every part of the desktop test shares: the game's fixed layout, the
 desktop's size, how long a person waits, and failing a stage."""
 

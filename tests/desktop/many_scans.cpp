@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // many_scans OUT.jpg WIDTH HEIGHT: a legal progressive JPEG of 2,090 scans,
 // as the unit tests make theirs, for the desktop test's background that no
 // decode may hold the window for.

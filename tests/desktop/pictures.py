@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 """Pictures of the screen: Xvfb's frame buffer read as a screenshot, and the
 checks made on its pixels."""
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 """What the sound server plays: the null sink's monitor recorded for the whole
 run, and how loud or silent a stretch of it is."""
 

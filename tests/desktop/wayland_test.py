@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2027 Velmora maintainers
+#
+# SPDX-License-Identifier: MIT
+
 """The game on a Wayland session: weston's headless compositor, Qt's Wayland
 platform, a sound server of our own. The compositor places top-level windows
 where it likes and takes no input from outside, so this part checks by

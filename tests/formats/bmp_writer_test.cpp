@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The one BMP writer, as the class layer and the picture generators use it: every
 // file it writes must read back through the game's reader as it was written.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Asset names found without regard to case; I/O codes and their messages.
 
 #include <gtest/gtest.h>

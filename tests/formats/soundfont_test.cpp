@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The soundfont's tables and the subsets made of them, on a soundfont of a few
 // records written here: which presets, instruments and samples a subset keeps,
 // how their numbers and sample offsets change, that the tables end with their

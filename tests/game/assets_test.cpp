@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The built-in pictures, read back from their BMP bytes with a reader of the
 // test's own, so that a fault in the asset program or in the table shows here.
 

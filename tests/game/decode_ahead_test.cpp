@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Pictures decoded ahead while the player reads: made for what the next step
 // can show, and used only for the bytes the step itself reads, so a file
 // changed or broken after the decode behaves exactly as without it.

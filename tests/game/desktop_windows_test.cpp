@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // What the game's windows ask of a desktop's window manager, so that it treats
 // them as the game expects: the title menu, the story choice and the option
 // window stay in front of the main window and take no taskbar entry, the main

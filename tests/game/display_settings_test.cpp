@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The game's zoom and fullscreen are kept for the next start, in the
 // player's settings file beside the reading comforts' settings.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The main window as the player first meets it, through the driver.
 
 #include <gtest/gtest.h>

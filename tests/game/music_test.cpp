@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Music through the game: the title track from start-up, one track per chapter,
 // looping, the option window's switch, and missing tracks.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The pictures a replay keeps from run to run: each file read and decoded
 // once, each background and character laid together once, and every picture
 // and failure the very one the game's own reading gives.

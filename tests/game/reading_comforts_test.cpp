@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The reading comforts: the text history, skipping what was read, reading on
 // its own, the picture alone, the mark, the page of keys, and what the game
 // keeps of them between runs. Each is played through the driver with the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Saving between chapters and loading from the title menu.
 
 #include <gtest/gtest.h>

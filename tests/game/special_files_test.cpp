@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Special files in place of the game's files: every reader of the game refuses
 // them at once, naming the file, and none waits or fills memory. Each read runs
 // in a child process with a time and memory limit, so that a reader that hangs

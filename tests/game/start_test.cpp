@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The author's aids: starting at a chapter or a scene (--chapter N --scene K),
 // and reading the chapter's scenario again to see an edit at once.
 

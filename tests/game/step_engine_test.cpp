@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The step engine's rules: one step per request, pictures reloaded only when
 // the numbers change, choices, bad numbers and failed steps.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The story runs: title menu, chapters with pictures and choices, the end of the
 // game and the way back to the title, played through the driver.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The title menu's four commands, and a menu closed with nothing picked.
 
 #include <gtest/gtest.h>

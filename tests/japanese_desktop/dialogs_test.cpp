@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The real message boxes and file dialogs on a Japanese desktop: Qt's own words
 // in Japanese, and each box in front of the window it belongs to.
 

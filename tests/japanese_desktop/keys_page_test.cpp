@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The page of keys (F1) on a Japanese desktop: in Japanese, as the box's own
 // button is.
 

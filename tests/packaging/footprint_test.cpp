@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // What the game and its tests leave on the machine: nothing outside what the
 // README says. The program started without a runtime folder makes a private
 // one and removes it when it ends; a test program run leaves its home as it was.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The installation: `cmake --install` of this build into a scratch prefix puts
 // every file where the menu entry and the launcher look for it.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The Debian package as Debian expects one: lintian finds nothing to warn of,
 // the copyright file is machine-readable, the changelog names this version,
 // the game and the author's tools come with their manual pages, and the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // scripts/setup: each target's packages and no others; without root or sudo it
 // names what is missing and the one command an administrator can run, exit 1.
 // apt and dpkg are stand-ins on a PATH of their own, so nothing is installed.

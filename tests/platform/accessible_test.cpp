@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // What a screen reader is told of a form's controls: their roles and names,
 // the changes the window hears of, and activation as a click.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The class layer's guarantees that the game relies on: message order, the
 // focus and activation rules, modal loops, failures and hints.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The game as big as the screen allows: the zoom every window follows, the
 // player's keys for it, and fullscreen with the game centred on black.
 

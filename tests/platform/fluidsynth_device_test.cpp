@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The FluidSynth device, rendered offline: which files it opens and which it
 // refuses with what error, the length it works out from the tempo map, the end
 // of a track reported when it is reached, sound while playing and silence after

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // A shown form paints its picture in its window's own buffer where the
 // platform keeps one, and the window shows exactly what the form painted: as
 // parts of it change, and when the form takes another size and the buffer is

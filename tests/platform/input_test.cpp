@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Keys with their modifiers, the form's look at keys before its focused
 // control, the wheel, and dragging a window by its picture.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // One game per game folder: a second claim of a folder knocks at the first.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The picture control: loading keeps the previous picture on every failure,
 // an empty file empties it, and drawing stretches by whole pixels.
 

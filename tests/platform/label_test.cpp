@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // Labels draw CP932 captions with the prefix rule, clipped to their box.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The media player control over the recording device: the commands it sends and
 // in which order, the rewind at the end of a track, how completions come back
 // as posted messages, and the errors it raises.

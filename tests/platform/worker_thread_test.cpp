@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The decode-ahead worker's thread, started early in the program: the first
 // work handed over runs on that thread, later work on threads of its own, and
 // a program that ends without handing it any still ends.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The game on a screen scaled by two:
 // every game pixel is a crisp 2 x 2 square of device pixels, while layout,
 // hit-testing and hover stay the unscaled ones.

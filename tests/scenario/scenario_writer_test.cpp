@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The one scenario writer: what it writes reads back, through the game's own
 // reader, as exactly the scenes it was given.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The author's tools, run as an author runs them: what check and play share,
 // on the demo game and on what is not a game folder. Each tool's own faults
 // are in tool_check_test.cpp, tool_play_test.cpp, tool_graph_test.cpp and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-driver as a script's author meets it: its help, drawn from the one
 // table the driver dispatches by, and the example script kept in the tree.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The soak player: a short run over the demo game, and the faults it must report.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool check, run as an author runs it: small game folders written here
 // with one fault each, and the message lines measured as the game draws them.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool graph: the story graph read back with Graphviz's own reader, on
 // small game folders and on the demo game, and the picture in docs/.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool play, run as an author runs it: every option taken, the endings
 // counted, and the runs that fail named.
 

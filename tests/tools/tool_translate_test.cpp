@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool export and import: the translator's round trip through PO
 // files, and what import refuses.
 

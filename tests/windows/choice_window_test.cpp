@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The choice window: the outline follows the hovered option and stays when the
 // pointer leaves; clicks record the option and post a step only in a story.
 

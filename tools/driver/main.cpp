@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-driver GAMEDIR SCRIPT: plays the game headless from a script of player
 // actions ("-" reads them from standard input) and prints what happened.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-soak [--requests N] [--seed S] [GAMEDIR]: plays a game folder headless
 // through many full plays and fails when resident memory keeps growing.
 

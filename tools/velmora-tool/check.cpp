@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool check: the author's lint. Reads a game folder's four scenario
 // files as the game does and reports, one line each, whatever would break or
 // spoil the story in play: numbers no table holds, scenes no play reaches,

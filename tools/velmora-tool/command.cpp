@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // The registry of velmora-tool's commands, and what they share.
 
 #include "tools/velmora-tool/command.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool compose: the scene picture a step shows when it lays a
 // character over a background, as a 24-bit BMP of the 800 x 600 composite.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool export: the words of a game folder's story for translators, as
 // a gettext PO file in UTF-8. Each message line is one entry whose context
 // names its file, scene and line ("RVScn01.txt:12:1"), so that translation

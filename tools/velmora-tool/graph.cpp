@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool graph: a picture of the story for its authors. Every chapter of
 // a game folder becomes one column: its title card, its scenes (labelled with
 // their first words), the steps between them, the choices with each option's

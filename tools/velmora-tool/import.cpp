@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool import: a translated PO file back into scenario files. Each
 // entry's context names the line it replaces; its msgid must still be that
 // line, so a PO from another version of the story is refused rather than put

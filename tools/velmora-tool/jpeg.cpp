@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool jpeg: decodes a background or title picture as the game's
 // picture views do and writes what they hold: the colour-map indices as an
 // 8-bit BMP whose table is the decoder's colour map, zero after it.

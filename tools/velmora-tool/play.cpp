@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool play: replays every branch of a game folder's story headless,
 // through the scripted player on its manual clock and fake music device. Each
 // run starts a new game from the title menu, clicks through the four chapters,

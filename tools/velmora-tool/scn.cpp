@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2027 Velmora maintainers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-tool scn: loads scenario files into one scene table, as the game does at
 // a chapter start, and prints the table, so that an author can see what the game
 // will make of a file: its lines as text, or byte for byte.
