@@ -13,6 +13,20 @@ from harness import SCREEN_W, SCREEN_H, RATE, LONG, StageFailed, check, wait_for
 from pictures import Screen
 
 
+def start_sound_server(spawn, work, socket, env):
+    """A PulseAudio of our own with a null sink, listening on socket; returns its process."""
+    config = os.path.join(work, "pulse.pa")
+    with open(config, "w") as f:
+        f.write(f"load-module module-null-sink sink_name=velmora_test rate={RATE}\n"
+                "set-default-sink velmora_test\n"
+                f"load-module module-native-protocol-unix auth-anonymous=1 socket={socket}\n")
+    server = spawn(["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
+                    "--use-pid-file=no", "--log-target=stderr"], "pulseaudio.log")
+    wait_for("the sound server",
+             lambda: run("pactl", "info", env=env, check_rc=False).find("velmora_test") >= 0, timeout=LONG)
+    return server
+
+
 class Desktop:
     """Xvfb, openbox and PulseAudio of our own, in a folder of our own."""
 
@@ -66,16 +80,7 @@ class Desktop:
         self.start_sound_server()
 
     def start_sound_server(self):
-        config = os.path.join(self.work, "pulse.pa")
-        with open(config, "w") as f:
-            f.write(f"load-module module-null-sink sink_name=velmora_test rate={RATE}\n"
-                    "set-default-sink velmora_test\n"
-                    f"load-module module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}\n")
-        self.pulse = self.spawn(["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
-                                 "--use-pid-file=no", "--log-target=stderr"], "pulseaudio.log")
-        wait_for("the sound server",
-                 lambda: run("pactl", "info", env=self.env, check_rc=False).find("velmora_test") >= 0,
-                 timeout=LONG)
+        self.pulse = start_sound_server(self.spawn, self.work, self.pulse_socket, self.env)
 
     def kill_sound_server(self):
         """Ends the sound server as a crash would, with every stream it had."""

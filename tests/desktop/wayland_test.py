@@ -22,7 +22,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import MAIN_W, MAIN_H, RATE, LONG, StageFailed, check, wait_for, run  # noqa: E402
+from desktop import start_sound_server  # noqa: E402
+from harness import LONG, StageFailed, check, wait_for, run  # noqa: E402
 
 SCREEN = (1600, 1200)
 
@@ -78,15 +79,7 @@ class Session:
         return p
 
     def start(self):
-        config = os.path.join(self.work, "pulse.pa")
-        with open(config, "w") as f:
-            f.write(f"load-module module-null-sink sink_name=velmora_test rate={RATE}\n"
-                    "set-default-sink velmora_test\n"
-                    f"load-module module-native-protocol-unix auth-anonymous=1 socket={self.pulse}\n")
-        self.spawn(["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
-                    "--use-pid-file=no", "--log-target=stderr"], "pulseaudio.log")
-        wait_for("the sound server",
-                 lambda: run("pactl", "info", env=self.env, check_rc=False).find("velmora_test") >= 0, timeout=LONG)
+        start_sound_server(self.spawn, self.work, self.pulse, self.env)
         # --debug offers the screenshot protocol.
         self.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={SCREEN[0]}",
                     f"--height={SCREEN[1]}", f"--socket={self.socket}", "--idle-time=0", "--debug"], "weston.log")
