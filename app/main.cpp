@@ -78,8 +78,10 @@ int main(int argc, char** argv) {
                         PlayerFiles::ForGameFolder(formats::AssetDirectory()));
     if (instance->Fd() >= 0) {
         backend->WatchReadable(instance->Fd(), [&] {
+            // Raised in turn with the player's input, never in the middle of
+            // a step that lets the window system in while it decodes.
             if (instance->TakeRequests()) {
-                windows.BringForward();
+                app.PostCallback([&windows] { windows.BringForward(); });
             }
         });
     }

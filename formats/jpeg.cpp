@@ -47,13 +47,17 @@ struct ErrorManager {
 struct ScanLimit {
     jpeg_progress_mgr pub;  // first, as for the error manager
     std::uint64_t pixels = 0;
+    const std::function<void()>* progress = nullptr;
 };
 
-// Called by the library as it reads; ends the decode at the first scan that
-// would take the work past the limit.
+// Called by the library as it reads and writes rows; ends the decode at the
+// first scan that would take the work past the limit.
 void CheckScans(j_common_ptr cinfo) {
     const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     const auto* limit = reinterpret_cast<const ScanLimit*>(cinfo->progress);
+    if (limit->progress != nullptr && *limit->progress) {
+        (*limit->progress)();
+    }
     if (static_cast<std::uint64_t>(d->input_scan_number) * limit->pixels > kMaxScanPixels) {
         auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
         err->too_many_scans = true;
@@ -104,7 +108,8 @@ struct Session {
 // Returns false when the library gave up (its message in s.err.message) or the
 // colour space is refused. Nothing in this frame has a destructor, so leaving
 // it by longjmp skips none; the output vector belongs to the caller.
-bool Decode(Session& s, const std::uint8_t* data, std::size_t size, DecodedJpeg& out) {
+bool Decode(Session& s, const std::uint8_t* data, std::size_t size, DecodedJpeg& out,
+            const std::function<void()>& progress) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     cinfo.err = jpeg_std_error(&s.err.pub);
     s.err.pub.trace_level = 0;
@@ -139,6 +144,7 @@ bool Decode(Session& s, const std::uint8_t* data, std::size_t size, DecodedJpeg&
         ERREXIT(&cinfo, JERR_NO_BACKING_STORE);
     }
     s.limit.pixels = pixels;
+    s.limit.progress = &progress;
     s.limit.pub.progress_monitor = CheckScans;
     cinfo.progress = &s.limit.pub;
 
@@ -169,14 +175,15 @@ bool Decode(Session& s, const std::uint8_t* data, std::size_t size, DecodedJpeg&
 
 }  // namespace
 
-DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size) {
+DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size,
+                       const std::function<void()>& progress) {
     DecodedJpeg out;
     std::string failure;
     {
         // Held on the heap: the error manager's jump buffer and the library's
         // state are large, and this is the only place that knows them.
         auto session = std::make_unique<Session>();
-        if (!Decode(*session, data, size, out)) {
+        if (!Decode(*session, data, size, out, progress)) {
             failure = session->wrong_colour_space ? "BMP output must be grayscale or RGB"
                                                   : session->err.message;
             // The library's words for "more memory than allowed" say nothing

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ using DecodedJpeg = TIndexedPicture;
 // EJPEGException with the library's message; an output colour space other
 // than grey or RGB raises it with "BMP output must be grayscale or RGB".
 // Pictures whose buffers would need more than a few hundred megabytes fail
-// the same way rather than exhausting memory.
-DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size);
+// the same way rather than exhausting memory. While it works, progress (when
+// given) is called every few rows; it must not throw.
+DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size,
+                       const std::function<void()>& progress = nullptr);
 
 // The EFOpenError text for a picture file that cannot be opened, with the
 // name as the game built it: "ﾌｧｲﾙ NAME は開けません".

@@ -5,6 +5,7 @@
 #include "game/DecodeAhead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "formats/files.h"
@@ -51,8 +52,16 @@ void DecodeAhead::Want(std::vector<Job> jobs) {
 void DecodeAhead::WaitIfDecoding(std::unique_lock<std::mutex>& lock,
                                  const std::vector<std::uint8_t>& bytes) {
     // A job still reading its file may be for these bytes too.
-    changed_.wait(
-        lock, [&] { return decoding_ == nullptr ? !working_ || stopping_ : *decoding_ != bytes; });
+    const auto done = [&] {
+        return decoding_ == nullptr ? !working_ || stopping_ : *decoding_ != bytes;
+    };
+    while (!changed_.wait_for(lock, std::chrono::milliseconds(5), done)) {
+        if (WhileWaiting) {
+            lock.unlock();
+            WhileWaiting();
+            lock.lock();
+        }
+    }
 }
 
 void DecodeAhead::Missed() {

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ public:
     // kept here.
     std::optional<TBitmap> TakeComposite(const std::vector<std::uint8_t>& background,
                                          const std::string& character_path);
+
+    // Called every few milliseconds on the thread that waits for the worker
+    // in TakeBackground or TakeComposite: the windows keep answering.
+    std::function<void()> WhileWaiting;
 
     // Waits until every wanted job has ended, made or failed.
     void Wait();

@@ -102,6 +102,7 @@ TVelmora::TVelmora(TApplication& app, const PlayerFiles& files) : TForm(app) {
     }
 
     UsePictureCache(nullptr);
+    ahead_.WhileWaiting = [&app] { app.KeepAnswering(); };
     app.OnIdle = [this](TObject*) { WorkAheadWhenIdle(); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };

@@ -141,7 +141,7 @@ bool TApplication::HandleOne() {
     if (terminated_) {
         return false;
     }
-    backend_.Pump(false, 0);
+    Pump(false, 0);
     TakeForeignPosts();
     if (!posted_.empty()) {
         Posted p = std::move(posted_.front());
@@ -160,6 +160,46 @@ bool TApplication::HandleOne() {
         return true;
     }
     return FireDueTimer();
+}
+
+void TApplication::Pump(bool wait, int timeout_ms) {
+    backend_.Pump(wait, timeout_ms);
+    last_pump_ = std::chrono::steady_clock::now();
+}
+
+void TApplication::KeepAnswering() noexcept {
+    // Often enough for the window system and the desktop's checks that the
+    // program still answers; a scene step's usual decode never gets here.
+    constexpr auto kEvery = std::chrono::milliseconds(15);
+    if (answering_ || std::this_thread::get_id() != main_thread_ ||
+        std::chrono::steady_clock::now() - last_pump_ < kEvery) {
+        return;
+    }
+    answering_ = true;
+    Pump(false, 0);
+    // Only a form whose buffer was lost is painted, or it would show nothing
+    // until the work ends; the others keep their last picture on the screen
+    // rather than the work half done.
+    for (auto it = input_.begin(); it != input_.end();) {
+        if (it->kind != InputEvent::Kind::Exposed) {
+            ++it;
+            continue;
+        }
+        TForm* form = it->form;
+        it = input_.erase(it);
+        if (std::find(forms_.begin(), forms_.end(), form) != forms_.end()) {
+            form->Invalidate();
+            if (paint_when_idle_ && form->Visible()) {
+                try {
+                    form->Repaint();
+                } catch (...) {
+                    // Painted again once the work is done.
+                    form->Invalidate();
+                }
+            }
+        }
+    }
+    answering_ = false;
 }
 
 void TApplication::ProcessMessages() {
@@ -195,10 +235,10 @@ void TApplication::RunModalLoop(const std::function<bool()>& done) {
         }
         if (clock_.IsManual() && timers_.empty()) {
             // Nothing can ever happen without a driver; avoid spinning.
-            backend_.Pump(true, 50);
+            Pump(true, 50);
             continue;
         }
-        backend_.Pump(true, clock_.IsManual() ? 50 : MillisecondsToNextTimer());
+        Pump(true, clock_.IsManual() ? 50 : MillisecondsToNextTimer());
     }
 }
 

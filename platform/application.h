@@ -15,12 +15,14 @@
 // waiting, and before the next tick.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/framework.h"
@@ -98,6 +100,15 @@ public:
     void ProcessMessages();
     // One unit of work; false when there was nothing to do.
     bool HandleOne();
+    // For long work on the main thread (the decode of a large picture): lets
+    // the window system's events in, at most every few milliseconds, so that
+    // the windows keep their picture on the screen and the desktop sees the
+    // program answer. The input they bring waits in the queue and is handled
+    // after the work, in order, as if the program had only been busy; no
+    // timer, posted message or handler runs meanwhile. A window whose buffer
+    // was made anew is painted again at once. Does nothing on other threads,
+    // or when the events were let in a moment ago.
+    void KeepAnswering() noexcept;
     void Terminate();
     bool Terminated() const { return terminated_; }
     // What the loop does when it runs out of work: works out the hint under the
@@ -192,6 +203,8 @@ private:
     void UpdateHint();
     void RepaintForms();
     int MillisecondsToNextTimer() const;
+    // The backend's Pump, noting when the window system was last listened to.
+    void Pump(bool wait, int timeout_ms);
 
     Backend& backend_;
     Clock& clock_;
@@ -222,6 +235,9 @@ private:
     bool paint_when_idle_ = true;
     int loop_depth_ = 0;
     int exceptions_shown_ = 0;
+    const std::thread::id main_thread_ = std::this_thread::get_id();
+    std::chrono::steady_clock::time_point last_pump_ = std::chrono::steady_clock::now();
+    bool answering_ = false;
 
     std::string hint_;
     TForm* pointer_form_ = nullptr;

@@ -7,6 +7,7 @@
 // Input for the driver and the tests, sent through the same path as the window
 // system's own events: into the form's native window, whose handlers queue them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ void SendDeactivation(TForm* form);
 void MoveNativeWindow(TForm* form, int left, int top);
 // The window system asks the window to close (the player pressed Alt+F4).
 void SendCloseRequest(TForm* form);
+// Runs fn when the program next reads the window system's events, as one of
+// them: what the player does while the program is busy arrives so.
+void WhenEventsAreRead(std::function<void()> fn);
 
 // What a form's window asks of the window system, read back from the toolkit.
 struct WindowFacts {

@@ -11,6 +11,7 @@
 #include "formats/framework.h"
 #include "formats/jpeg.h"
 #include "formats/text.h"
+#include "platform/application.h"
 
 namespace platform {
 
@@ -38,8 +39,17 @@ void TJPEGImage::SetFileName(const std::string& name) {
             if (DecodedAhead) {
                 ready = DecodedAhead(content);
             }
-            decoded =
-                ready ? std::move(*ready) : formats::DecodeJpeg(content.data(), content.size());
+            if (ready) {
+                decoded = std::move(*ready);
+            } else {
+                // A large picture takes a while: the windows keep answering.
+                TForm* form = Owner();
+                decoded = formats::DecodeJpeg(content.data(), content.size(), [form] {
+                    if (form != nullptr) {
+                        form->App().KeepAnswering();
+                    }
+                });
+            }
         } catch (const formats::EJPEGException& e) {
             throw formats::NamingFile(e, name);
         }

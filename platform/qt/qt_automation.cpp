@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "formats/framework.h"
@@ -122,6 +123,10 @@ void SendCloseRequest(TForm* form) {
         QCloseEvent ev;
         QCoreApplication::sendEvent(w, &ev);
     }
+}
+
+void WhenEventsAreRead(std::function<void()> fn) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
 
 WindowFacts DescribeWindow(TForm* form) {

@@ -185,6 +185,14 @@ TEST(DecodeAhead, APictureBeingDecodedWhenTheStepAsksIsWaitedFor) {
     const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(path);
     const formats::DecodedJpeg direct = formats::DecodeJpeg(bytes.data(), bytes.size());
     DecodeAhead ahead;
+    // The waiting thread keeps its windows answering all along.
+    int answered = 0;
+    bool answered_elsewhere = false;
+    const std::thread::id waiting = std::this_thread::get_id();
+    ahead.WhileWaiting = [&] {
+        ++answered;
+        answered_elsewhere = answered_elsewhere || std::this_thread::get_id() != waiting;
+    };
     ahead.Want({{path, ""}});
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!ahead.Decoding() && ahead.Ready() == 0 && std::chrono::steady_clock::now() < give_up) {
@@ -192,6 +200,9 @@ TEST(DecodeAhead, APictureBeingDecodedWhenTheStepAsksIsWaitedFor) {
     }
     const std::optional<formats::DecodedJpeg> taken = ahead.TakeBackground(bytes);
     ASSERT_TRUE(taken.has_value()) << "decoded again beside the worker";
+    // The decode takes a tenth of a second or more, many times the slice.
+    EXPECT_GT(answered, 0);
+    EXPECT_FALSE(answered_elsewhere);
     EXPECT_EQ(taken->Width, 3200);
     EXPECT_EQ(taken->Height, 2400);
     EXPECT_TRUE(taken->Indices == direct.Indices && taken->ColorMap == direct.ColorMap);

@@ -13,6 +13,7 @@
 #include "formats/exceptions.h"
 #include "formats/files.h"
 #include "formats/text.h"
+#include "platform/automation.h"
 #include "platform/framework.h"
 #include "platform/jpegimage.h"
 #include "tests/support/GameFolder.h"
@@ -210,3 +211,46 @@ TEST(PictureView, RepaintingWhatChangedGivesTheWholeRepaintsPixels) {
 }
 
 }  // namespace
+
+TEST(PictureView, ALongDecodeLetsTheWindowSystemInAndKeepsItsInputForAfter) {
+    ViewFixture f;
+    TBitBtn button{&f.form, "BitBtn1"};
+    button.SetBounds(704, 464, 81, 100);
+    std::vector<std::string> log;
+    button.OnClick = [&](TObject*) { log.push_back("click"); };
+    f.form.KeyPreview = true;
+    f.form.OnKeyDown = [&](TObject*, platform::KeyCode& key, platform::TShiftState) {
+        if (key == platform::KeyCode::Space) {
+            log.push_back("space");
+            key = platform::KeyCode::None;  // not a press of the focused button
+        }
+    };
+    TTimer timer(f.t.app);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) { log.push_back("tick"); };
+    // Some tenths of a second to decode: far past the moment the window
+    // system must be listened to again.
+    test::WriteJpeg(f.Path("RVBg001.jpg"), 0x2040A0, 3000, 2000);
+    f.form.Show();
+    f.t.Settle();
+    f.t.clock.Advance(20);
+
+    bool decoding = true;
+    bool arrived_while_decoding = false;
+    platform::automation::WhenEventsAreRead([&] {
+        arrived_while_decoding = decoding;
+        using K = platform::InputEvent::Kind;
+        platform::automation::SendMouse(&f.form, K::MouseDown, platform::MouseButton::Left, 720,
+                                        500);
+        platform::automation::SendMouse(&f.form, K::MouseUp, platform::MouseButton::Left, 720, 500);
+        platform::automation::SendKey(&f.form, platform::KeyCode::Space, false);
+    });
+    f.view.SetFileName("RVBg001.jpg");
+    decoding = false;
+    EXPECT_TRUE(arrived_while_decoding) << "the window system waited for the whole decode";
+    EXPECT_TRUE(log.empty()) << "a handler ran in the middle of the decode";
+    EXPECT_EQ(f.view.Picture().Width(), 3000);
+
+    f.t.Settle();
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "space", "tick"}));
+}
