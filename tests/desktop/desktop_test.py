@@ -161,7 +161,7 @@ class Acceptance:
             ("scale2", "a screen scaled by two", self.scale_stages()),
             ("zoom", "fractional scales, the zoom keys and fullscreen", self.zoom_stages()),
             ("comforts", "the history, skipping, auto and the picture alone", self.comfort_stages()),
-            ("scans", "a background of thousands of scans", self.scan_stages()),
+            ("scans", "backgrounds of thousands of scans or of 64 million pixels", self.scan_stages()),
             # Last: it kills the sound server every group before it plays to.
             ("soundserver", "the sound server restarted mid-scene", self.sound_server_stages()),
         ]
@@ -970,27 +970,33 @@ class Acceptance:
         self.game.kill()
         return f"window {before[2]}x{before[3]} at {before[0]},{before[1]}"
 
-    # -- a background of thousands of scans
+    # -- backgrounds of thousands of scans, or large enough to take a second
 
     def scan_stages(self):
         return [
             ("scan-heavy-background-refused", self.scan_heavy_background),
             ("window-answers-after-it", self.window_answers),
+            ("window-repaints-during-a-long-decode", self.long_decode),
         ]
 
-    def scan_heavy_build(self):
-        """A build folder of our own, its program the built one, whose game has a
-        progressive background of 2,090 scans in place of each of its own."""
-        root = os.path.join(self.work, "scans-build")
+    def build_with_backgrounds(self, name, make):
+        """A build folder of our own, its program the built one, whose game has the
+        picture make(path) writes in place of each of its backgrounds."""
+        root = os.path.join(self.work, f"{name}-build")
         game = os.path.join(root, "game")
         shutil.copytree(os.path.join(self.build, "game"), game)
         os.symlink(os.path.join(self.build, "app"), os.path.join(root, "app"))
-        heavy = os.path.join(self.work, "scans.jpg")
-        run(os.path.join(self.build, "tests", "many_scans"), heavy, "3000", "2000", timeout=120)
-        for name in os.listdir(game):
-            if name.lower().startswith("rvbg") and name.lower().endswith(".jpg"):
-                shutil.copy(heavy, os.path.join(game, name))
+        heavy = os.path.join(self.work, f"{name}.jpg")
+        make(heavy)
+        for entry in os.listdir(game):
+            if entry.lower().startswith("rvbg") and entry.lower().endswith(".jpg"):
+                shutil.copy(heavy, os.path.join(game, entry))
         return root
+
+    def scan_heavy_build(self):
+        """Backgrounds of 2,090 progressive scans."""
+        return self.build_with_backgrounds("scans", lambda path: run(
+            os.path.join(self.build, "tests", "many_scans"), path, "3000", "2000", timeout=120))
 
     def scan_heavy_background(self):
         root = self.scan_heavy_build()
@@ -1025,6 +1031,49 @@ class Acceptance:
         self.keep("menu-after-scan-heavy")
         self.game.click(400, 150)
         wait_for("the menu to close", lambda: menu[0] not in self.game.others())
+
+    def long_decode(self):
+        """A legal background of 8000 x 8000 takes a second or more to decode: a
+        window laid over the game and taken away meanwhile leaves the game's
+        picture on the screen, not a hole, and the step ends as it always did."""
+        root = self.build_with_backgrounds("large", lambda path: run(
+            "convert", "-size", "8000x8000", "gradient:#2040a0-#a04020", "-quality", "90", path, timeout=120))
+        self.game.kill()
+        self.game = Game(self.d, root, name="large")
+        self.wait_title_menu()
+        self.game.click(*option_centre(1), window=self.choice())
+        # At once: the decode-ahead worker starts on the background as the card shows.
+        wait_for("the chapter card", lambda: self.game.grab(*CARD).count((0, 0, 0)) > 300, timeout=LONG,
+                 interval=0.01)
+        card = self.game.grab(0, 0, MAIN_W, MAIN_H)
+        x, y, w, h = BUTTON
+        asked = time.monotonic()
+        self.game.click(x + w // 2, y + h // 2)
+        # Over the card's text, then gone.
+        cover = (60, 120, 420, 200)
+        sx, sy = self.game.at(cover[0], cover[1])
+        over = self.d.spawn(["xmessage", "-geometry", f"{cover[2]}x{cover[3]}+{sx}+{sy}", "-bg", "green",
+                             "covering the game"], "xmessage.log")
+        try:
+            wait_for("the window over the game",
+                     lambda: self.game.grab(*cover).fraction(PINK) < 0.5, timeout=SHORT, interval=0.02)
+        finally:
+            over.kill()
+            over.wait()
+        time.sleep(0.3)
+        shown = self.game.grab(0, 0, MAIN_W, MAIN_H)
+        during = time.monotonic() - asked
+        self.keep("during-a-long-decode")
+        check(shown.crop(0, 0, MAIN_W, 100).fraction(PINK) > 0.95,
+              f"the large background came {during:.1f} s after the click, before the window could be checked")
+        under = shown.crop(*cover).same_fraction(card.crop(*cover))
+        check(under > 0.98, f"the game's picture under the window taken away is not painted again: "
+                            f"{under:.1%} of it is the card, {during:.1f} s into the decode")
+        wait_for("the large background", lambda: self.game.grab(0, 0, MAIN_W, 100).fraction(PINK) < 0.2,
+                 timeout=LONG)
+        seconds = time.monotonic() - asked
+        self.keep("after-a-long-decode")
+        return f"checked {during:.1f} s into a step of {seconds:.1f} s"
 
     # -- the sound server killed and started again while a scene plays
 
