@@ -234,29 +234,113 @@ std::string FolderFault(const std::string& path) {
     }
 }
 
-// The table's text for code 3 says only that the name is wrong: the name is
-// added, and what is wrong with it where that is known.
-[[noreturn]] void ThrowBadPath(int errnum, const std::string& path, const std::string& shown) {
-    std::string why = OpenFailureReason(errnum);
-    if (why.empty() && (errnum == ENOENT || errnum == ENOTDIR)) {
-        why = FolderFault(path);
+// What an open or a write asked of a file, for telling why it was refused.
+enum class Use {
+    Read,     // reading it
+    Update,   // reading and writing it in place
+    Replace,  // a new file in its folder, renamed over it
+};
+
+// The first folder of path's, from the outside in, that may not be entered;
+// empty when every one may.
+std::string ClosedFolder(const std::string& path) {
+    std::vector<std::string> folders;
+    for (std::string dir = ParentOf(path);; dir = ParentOf(dir)) {
+        folders.push_back(dir);
+        if (ParentOf(dir) == dir) {
+            break;
+        }
     }
-    throw EInOutError(3,
-                      EInOutError::MessageFor(3) + ": " + shown + (why.empty() ? "" : ": " + why));
+    for (auto dir = folders.rbegin(); dir != folders.rend(); ++dir) {
+        if (faccessat(AT_FDCWD, dir->c_str(), X_OK, AT_EACCESS) != 0 && errno == EACCES) {
+            return *dir;
+        }
+    }
+    return {};
 }
 
-// A missing file is named, and so is a path that is not valid; the other
-// codes keep the table's texts.
-[[noreturn]] void ThrowForPath(int errnum, const std::string& path, const std::string& name = {}) {
-    const std::string& shown = name.empty() ? path : name;
+bool Refused(const std::string& path, int mode) {
+    return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) != 0 &&
+           (errno == EACCES || errno == EPERM);
+}
+
+// Why the permissions refused path for use: a folder on the way that may not
+// be entered, the file's own permissions, or a folder that may not be written;
+// empty when they do not tell it.
+std::string RefusalReason(const std::string& path, Use use) {
+    if (const std::string closed = ClosedFolder(path); !closed.empty()) {
+        return Cp932("ﾌｫﾙﾀﾞ ") + closed + Cp932(" を開けません");
+    }
+    if (use != Use::Replace && Refused(path, R_OK)) {
+        return Cp932("読む権限がありません");
+    }
+    if (use != Use::Read && Refused(path, W_OK)) {
+        return Cp932("読み取り専用のﾌｧｲﾙです");
+    }
+    if (use == Use::Replace && Refused(ParentOf(path), W_OK)) {
+        return Cp932("ﾌｫﾙﾀﾞ ") + ParentOf(path) + Cp932(" に書き込めません");
+    }
+    return {};
+}
+
+// What happened to path, where the table's text for errnum's code does not say
+// it; empty where errnum tells no more than the code.
+std::string FailureReason(int errnum, const std::string& path, Use use) {
+    switch (errnum) {
+        case ENOENT:
+        case ENOTDIR:
+            return FolderFault(path);
+        case EACCES:
+        case EPERM:
+            return RefusalReason(path, use);
+        case EROFS:
+            return Cp932("読み取り専用のﾌｧｲﾙｼｽﾃﾑです");
+        case EDQUOT:
+            return Cp932("ﾃﾞｨｽｸ使用量の上限に達しました");
+        case EFBIG:
+            return Cp932("ﾌｧｲﾙの大きさの上限を超えました");
+        default:
+            return OpenFailureReason(errnum);
+    }
+}
+
+// The table's text, then the file as shown and what happened, as far as it is
+// known: the table's texts name no file.
+[[noreturn]] void ThrowNamed(int code, const std::string& shown, const std::string& why = {}) {
+    throw EInOutError(
+        code, EInOutError::MessageFor(code) + ": " + shown + (why.empty() ? "" : ": " + why));
+}
+
+// A missing file has a text of its own; every other code names the file after
+// the table's text.
+[[noreturn]] void ThrowForPath(int errnum, const std::string& path, const std::string& shown,
+                               Use use) {
     const int code = CodeForPath(errnum, path);
     if (code == 2) {
         throw EInOutError(2, NotFoundText(shown));
     }
-    if (code == 3) {
-        ThrowBadPath(errnum, path, shown);
+    ThrowNamed(code, shown, FailureReason(errnum, path, use));
+}
+
+// A failure once the file was open keeps the code of its errnum; the file is
+// named all the same.
+[[noreturn]] void ThrowAfterOpen(int errnum, const std::string& path, const std::string& shown,
+                                 Use use) {
+    ThrowNamed(InOutCodeFromErrno(errnum), shown, FailureReason(errnum, path, use));
+}
+
+[[noreturn]] void ThrowFailedRead(const FileRead& failure, const std::string& path,
+                                  const std::string& shown, Use use) {
+    switch (failure.status) {
+        case FileRead::NotRegular:
+            throw EInOutError(5, NotRegularText(shown));
+        case FileRead::TooLarge:
+            throw EInOutError(8, TooLargeText(shown));
+        case FileRead::OpenFailed:
+            ThrowForPath(failure.errnum, path, shown, use);
+        default:
+            ThrowAfterOpen(failure.errnum, path, shown, use);
     }
-    throw EInOutError(code);
 }
 
 }  // namespace
@@ -286,17 +370,7 @@ std::string TooLargeText(const std::string& name) {
 }
 
 void ThrowReadFailure(const FileRead& failure, const std::string& path, const std::string& name) {
-    const std::string& shown = name.empty() ? path : name;
-    switch (failure.status) {
-        case FileRead::NotRegular:
-            throw EInOutError(5, NotRegularText(shown));
-        case FileRead::TooLarge:
-            throw EInOutError(8, TooLargeText(shown));
-        case FileRead::OpenFailed:
-            ThrowForPath(failure.errnum, path, shown);
-        default:
-            throw EInOutError(InOutCodeFromErrno(failure.errnum));
-    }
+    ThrowFailedRead(failure, path, name.empty() ? path : name, Use::Read);
 }
 
 bool FileHolds(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -393,7 +467,7 @@ std::string FollowLinks(const std::string& path) {
         target.resize(static_cast<std::size_t>(n));
         p = target.front() == '/' ? target : ParentOf(p) + "/" + target;
     }
-    ThrowBadPath(ELOOP, path, path);
+    ThrowNamed(3, path, OpenFailureReason(ELOOP));
 }
 
 // Removes the scratch files of saves that were interrupted in dir. A save in
@@ -492,10 +566,6 @@ struct ScratchFile {
     }
 };
 
-int WriteCode(int errnum) {
-    return errnum == ENOSPC || errnum == EDQUOT ? 101 : InOutCodeFromErrno(errnum);
-}
-
 }  // namespace
 
 void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size) {
@@ -509,7 +579,7 @@ void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
         // open for writing would.
         int probe = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (probe < 0) {
-            ThrowForPath(errno, target);
+            ThrowForPath(errno, target, path, Use::Replace);
         }
         close(probe);
     }
@@ -517,12 +587,12 @@ void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
     scratch.dir = ParentOf(target);
     RemoveLeftovers(scratch.dir);
     if (int err = scratch.Create()) {
-        ThrowForPath(err, target);
+        ThrowForPath(err, target, path, Use::Replace);
     }
     const mode_t mask = umask(0);
     umask(mask);
     if (fchmod(scratch.fd, 0666 & ~mask) != 0) {
-        throw EInOutError(InOutCodeFromErrno(errno));
+        ThrowAfterOpen(errno, target, path, Use::Replace);
     }
     size_t done = 0;
     while (done < size) {
@@ -530,19 +600,22 @@ void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
-            throw EInOutError(n < 0 ? WriteCode(errno) : 101);
+        if (n < 0) {
+            ThrowAfterOpen(errno, target, path, Use::Replace);
+        }
+        if (n == 0) {
+            ThrowNamed(101, path);
         }
         done += static_cast<size_t>(n);
     }
     if (fsync(scratch.fd) != 0) {
-        throw EInOutError(WriteCode(errno));
+        ThrowAfterOpen(errno, target, path, Use::Replace);
     }
     if (int err = scratch.Name()) {
-        throw EInOutError(WriteCode(err));
+        ThrowAfterOpen(err, target, path, Use::Replace);
     }
     if (rename(scratch.Path().c_str(), target.c_str()) != 0) {
-        ThrowForPath(errno, target);
+        ThrowForPath(errno, target, path, Use::Replace);
     }
     scratch.name.clear();  // it is the save now
     int dir = open(scratch.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -556,7 +629,7 @@ std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_
     int fd = -1;
     struct stat st;
     if (FileRead r = OpenRegular(path, O_RDWR, fd, st); !r) {
-        ThrowReadFailure(r, path, path);
+        ThrowFailedRead(r, path, path, Use::Update);
     }
     std::vector<std::uint8_t> block(size);
     size_t got = 0;
@@ -566,13 +639,15 @@ std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_
             continue;
         }
         if (n < 0) {
-            int err = errno;
+            const int err = errno;
             close(fd);
-            throw EInOutError(InOutCodeFromErrno(err));
+            ThrowAfterOpen(err, path, path, Use::Update);
         }
         if (n == 0) {
             close(fd);
-            throw EInOutError(100);
+            ThrowNamed(100, path,
+                       std::to_string(got) + Cp932(" ﾊﾞｲﾄしかありません (") + std::to_string(size) +
+                           Cp932(" ﾊﾞｲﾄ必要です)"));
         }
         got += static_cast<size_t>(n);
     }

@@ -63,7 +63,10 @@ bool FileHolds(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // Reads a whole file. Failures raise EInOutError naming the file as name (the
 // path when empty): a missing file is code 2, a file that is not a regular one
 // code 5, one larger than the limit code 8, as the game's first platform
-// numbered running out of memory.
+// numbered running out of memory. Every other code's message is the table's
+// text, ": " and the name, then ": " and what happened where the table's text
+// does not say it (a file that may not be read, a folder that may not be
+// entered).
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, const std::string& name = {});
 
 // The EInOutError for a failed read of the file shown as name.
@@ -93,12 +96,15 @@ void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& da
 // refused (code 5), as is a folder that may not be written and anything but a
 // regular file; a missing folder is code 3; fewer bytes written than asked,
 // code 101. A file with several hard links is replaced by a file of its own.
+// Messages name path as ReadFileBytes's do, with what happened where that is
+// known (a read-only file, a folder that may not be written, a quota or file
+// size limit reached).
 void ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 // Opens an existing file for reading and writing (so a read-only file is
 // refused with code 5) and reads its first size bytes in one block; a shorter
-// file is code 100, a missing file 2 (naming the path), a missing folder 3,
-// anything but a regular file 5.
+// file is code 100, a missing file 2, a missing folder 3, anything but a
+// regular file 5. Messages name path as ReadFileBytes's do.
 std::vector<std::uint8_t> ReadBlockForUpdate(const std::string& path, std::size_t size);
 
 }  // namespace formats

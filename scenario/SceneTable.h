@@ -46,8 +46,9 @@ std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size
                           std::vector<SceneLineSpans>* spans = nullptr);
 
 // Opens path for reading (it must exist), reads it whole, then ReadScenario.
-// Open and read failures raise EInOutError with the code mapped from errno, a
-// missing file naming it as name (the path when empty); a file that is not a
-// regular one, or is larger than any scenario can be, is refused unread.
+// Open and read failures raise EInOutError with the code mapped from errno,
+// naming the file as name (the path when empty) as formats::ReadFileBytes
+// does; a file that is not a regular one, or is larger than any scenario can
+// be, is refused unread.
 std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path,
                               const std::string& name = {});

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,8 +24,29 @@
 #include "formats/text.h"
 #include "platform/framework.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
+
+// Starts program (sleeping a minute) and returns once it runs, or -1.
+pid_t StartWaiting(const std::string& program) {
+    int started[2];
+    if (pipe2(started, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(program.c_str(), program.c_str(), "60", nullptr);
+        _exit(127);
+    }
+    close(started[1]);
+    char c;
+    // The pipe closes when exec has replaced the child, or when it failed.
+    while (read(started[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    close(started[0]);
+    return pid;
+}
 
 TEST(AssetPath, ExactThenCaseInsensitiveThenAsBuilt) {
     test::TempDir dir;
@@ -110,49 +135,86 @@ TEST(InOutError, ReadingAMissingFileRaisesCode2) {
     }
 }
 
-// Code 3's text says only that a name is wrong: the message goes on to name
-// the file and say what is wrong with its path, for reading and for writing.
-TEST(InOutError, APathThatCannotBeUsedIsNamedWithWhatIsWrong) {
+// The table's texts name no file: every message goes on to name it, and to
+// say what happened where the table's text does not, for reading and for
+// writing. Run as nobody under root, whom no permission stops.
+TEST(InOutError, AFailureNamesTheFileAndWhatHappened) {
+    if (test::RanAsNobody()) {
+        return;
+    }
     test::TempDir dir;
     const std::string d = dir.Path();
     dir.Write("plain.txt", "x");
     ASSERT_EQ(symlink("loop-b", (d + "/loop-a").c_str()), 0);
     ASSERT_EQ(symlink("loop-a", (d + "/loop-b").c_str()), 0);
+    for (const char* folder : {"/ro", "/closed"}) {
+        ASSERT_EQ(mkdir((d + folder).c_str(), 0777), 0);
+    }
+    dir.Write("ro/old.vls", "old");
+    dir.Write("closed/old.vls", "old");
+    ASSERT_EQ(chmod(dir.Write("write-only.vls", std::string(160, '\0')).c_str(), 0200), 0);
+    ASSERT_EQ(chmod((d + "/ro").c_str(), 0555), 0);
+    ASSERT_EQ(chmod((d + "/closed").c_str(), 0), 0);
+    // A program that is running may not be written.
+    const std::string busy = d + "/busy";
+    std::filesystem::copy_file("/bin/sleep", busy);
+    const pid_t sleeper = StartWaiting(busy);
+    ASSERT_GT(sleeper, 0);
     const std::uint8_t byte = 1;
     struct Case {
         const char* what;
         std::function<void()> run;
+        int code;
         std::string message;  // UTF-8
     };
     const std::vector<Case> cases = {
         {"a save into folders that are not there",
-         [&] { formats::ReplaceFileContents(d + "/gone/deeper/a.vls", &byte, 1); },
+         [&] { formats::ReplaceFileContents(d + "/gone/deeper/a.vls", &byte, 1); }, 3,
          "不正なﾌｧｲﾙ名です: " + d + "/gone/deeper/a.vls: ﾌｫﾙﾀﾞ " + d + "/gone が見つかりません"},
         {"a load from a folder that is not there",
-         [&] { formats::ReadBlockForUpdate(d + "/gone/a.vls", 160); },
+         [&] { formats::ReadBlockForUpdate(d + "/gone/a.vls", 160); }, 3,
          "不正なﾌｧｲﾙ名です: " + d + "/gone/a.vls: ﾌｫﾙﾀﾞ " + d + "/gone が見つかりません"},
         {"a save under a file",
-         [&] { formats::ReplaceFileContents(d + "/plain.txt/a.vls", &byte, 1); },
+         [&] { formats::ReplaceFileContents(d + "/plain.txt/a.vls", &byte, 1); }, 3,
          "不正なﾌｧｲﾙ名です: " + d + "/plain.txt/a.vls: " + d + "/plain.txt はﾌｫﾙﾀﾞではありません"},
         {"a save through a link loop",
-         [&] { formats::ReplaceFileContents(d + "/loop-a", &byte, 1); },
+         [&] { formats::ReplaceFileContents(d + "/loop-a", &byte, 1); }, 3,
          "不正なﾌｧｲﾙ名です: " + d + "/loop-a: ｼﾝﾎﾞﾘｯｸﾘﾝｸがﾙｰﾌﾟしています"},
         {"a read through a link loop, named as the game names it",
-         [&] { formats::ReadFileBytes(d + "/loop-a", "RVScn01.txt"); },
+         [&] { formats::ReadFileBytes(d + "/loop-a", "RVScn01.txt"); }, 3,
          "不正なﾌｧｲﾙ名です: RVScn01.txt: ｼﾝﾎﾞﾘｯｸﾘﾝｸがﾙｰﾌﾟしています"},
         {"a name too long",
-         [&] { formats::ReadFileBytes(d + "/" + std::string(300, 'n'), "RVScn01.txt"); },
+         [&] { formats::ReadFileBytes(d + "/" + std::string(300, 'n'), "RVScn01.txt"); }, 3,
          "不正なﾌｧｲﾙ名です: RVScn01.txt: 名前が長すぎます"},
+        {"a new save in a folder that may not be written",
+         [&] { formats::ReplaceFileContents(d + "/ro/new.vls", &byte, 1); }, 5,
+         "ﾌｧｲﾙへのｱｸｾｽが拒否されました: " + d + "/ro/new.vls: ﾌｫﾙﾀﾞ " + d + "/ro に書き込めません"},
+        {"a save over a writable file in a folder that may not be written",
+         [&] { formats::ReplaceFileContents(d + "/ro/old.vls", &byte, 1); }, 5,
+         "ﾌｧｲﾙへのｱｸｾｽが拒否されました: " + d + "/ro/old.vls: ﾌｫﾙﾀﾞ " + d + "/ro に書き込めません"},
+        {"a save into a folder that may not be entered",
+         [&] { formats::ReplaceFileContents(d + "/closed/old.vls", &byte, 1); }, 5,
+         "ﾌｧｲﾙへのｱｸｾｽが拒否されました: " + d + "/closed/old.vls: ﾌｫﾙﾀﾞ " + d +
+             "/closed を開けません"},
+        {"a load of a file that may not be read",
+         [&] { formats::ReadBlockForUpdate(d + "/write-only.vls", 160); }, 5,
+         "ﾌｧｲﾙへのｱｸｾｽが拒否されました: " + d + "/write-only.vls: 読む権限がありません"},
+        {"a code the table has no text for", [&] { formats::ReplaceFileContents(busy, &byte, 1); },
+         ETXTBSY, "I/O ｴﾗｰ (" + std::to_string(ETXTBSY) + "): " + busy},
     };
     for (const Case& c : cases) {
         try {
             c.run();
             ADD_FAILURE() << c.what << ": no error";
         } catch (const EInOutError& e) {
-            EXPECT_EQ(e.ErrorCode(), 3) << c.what;
+            EXPECT_EQ(e.ErrorCode(), c.code) << c.what;
             EXPECT_EQ(formats::Utf8FromCp932(e.Message()), c.message) << c.what;
         }
     }
+    kill(sleeper, SIGKILL);
+    waitpid(sleeper, nullptr, 0);
+    chmod((d + "/ro").c_str(), 0777);
+    chmod((d + "/closed").c_str(), 0777);
     // A picture that cannot be opened keeps its own text, and says why.
     formats::SetAssetDirectory(d);
     try {

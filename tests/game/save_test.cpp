@@ -41,6 +41,15 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string SaveBytes(std::int32_t chapter, size_t size = 160, char fill = 0) {
     std::string b(size, fill);
     for (int i = 0; i < 4; ++i)
@@ -60,8 +69,40 @@ struct SaveFolder {
         test::WriteJpeg(dir.Path() + "/RVTitle.jpg", 0x101010);
         test::WriteTracks(dir.Path());
     }
+    // The folder saves may be closed by a test; it is opened again for removal.
+    ~SaveFolder() { chmod(Path("saves").c_str(), 0777); }
     std::string Path(const std::string& name) const { return dir.Path() + "/" + name; }
+    // text with each "@" replaced by the folder's path.
+    std::string Here(std::string text) const {
+        for (size_t at; (at = text.find('@')) != std::string::npos;) {
+            text.replace(at, 1, dir.Path());
+        }
+        return text;
+    }
+    // A save of chapter in the folder saves, with the file's and the folder's modes.
+    std::string LockedSave(const std::string& name, std::int32_t chapter, mode_t file,
+                           mode_t folder) const {
+        mkdir(Path("saves").c_str(), 0777);
+        const std::string save = dir.Write("saves/" + name, SaveBytes(chapter));
+        EXPECT_EQ(chmod(save.c_str(), file), 0);
+        EXPECT_EQ(chmod(Path("saves").c_str(), folder), 0);
+        return save;
+    }
 };
+
+// A save the player may not open as asked, and the cause its message gives
+// (@: the game folder).
+struct Refusal {
+    const char* name;
+    mode_t file, folder;
+    const char* error;
+};
+
+// The box for a refused save: the code table's text, the save, and the cause.
+std::string RefusedBox(const SaveFolder& f, const Refusal& c, const std::string& save) {
+    return "error-box velmora | ﾌｧｲﾙへのｱｸｾｽが拒否されました: " + save + ": " + f.Here(c.error) +
+           ".\n";
+}
 
 // Plays from the title to the end of chapter 1 (the question comes next).
 test::Session EndOfChapterOne() {
@@ -146,11 +187,8 @@ TEST(Save, AFailedSaveIsReportedAndTheGameGoesOn) {
             EXPECT_TRUE(Main(d).BitBtn1->Visible());
         });
         const std::string out = s.Play(f.dir.Path());
-        std::string error = c.error;
-        for (size_t at; (at = error.find('@')) != std::string::npos;) {
-            error.replace(at, 1, f.dir.Path());
-        }
-        EXPECT_NE(out.find("error-box velmora | " + error + ".\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("error-box velmora | " + f.Here(c.error) + ".\n"), std::string::npos)
+            << out;
     }
 }
 
@@ -164,7 +202,8 @@ TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
         {SaveBytes(3), 3, nullptr},
         {SaveBytes(2, 200, '\x7F'), 2, nullptr},  // only the first 160 bytes count
         {SaveBytes(4, 160, '\x55'), 4, nullptr},  // reserved bytes may hold anything
-        {SaveBytes(3, 100), 0, "ﾌｧｲﾙの末尾以降を読み込みました."},
+        {SaveBytes(3, 100), 0,
+         "ﾌｧｲﾙの末尾以降を読み込みました: @/game.vls: 100 ﾊﾞｲﾄしかありません (160 ﾊﾞｲﾄ必要です)."},
         {"", 0, "ﾌｧｲﾙ @/game.vls が見つかりません."},  // @: the game folder
         {SaveBytes(9), 0, "このセーブデータの章番号 9 は読み込めません."},
         {SaveBytes(5), 0, "ﾌｧｲﾙ RVScn05.txt が見つかりません."},  // titled, without its file
@@ -188,11 +227,7 @@ TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
         });
         const std::string out = s.Play(f.dir.Path());
         if (c.error != nullptr) {
-            std::string error = c.error;
-            if (const size_t at = error.find('@'); at != std::string::npos) {
-                error.replace(at, 1, f.dir.Path());
-            }
-            EXPECT_NE(out.find("error-box velmora | " + error), std::string::npos) << out;
+            EXPECT_NE(out.find("error-box velmora | " + f.Here(c.error)), std::string::npos) << out;
         } else {
             EXPECT_EQ(out.find("error-box"), std::string::npos) << out;
         }
@@ -209,18 +244,28 @@ TEST(Load, CancelReturnsToTheTitleMenu) {
     s.Play(f.dir.Path());
 }
 
-TEST(Load, AReadOnlySaveIsRefusedWithCode5) {
+// A save the player may not read and write is refused, naming it and saying
+// what keeps it closed.
+TEST(Load, ASaveThatMayNotBeOpenedIsRefusedWithCode5) {
     if (test::RanAsNobody()) {
         return;
     }
-    SaveFolder f;
-    f.dir.Write("game.vls", SaveBytes(2));
-    chmod(f.Path("game.vls").c_str(), 0444);
-    test::Session s;
-    s.Do("click Select2").Do("openfile " + f.Path("game.vls"));
-    const std::string out = s.Play(f.dir.Path());
-    EXPECT_NE(out.find("error-box velmora | ﾌｧｲﾙへのｱｸｾｽが拒否されました."), std::string::npos)
-        << out;
+    const Refusal cases[] = {
+        {"a read-only save", 0444, 0777, "読み取り専用のﾌｧｲﾙです"},
+        {"a save that may not be read", 0200, 0777, "読む権限がありません"},
+        {"a folder that may not be entered", 0666, 0, "ﾌｫﾙﾀﾞ @/saves を開けません"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFolder f;
+        const std::string save = f.LockedSave("game.vls", 2, c.file, c.folder);
+        test::Session s;
+        s.Do("click Select2").Do("openfile " + save).Check([](driver::Driver& d) {
+            EXPECT_EQ(Main(d).Mode, gmTitle);
+        });
+        const std::string out = s.Play(f.dir.Path());
+        EXPECT_NE(out.find(RefusedBox(f, c, save)), std::string::npos) << out;
+    }
 }
 
 // The file system refuses the write half-way: the earlier save must survive.
@@ -245,7 +290,10 @@ TEST(Save, AShortWriteOverAnExistingSaveLeavesItIntact) {
     });
     const std::string out = s.Play(f.dir.Path());
     setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_NE(out.find("error-box velmora | ﾃﾞｨｽｸがいっぱいです."), std::string::npos) << out;
+    EXPECT_NE(out.find("error-box velmora | ﾃﾞｨｽｸがいっぱいです: " + f.Path("old.vls") +
+                       ": ﾌｧｲﾙの大きさの上限を超えました.\n"),
+              std::string::npos)
+        << out;
     EXPECT_EQ(ReadAll(f.Path("old.vls")), SaveBytes(3));
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(f.dir.Path())) {
@@ -254,32 +302,32 @@ TEST(Save, AShortWriteOverAnExistingSaveLeavesItIntact) {
     EXPECT_EQ(files, 1) << "no scratch file is left behind";
 }
 
-TEST(Save, AReadOnlySaveIsRefusedAndKeptWhole) {
+// A save the player may not write, or whose folder may not be written, is
+// refused, naming it and saying why; the earlier save is kept whole.
+TEST(Save, ASaveThatMayNotBeWrittenIsRefusedAndTheOldOneKeptWhole) {
     if (test::RanAsNobody()) {
         return;
     }
-    SaveFolder f;
-    f.dir.Write("old.vls", SaveBytes(3));
-    chmod(f.Path("old.vls").c_str(), 0444);
-    test::Session s = EndOfChapterOne();
-    s.Do("answer yes").Do("savefile " + f.Path("old.vls"));
-    const std::string out = s.Play(f.dir.Path());
-    EXPECT_NE(out.find("ﾌｧｲﾙへのｱｸｾｽが拒否されました."), std::string::npos) << out;
-    EXPECT_EQ(ReadAll(f.Path("old.vls")), SaveBytes(3));
+    const Refusal cases[] = {
+        {"a read-only save", 0444, 0777, "読み取り専用のﾌｧｲﾙです"},
+        {"a folder that may not be written", 0666, 0555, "ﾌｫﾙﾀﾞ @/saves に書き込めません"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFolder f;
+        const std::string old = f.LockedSave("old.vls", 3, c.file, c.folder);
+        test::Session s = EndOfChapterOne();
+        s.Do("answer yes").Do("savefile " + old);
+        const std::string out = s.Play(f.dir.Path());
+        EXPECT_NE(out.find(RefusedBox(f, c, old)), std::string::npos) << out;
+        EXPECT_EQ(ReadAll(old), SaveBytes(3));
+        EXPECT_EQ(Names(f.Path("saves")), std::vector<std::string>{"old.vls"});
+    }
 }
 
 }  // namespace
 
 namespace {
-
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(dir)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Every name the file system accepts can be saved, the longest included.
 TEST(SaveFile, NamesUpToTheSystemsLimitAreSaved) {

@@ -522,12 +522,16 @@ TEST_F(ScenarioFileTest, UnreadableFileOrFolderIsCode5) {
     const std::string file = Write("RVScn01.txt", NumberedScenes(1, 0));
     ASSERT_EQ(chmod(file.c_str(), 0200), 0);
     auto table = OldTable();
-    EXPECT_EQ(FailureCode(*table, file), 5);
+    std::string message;
+    EXPECT_EQ(FailureCode(*table, file, &message), 5);
+    EXPECT_EQ(message, "ﾌｧｲﾙへのｱｸｾｽが拒否されました: " + file + ": 読む権限がありません");
 
     ASSERT_EQ(mkdir((dir_ + "/locked").c_str(), 0700), 0);
     const std::string inside = Write("locked/RVScn02.txt", NumberedScenes(1, 0));
     ASSERT_EQ(chmod((dir_ + "/locked").c_str(), 0), 0);
-    EXPECT_EQ(FailureCode(*table, inside), 5);
+    EXPECT_EQ(FailureCode(*table, inside, &message), 5);
+    EXPECT_EQ(message, "ﾌｧｲﾙへのｱｸｾｽが拒否されました: " + inside + ": ﾌｫﾙﾀﾞ " + dir_ +
+                           "/locked を開けません");
     ExpectTable(*table, *OldTable());
 }
 

@@ -187,7 +187,8 @@ TEST(PictureTools, OutputIsWrittenInOneStepOrNotAtAll) {
             const auto result =
                 RunCommand("sh -c " + Quoted(command + " " + Quoted(out)) + " 2>/dev/null");
             EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(result.out, "error EInOutError ﾃﾞｨｽｸがいっぱいです\n");
+            EXPECT_EQ(result.out, "error EInOutError ﾃﾞｨｽｸがいっぱいです: " + out +
+                                      ": ﾌｧｲﾙの大きさの上限を超えました\n");
             if (existing) {
                 EXPECT_EQ(ReadFile(out), (Bytes{'o', 'l', 'd'}));
             } else {
