@@ -304,15 +304,7 @@ public:
         taken.wait();
     }
     ~Engine() {
-        if (loading_.valid()) {
-            loading_.wait();
-        }
-        ReleaseOutput();
-        if (remaking_.valid()) {
-            if (Output* made = remaking_.get()) {
-                DeleteOutput(made);
-            }
-        }
+        StopBy(std::chrono::steady_clock::time_point::max());
         // Their audio threads still take the engine's locks.
         retiring_.clear();
         if (synth_ != nullptr) {
@@ -324,6 +316,12 @@ public:
     }
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+
+    // Lets the sound output go and waits until deadline for the threads that
+    // make or delete outputs to end. False when one is still waiting then: a
+    // sound server that stopped without going away leaves it waiting for
+    // ever, still using the engine. Main thread only.
+    bool StopBy(std::chrono::steady_clock::time_point deadline);
 
     // Loads what is still missing: the synthesiser with the soundfont's preset
     // table, then the sound output. Main thread only. Returns 0 or an error code.
@@ -448,15 +446,34 @@ std::int64_t SteadyMs() {
 constexpr std::int64_t kOutputSilentMs = 1500;
 constexpr std::int64_t kFirstRequestMs = 5000;
 
+// How long the program's end waits for the sound threads before it leaves
+// them behind: a healthy sound server lets an output go in a second or two.
+constexpr auto kStopWithin = std::chrono::seconds(2);
+
 // One engine per soundfont and kind, for the life of the process, so the
 // soundfont is loaded once however often tracks are opened.
+struct Engines {
+    std::map<std::tuple<std::string, bool, SoundfontLoading, bool>, std::shared_ptr<Engine>> map;
+    ~Engines() {
+        const auto deadline = std::chrono::steady_clock::now() + kStopWithin;
+        for (auto& [key, engine] : map) {
+            if (engine.use_count() == 1 && !engine->StopBy(deadline)) {
+                // A thread still waits for a hung sound server and uses the
+                // engine: it stays for the end of the process to take away,
+                // so that quitting does not wait as long as the server hangs.
+                new std::shared_ptr<Engine>(std::move(engine));
+            }
+        }
+    }
+};
+
 std::shared_ptr<Engine> SharedEngine(const std::string& soundfont, bool live,
                                      const RendererOptions& options = {}) {
     static std::mutex mutex;
-    static std::map<std::tuple<std::string, bool, SoundfontLoading, bool>, std::shared_ptr<Engine>>
-        engines;
+    static Engines engines;
     std::lock_guard<std::mutex> lock(mutex);
-    std::shared_ptr<Engine>& engine = engines[{soundfont, live, options.loading, options.effects}];
+    std::shared_ptr<Engine>& engine =
+        engines.map[{soundfont, live, options.loading, options.effects}];
     if (!engine) {
         engine = std::make_shared<Engine>(soundfont, live, options);
     }
@@ -819,6 +836,30 @@ void Engine::UnloadReplaced() {
         fluid_synth_sfunload(synth_, id, 1);
     }
     replaced_ids_.clear();
+}
+
+bool Engine::StopBy(std::chrono::steady_clock::time_point deadline) {
+    if (loading_.valid()) {
+        // It reads a file of ours, never the sound server.
+        loading_.wait();
+    }
+    ReleaseOutput();
+    const auto ended = [deadline](const auto& f) {
+        if (deadline == std::chrono::steady_clock::time_point::max()) {
+            f.wait();
+            return true;
+        }
+        return f.wait_until(deadline) == std::future_status::ready;
+    };
+    if (remaking_.valid()) {
+        if (!ended(remaking_)) {
+            return false;
+        }
+        // Deleted as any output is, off this thread.
+        output_ = remaking_.get();
+        ReleaseOutput();
+    }
+    return std::all_of(retiring_.begin(), retiring_.end(), ended);
 }
 
 void Engine::ReleaseOutputIfIdle() {

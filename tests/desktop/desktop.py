@@ -89,6 +89,11 @@ class Desktop:
         if os.path.exists(self.pulse_socket):
             os.unlink(self.pulse_socket)
 
+    def freeze_sound_server(self, frozen):
+        """Stops the sound server where it stands, as a hung one does: its socket
+        is there and takes connections, and nothing ever answers; or lets it go on."""
+        os.killpg(self.pulse.pid, signal.SIGSTOP if frozen else signal.SIGCONT)
+
     def stop(self):
         for p in reversed(self.procs):
             if p.poll() is None:

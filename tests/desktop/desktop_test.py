@@ -1082,6 +1082,7 @@ class Acceptance:
             ("music-in-a-scene", self.music_in_a_scene),
             ("sound-server-killed", self.sound_server_killed),
             ("music-back-by-itself", self.music_back_by_itself),
+            ("exit-with-the-sound-server-hung", self.exit_with_server_hung),
         ]
 
     def music_in_a_scene(self):
@@ -1122,6 +1123,21 @@ class Acceptance:
         check(seconds <= 4, f"the music came back {seconds:.1f} s after the sound server, not within a few")
         self.soft(not self.game.others(), "a box came up when the sound came back")
         return f"its stream {stream:.1f} s and its music {seconds:.1f} s after the sound server came back"
+
+    def exit_with_server_hung(self):
+        """A sound server that stops answering (stopped, not gone) silences the
+        game; Exit still ends it at once, whatever the sound threads wait for."""
+        self.d.freeze_sound_server(True)
+        try:
+            # Long enough for the game to find its sound gone and start waiting
+            # for a new output that never comes.
+            time.sleep(4)
+            check(self.game.alive(), "the game ended when the sound server hung")
+            asked = time.monotonic()
+            self.exit_by_right_click()
+            return f"ended {time.monotonic() - asked:.1f} s after Exit was clicked"
+        finally:
+            self.d.freeze_sound_server(False)
 
 
 # ------------------------------------------------------- the reading comforts
