@@ -16,5 +16,6 @@ void WriteSaveFile(const std::string& path, std::int32_t chapter);
 
 // Reads the save at path: its first 160 bytes (a shorter file is code 100),
 // opened for reading and writing (a read-only file is code 5). A chapter with
-// no title card (outside 1 to 6) is refused. Raises EInOutError.
+// no title card (outside 1 to 6) is refused. Raises EInOutError; every message
+// names path.
 std::int32_t ReadSaveFile(const std::string& path);

@@ -83,9 +83,11 @@ bool ConvertToken(const std::uint8_t* t, std::size_t len, std::int32_t& out) {
 }
 
 // A cursor over the text, which ends at the physical end or the first Ctrl-Z.
+// name is the file the text came from, for its messages; empty names none.
 class Reader {
 public:
-    Reader(const std::uint8_t* data, std::size_t size) : begin_(data), p_(data), end_(data + size) {
+    Reader(const std::uint8_t* data, std::size_t size, const std::string& name)
+        : begin_(data), p_(data), end_(data + size), name_(name) {
         if (size > 0) {
             if (const void* z = std::memchr(data, kEndOfText, size)) {
                 end_ = static_cast<const std::uint8_t*>(z);
@@ -106,10 +108,15 @@ public:
         }
         std::int32_t value = 0;
         if (!ConvertToken(start, static_cast<std::size_t>(p_ - start), value)) {
-            throw EInOutError(kInvalidNumber);
+            throw EInOutError(kInvalidNumber, EInOutError::MessageFor(kInvalidNumber) + Named() +
+                                                  ": " + std::to_string(LineOf(start)) +
+                                                  Cp932(" 行目"));
         }
         return value;
     }
+
+    // ": " and the file's name, or nothing when the text came from no file.
+    std::string Named() const { return name_.empty() ? std::string() : ": " + name_; }
 
     void SkipLine() {
         const void* cr =
@@ -137,22 +144,34 @@ public:
     }
 
 private:
+    // The 1-based line at, lines ending at a CR as the reader takes them; an LF
+    // alone is part of its line.
+    std::size_t LineOf(const std::uint8_t* at) const {
+        std::size_t line = 1;
+        for (const std::uint8_t* q = begin_; q != at; ++q) {
+            line += *q == kCR ? 1 : 0;
+        }
+        return line;
+    }
+
     const std::uint8_t* begin_;
     const std::uint8_t* p_;
     const std::uint8_t* end_;
+    const std::string& name_;
 };
 
 }  // namespace
 
 std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size_t size,
-                          std::vector<SceneLineSpans>* spans) {
-    Reader in(data, size);
+                          std::vector<SceneLineSpans>* spans, const std::string& name) {
+    Reader in(data, size, name);
     const std::int32_t last = in.ReadInteger();
     if (last >= kSceneTableSize) {
         // The table cannot hold such a file; refuse it whole rather than load a
         // chapter that is cut short.
         throw EInOutError(kInvalidNumber, Cp932("場面が多すぎます (最後の場面番号 " +
-                                                std::to_string(last) + " が 800 を超えています)"));
+                                                std::to_string(last) + " が 800 を超えています)") +
+                                              in.Named());
     }
     if (spans != nullptr) {
         spans->assign(last < 0 ? 0 : static_cast<std::size_t>(last) + 1, SceneLineSpans{});
@@ -180,5 +199,5 @@ std::int32_t ReadScenario(SceneTable& table, const std::uint8_t* data, std::size
 
 std::int32_t LoadScenarioFile(SceneTable& table, const std::string& path, const std::string& name) {
     const std::vector<std::uint8_t> bytes = formats::ReadFileBytes(path, name);
-    return ReadScenario(table, bytes.data(), bytes.size());
+    return ReadScenario(table, bytes.data(), bytes.size(), nullptr, name.empty() ? path : name);
 }

@@ -205,7 +205,7 @@ TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
         {SaveBytes(3, 100), 0,
          "ﾌｧｲﾙの末尾以降を読み込みました: @/game.vls: 100 ﾊﾞｲﾄしかありません (160 ﾊﾞｲﾄ必要です)."},
         {"", 0, "ﾌｧｲﾙ @/game.vls が見つかりません."},  // @: the game folder
-        {SaveBytes(9), 0, "このセーブデータの章番号 9 は読み込めません."},
+        {SaveBytes(9), 0, "このセーブデータの章番号 9 は読み込めません: @/game.vls."},
         {SaveBytes(5), 0, "ﾌｧｲﾙ RVScn05.txt が見つかりません."},  // titled, without its file
     };
     for (const Case& c : cases) {

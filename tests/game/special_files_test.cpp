@@ -280,7 +280,8 @@ std::vector<Reader> Readers() {
          [](Kind kind) {
              // Only the first 160 bytes of a save are read, so size is no matter.
              if (kind == Kind::Huge) {
-                 return std::string("106 EInOutError このセーブデータの章番号 0 は読み込めません");
+                 return std::string(
+                     "106 EInOutError このセーブデータの章番号 0 は読み込めません: @");
              }
              return std::string(kind == Kind::DanglingLink ? "2" : "5") + " EInOutError " +
                     RefusalOf(kind, "@");

@@ -240,7 +240,9 @@ TEST(ReloadScenario, ShowsTheSceneAgainFromTheFileAsItNowIs) {
             EXPECT_EQ(d.Windows().Choice().Select3->Caption(), ChoiceRecord(10).OptionText[2]);
         });
     const std::string out = s.Play(f.dir.Path());
-    EXPECT_NE(out.find("error-box velmora | 入力値が数値ではありません"), std::string::npos) << out;
+    EXPECT_NE(out.find("error-box velmora | 入力値が数値ではありません: RVScn02.txt: 2 行目.\n"),
+              std::string::npos)
+        << out;
 }
 
 TEST(ReloadScenario, F5InTheMainWindowReadsTheFileAgainAndTheHistoryKeepsOneGroupForTheScene) {

@@ -122,7 +122,7 @@ TEST(TitleMenu, AChapterThatCannotStartAtAChapterEndLeadsBackToTheTitleMenu) {
     const Case cases[] = {
         {"missing", [](const test::TempDir&) {}, "ﾌｧｲﾙ RVScn02.txt が見つかりません."},
         {"refused", [](const test::TempDir& d) { d.Write("RVScn02.txt", "900\r\n"); },
-         "場面が多すぎます (最後の場面番号 900 が 800 を超えています)."},
+         "場面が多すぎます (最後の場面番号 900 が 800 を超えています): RVScn02.txt."},
         {"a FIFO",
          [](const test::TempDir& d) { mkfifo((d.Path() + "/RVScn02.txt").c_str(), 0666); },
          "ﾌｧｲﾙ RVScn02.txt は通常のﾌｧｲﾙではありません."},

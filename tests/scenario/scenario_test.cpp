@@ -138,7 +138,10 @@ struct ReadCase {
     // When not 0, the read must fail with this code; records not listed keep
     // their old contents.
     int error = 0;
-    const char* message = nullptr;  // UTF-8; checked when given
+    // The message, UTF-8, when it is not the code table's text followed by the
+    // line the invalid number starts on.
+    const char* message = nullptr;
+    int line = 0;
 };
 
 std::vector<ReadCase> ReadCases() {
@@ -196,7 +199,8 @@ std::vector<ReadCase> ReadCases() {
          .records = {{0, Scene(1, 2, 3, 4, 5, "A", "B", "C")}}},
         {.name = "FreeTextAfterNIsReadAsFirstNumber",
          .bytes = "0 scenes follow\r\n1 2 3 4 5\r\nA\r\nB\r\nC\r\n",
-         .error = 106},
+         .error = 106,
+         .line = 1},
         {.name = "TextAfterLastSceneIsIgnored",
          .bytes = "0\r\n1 2 3 4 5\r\nA\r\nB\r\nC\r\nnot a number\r\n",
          .records = {{0, Scene(1, 2, 3, 4, 5, "A", "B", "C")}}},
@@ -212,11 +216,13 @@ std::vector<ReadCase> ReadCases() {
         {.name = "DollarCountsTowardsTokenLength",
          .bytes = "0\r\n$" + Repeat("0", 31) + "F 3 4 5\r\nA\r\nB\r\nC\r\n",
          .records = {{0, Partial(0, {0})}},
-         .error = 106},
+         .error = 106,
+         .line = 2},
         {.name = "EmptyLineBeforeLine1ShiftsLinesIntoNextScene",
          .bytes = "1\r\n1 2 0 0 0\r\n\r\nA\r\nB\r\nC\r\n2 3 0 0 0\r\nD\r\nE\r\nF\r\n",
          .records = {{0, Scene(1, 2, 0, 0, 0, "", "A", "B")}},
-         .error = 106},
+         .error = 106,
+         .line = 6},
         {.name = "Line300BytesIsReadWhole",
          .bytes = "0\r\n1 2 3 4 5\r\n" + Repeat(kHiraganaA, 150) + "\r\nB\r\nC\r\n",
          .records = {{0, Scene(1, 2, 3, 4, 5, Repeat(kHiraganaA, 150), "B", "C")}}},
@@ -256,7 +262,14 @@ std::vector<ReadCase> ReadCases() {
          .records = {{0, Scene(10, 1, 0, 0, 0, "A", "B", "C")},
                      {1, Scene(11, 2, 0, 0, 0, "D", "E", "F")},
                      {2, Partial(2, {12, 30000})}},
-         .error = 106},
+         .error = 106,
+         .line = 10},
+        // Lines end at a CR, as the reader takes them; an LF alone is no line end.
+        {.name = "LineOfInvalidNumberCountsCrsOnly",
+         .bytes = "0\n\n\r1 x 0 0 0\r\n",
+         .records = {{0, Partial(0, {1})}},
+         .error = 106,
+         .line = 2},
         {.name = "N800FillsWholeTable", .bytes = "800\r\n", .last = 800},
         {.name = "N801IsRefusedBeforeAnyScene",
          .bytes = "801\r\n1 2 3 4 5\r\nA\r\nB\r\nC\r\n",
@@ -311,8 +324,10 @@ std::vector<ReadCase> ReadCases() {
         {"TrailingDel", "1" + Bytes({0x7F})},
     };
     for (const auto& [name, token] : invalid_tokens) {
-        cases.push_back(
-            {.name = std::string("BadToken") + name, .bytes = TokenFile(token), .error = 106});
+        cases.push_back({.name = std::string("BadToken") + name,
+                         .bytes = TokenFile(token),
+                         .error = 106,
+                         .line = 2});
     }
     return cases;
 }
@@ -350,8 +365,10 @@ TEST_P(ReadScenarioTest, FillsTableAsReaderRulesSay) {
             ADD_FAILURE() << "read succeeded; expected I/O error " << c.error;
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.ErrorCode(), c.error);
-            const std::string message =
-                c.message != nullptr ? Cp932(c.message) : EInOutError::MessageFor(c.error);
+            const std::string message = c.message != nullptr
+                                            ? Cp932(c.message)
+                                            : EInOutError::MessageFor(c.error) + ": " +
+                                                  std::to_string(c.line) + Cp932(" 行目");
             EXPECT_EQ(e.Message(), message);
         }
     }
@@ -488,7 +505,10 @@ TEST_F(ScenarioFileTest, LaterFilesOverwriteOnlyWhatTheyRead) {
         "300 1 0 300 0\r\nX\r\nY\r\nZ\r\n"
         "301 2 0 301 0\r\nX\r\nY\r\nZ\r\n"
         "302 3 three 302 0\r\nX\r\nY\r\nZ\r\n";
-    EXPECT_EQ(FailureCode(*table, Write("RVScn03.txt", broken)), 106);
+    std::string message;
+    const std::string path = Write("RVScn03.txt", broken);
+    EXPECT_EQ(FailureCode(*table, path, &message), 106);
+    EXPECT_EQ(message, "入力値が数値ではありません: " + path + ": 10 行目");
     (*expected)[0] = Scene(300, 1, 0, 300, 0, "X", "Y", "Z");
     (*expected)[1] = Scene(301, 2, 0, 301, 0, "X", "Y", "Z");
     (*expected)[2].Number = 302;

@@ -162,7 +162,7 @@ TEST_F(AuthorTools, CheckReportsEachFaultOnItsOwnLine) {
         {{"a missing scenario file", nullptr, {"RVScn04.txt"}},
          {"RVScn04.txt: cannot be read (I/O error 2: ﾌｧｲﾙ RVScn04.txt が見つかりません)"}},
         {{"an invalid number", nullptr, {}, {{"RVScn03.txt", "2\r\n0 1 0 1x 0\r\n"}}},
-         {"RVScn03.txt: cannot be read (I/O error 106: 入力値が数値ではありません)"}},
+         {"RVScn03.txt: cannot be read (I/O error 106: 入力値が数値ではありません: 2 行目)"}},
         {{"a file without scenes", nullptr, {}, {{"RVScn04.txt", "-1\r\n"}}},
          {"RVScn04.txt: holds no scenes (its last scene number is -1)"}},
         {{"a negative scene count", nullptr, {}, {{"RVScn04.txt", "-5\r\n"}}},

@@ -49,7 +49,11 @@ Story LoadStory() {
         ch.file = ScenarioFileName(c);
         ch.table = std::make_unique<SceneTable>();
         try {
-            ch.last = LoadScenarioFile(*ch.table, formats::ResolveAssetPath(ch.file), ch.file);
+            // The tools print the file's name before the reader's message, so
+            // the reader is given none to repeat.
+            const std::vector<std::uint8_t> bytes =
+                formats::ReadFileBytes(formats::ResolveAssetPath(ch.file), ch.file);
+            ch.last = ReadScenario(*ch.table, bytes.data(), bytes.size());
             ch.loaded = true;
         } catch (const EInOutError& e) {
             ch.error_code = e.ErrorCode();
