@@ -88,7 +88,8 @@ bool WritePlayerFile(const std::string& path, const std::string& text, const cha
     } catch (const formats::Exception& e) {
         if (!told) {
             told = true;
-            std::fprintf(stderr, "velmora: cannot keep %s in %s: %s\n", what, path.c_str(),
+            // The message names the file.
+            std::fprintf(stderr, "velmora: cannot keep %s: %s\n", what,
                          formats::Utf8FromCp932(e.Message()).c_str());
         }
         return false;
