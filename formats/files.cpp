@@ -98,10 +98,6 @@ int InOutCodeFromErrno(int errnum) {
     }
 }
 
-void ThrowInOutError(int errnum) {
-    throw EInOutError(InOutCodeFromErrno(errnum));
-}
-
 namespace {
 
 // Refuses what would wait or never end before it is opened, and checks the

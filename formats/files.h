@@ -32,8 +32,6 @@ std::string ResolveAssetPath(const std::string& name);
 // which would read as code 5, and so is given Windows' number for a device error.
 int InOutCodeFromErrno(int errnum);
 
-[[noreturn]] void ThrowInOutError(int errnum);
-
 // The most the game reads of any one file. Far above any real scenario,
 // picture, track or save, and low enough that a link to /dev/zero or a huge
 // sparse file is refused before memory is spent on it.
