@@ -69,6 +69,17 @@ int LoadSoundfont(fluid_synth_t* synth, const char* path, int reset_presets) {
     return g_table.fluid_synth_sfload(synth, path, reset_presets);
 }
 
+fluid_synth_t* NewSynth(fluid_settings_t* settings) {
+    // The first synthesiser made fills the library's shared tables (the
+    // default modulators, which every synthesiser copies as it is made, and
+    // the dither); one made on another thread meanwhile does not wait for
+    // them and copies what is there so far, and then sounds otherwise. The
+    // engines make theirs at once, each on a thread of its own.
+    static std::mutex making;
+    std::lock_guard<std::mutex> lock(making);
+    return g_table.new_fluid_synth(settings);
+}
+
 }  // namespace fluid_api
 
 }  // namespace platform

@@ -80,6 +80,9 @@ const Table& Functions();
 // fluid_synth_sfload, on one OpenMP thread of the calling thread.
 int LoadSoundfont(fluid_synth_t* synth, const char* path, int reset_presets);
 
+// new_fluid_synth, one synthesiser at a time in the process.
+fluid_synth_t* NewSynth(fluid_settings_t* settings);
+
 }  // namespace fluid_api
 
 #ifndef VELMORA_FLUID_API_IMPLEMENTATION
@@ -92,7 +95,7 @@ int LoadSoundfont(fluid_synth_t* synth, const char* path, int reset_presets);
 #define fluid_settings_dupstr VELMORA_FLUID_CALL(fluid_settings_dupstr)
 #define fluid_free VELMORA_FLUID_CALL(fluid_free)
 #define fluid_set_log_function VELMORA_FLUID_CALL(fluid_set_log_function)
-#define new_fluid_synth VELMORA_FLUID_CALL(new_fluid_synth)
+#define new_fluid_synth fluid_api::NewSynth
 #define delete_fluid_synth VELMORA_FLUID_CALL(delete_fluid_synth)
 #define fluid_synth_sfload fluid_api::LoadSoundfont
 #define fluid_synth_sfunload VELMORA_FLUID_CALL(fluid_synth_sfunload)
