@@ -12,6 +12,8 @@
 #include <exception>
 #include <string>
 
+#include "formats/text.h"
+
 namespace formats {
 
 class Exception : public std::exception {
@@ -52,10 +54,11 @@ private:
     }
 
 // The same failure with the name of the file it came from after its message,
-// for readers that see only bytes: "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です: RVSTD03.bmp".
+// for readers that see only bytes: "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です: RVSTD03.bmp". name is
+// the file as the system spells it; it is shown through ShownPath.
 template <class E>
 E NamingFile(const E& e, const std::string& name) {
-    return E(e.Message() + ": " + name);
+    return E(e.Message() + ": " + ShownPath(name));
 }
 
 VELMORA_EXCEPTION_CLASS(EFOpenError);

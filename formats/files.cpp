@@ -218,10 +218,11 @@ std::string FolderFault(const std::string& path) {
         struct stat st;
         if (stat(dir.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode)) {
-                return dir + Cp932(" はﾌｫﾙﾀﾞではありません");
+                return ShownPath(dir) + Cp932(" はﾌｫﾙﾀﾞではありません");
             }
-            return missing.empty() ? std::string()
-                                   : Cp932("ﾌｫﾙﾀﾞ ") + missing + Cp932(" が見つかりません");
+            return missing.empty()
+                       ? std::string()
+                       : Cp932("ﾌｫﾙﾀﾞ ") + ShownPath(missing) + Cp932(" が見つかりません");
         }
         if ((errno != ENOENT && errno != ENOTDIR) || ParentOf(dir) == dir) {
             return {};
@@ -265,7 +266,7 @@ bool Refused(const std::string& path, int mode) {
 // empty when they do not tell it.
 std::string RefusalReason(const std::string& path, Use use) {
     if (const std::string closed = ClosedFolder(path); !closed.empty()) {
-        return Cp932("ﾌｫﾙﾀﾞ ") + closed + Cp932(" を開けません");
+        return Cp932("ﾌｫﾙﾀﾞ ") + ShownPath(closed) + Cp932(" を開けません");
     }
     if (use != Use::Replace && Refused(path, R_OK)) {
         return Cp932("読む権限がありません");
@@ -274,7 +275,7 @@ std::string RefusalReason(const std::string& path, Use use) {
         return Cp932("読み取り専用のﾌｧｲﾙです");
     }
     if (use == Use::Replace && Refused(ParentOf(path), W_OK)) {
-        return Cp932("ﾌｫﾙﾀﾞ ") + ParentOf(path) + Cp932(" に書き込めません");
+        return Cp932("ﾌｫﾙﾀﾞ ") + ShownPath(ParentOf(path)) + Cp932(" に書き込めません");
     }
     return {};
 }
@@ -303,8 +304,8 @@ std::string FailureReason(int errnum, const std::string& path, Use use) {
 // The table's text, then the file as shown and what happened, as far as it is
 // known: the table's texts name no file.
 [[noreturn]] void ThrowNamed(int code, const std::string& shown, const std::string& why = {}) {
-    throw EInOutError(
-        code, EInOutError::MessageFor(code) + ": " + shown + (why.empty() ? "" : ": " + why));
+    throw EInOutError(code, EInOutError::MessageFor(code) + ": " + ShownPath(shown) +
+                                (why.empty() ? "" : ": " + why));
 }
 
 // A missing file has a text of its own; every other code names the file after
@@ -353,15 +354,15 @@ std::string OpenFailureReason(int errnum) {
 }
 
 std::string NotFoundText(const std::string& name) {
-    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" が見つかりません");
+    return Cp932("ﾌｧｲﾙ ") + ShownPath(name) + Cp932(" が見つかりません");
 }
 
 std::string NotRegularText(const std::string& name) {
-    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" は通常のﾌｧｲﾙではありません");
+    return Cp932("ﾌｧｲﾙ ") + ShownPath(name) + Cp932(" は通常のﾌｧｲﾙではありません");
 }
 
 std::string TooLargeText(const std::string& name) {
-    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" は大きすぎます (") +
+    return Cp932("ﾌｧｲﾙ ") + ShownPath(name) + Cp932(" は大きすぎます (") +
            std::to_string(kMaxFileBytes >> 20) + " MB " + Cp932("まで)");
 }
 

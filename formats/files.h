@@ -71,8 +71,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, const std::stri
 [[noreturn]] void ThrowReadFailure(const FileRead& failure, const std::string& path,
                                    const std::string& name);
 
-// Texts naming a file (name in CP932) for the failures the code table has no
-// room for a name in.
+// Texts naming a file for the failures the code table has no room for a name
+// in. name is the file as the system spells it (a path, or a name the game
+// built), shown through ShownPath, as every name and path in these messages is.
 std::string NotFoundText(const std::string& name);
 std::string NotRegularText(const std::string& name);
 std::string TooLargeText(const std::string& name);

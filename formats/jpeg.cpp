@@ -210,7 +210,7 @@ DecodedJpeg DecodeJpeg(const std::uint8_t* data, std::size_t size,
 }
 
 std::string PictureOpenErrorText(const std::string& name) {
-    return Cp932("ﾌｧｲﾙ ") + name + Cp932(" は開けません");
+    return Cp932("ﾌｧｲﾙ ") + ShownPath(name) + Cp932(" は開けません");
 }
 
 std::vector<std::uint8_t> ReadPictureFile(const std::string& name) {

@@ -94,6 +94,50 @@ std::string Convert(iconv_t cd, std::string_view in, std::string_view replacemen
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
+// The length of the well-formed UTF-8 sequence at the start of s (no overlong
+// forms, no surrogates, nothing above U+10FFFF), with its code point; 0 when
+// there is none.
+std::size_t Utf8Sequence(std::string_view s, char32_t& code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (s.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char c = byte(i);
+        if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) {
+            return 0;
+        }
+        code = (code << 6) | (c & 0x3F);
+    }
+    return length;
+}
+
+void AppendEscape(std::string& out, const char* format, unsigned value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, format, value);
+    out += buf;
+}
+
 }  // namespace
 
 std::string Cp932(std::string_view utf8) {
@@ -102,6 +146,37 @@ std::string Cp932(std::string_view utf8) {
 
 std::string Utf8FromCp932(std::string_view cp932) {
     return Convert(FromCp932(), cp932, kReplacementUtf8, false);
+}
+
+std::string ShownPath(std::string_view system_path) {
+    std::string out;
+    out.reserve(system_path.size());
+    for (std::size_t i = 0; i < system_path.size();) {
+        const auto c = static_cast<unsigned char>(system_path[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        const std::size_t length = c < 0x80 ? 0 : Utf8Sequence(system_path.substr(i), code);
+        if (length == 0) {
+            AppendEscape(out, "\\x%02x", c);
+            ++i;
+            continue;
+        }
+        // A character CP932 cannot hold becomes "?", and a few become a look-alike
+        // ("〜" comes back as "～"): only one that comes back as itself is shown.
+        const std::string_view character = system_path.substr(i, length);
+        const std::string converted = Cp932(character);
+        if (converted != "?" && Utf8FromCp932(converted) == character) {
+            out += converted;
+        } else {
+            AppendEscape(out, code > 0xFFFF ? "\\U%08x" : "\\u%04x", static_cast<unsigned>(code));
+        }
+        i += length;
+    }
+    return out;
 }
 
 std::string Utf8FromCp932Pieces(const std::vector<std::string_view>& pieces,

@@ -53,7 +53,7 @@ std::int32_t ReadSaveFile(const std::string& path) {
         char text[128];
         std::snprintf(text, sizeof text, "このセーブデータの章番号 %d は読み込めません",
                       save.Chapter);
-        throw EInOutError(106, Cp932(text) + ": " + path);
+        throw EInOutError(106, Cp932(text) + ": " + formats::ShownPath(path));
     }
     return save.Chapter;
 }

@@ -116,7 +116,9 @@ public:
     }
 
     // ": " and the file's name, or nothing when the text came from no file.
-    std::string Named() const { return name_.empty() ? std::string() : ": " + name_; }
+    std::string Named() const {
+        return name_.empty() ? std::string() : ": " + formats::ShownPath(name_);
+    }
 
     void SkipLine() {
         const void* cr =

@@ -658,21 +658,25 @@ TEST(Settings, ADamagedFileIsIgnoredWithOneLineAndUnknownKeysAreKept) {
 }
 
 // A file where the settings' folder should be: the failure is said once, and
-// its line names the settings file once.
+// its line names the settings file once, as the system spells it (a
+// configuration folder of Japanese reads as it is).
 TEST(Settings, AFileThatCannotBeWrittenIsSaidOnceNamingItOnce) {
     test::TempDir dir;
-    std::ofstream(dir.Path() + "/velmora") << "not a folder\n";
-    const std::string path = dir.Path() + "/velmora/settings";
-    Settings settings(path);
-    testing::internal::CaptureStderr();
-    settings.SetInt(setting::kAutoPausePercent, 70);
-    settings.SetInt(setting::kAutoPausePercent, 80);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_TRUE(err.starts_with("velmora: cannot keep the settings: ")) << err;
-    const std::size_t at = err.find(path);
-    EXPECT_NE(at, std::string::npos) << err;
-    EXPECT_EQ(err.find(path, at + 1), std::string::npos) << err;
+    for (const std::string& config : {dir.Path(), dir.Path() + "/設定"}) {
+        std::filesystem::create_directory(config);
+        std::ofstream(config + "/velmora") << "not a folder\n";
+        const std::string path = config + "/velmora/settings";
+        Settings settings(path);
+        testing::internal::CaptureStderr();
+        settings.SetInt(setting::kAutoPausePercent, 70);
+        settings.SetInt(setting::kAutoPausePercent, 80);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(err.starts_with("velmora: cannot keep the settings: ")) << err;
+        const std::size_t at = err.find(path);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(path, at + 1), std::string::npos) << err;
+    }
 }
 
 // ---- The picture alone, and the mark

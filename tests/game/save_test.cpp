@@ -192,6 +192,58 @@ TEST(Save, AFailedSaveIsReportedAndTheGameGoesOn) {
     }
 }
 
+// The desktop spells paths in UTF-8: a Japanese one chosen in the dialog is
+// saved to and loaded from as it is, and every box names it as it is.
+TEST(Save, AJapanesePathIsKeptAsItIsAndNamedAsItIs) {
+    SaveFolder f;
+    ASSERT_EQ(mkdir(f.Path("セーブ").c_str(), 0777), 0);
+    test::Session s = EndOfChapterOne();
+    s.Do("answer yes").Do("savefile " + f.Path("セーブ/第一夜"));
+    s.Do("tick").Do("click BitBtn1").Do("answer yes").Do("savefile " + f.Path("無い/第二夜"));
+    s.Check([](driver::Driver& d) { EXPECT_EQ(Main(d).Chapter, 3) << "the game goes on"; });
+    const std::string out = s.Play(f.dir.Path());
+    EXPECT_EQ(ReadAll(f.Path("セーブ/第一夜.vls")), SaveBytes(2));
+    // The dialog is offered the name it gave, byte for byte.
+    EXPECT_NE(out.find("save-dialog Velmoraセーブデータ|*.VLS | " + f.Path("セーブ/第一夜.vls")),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(f.Here("error-box velmora | 不正なﾌｧｲﾙ名です: @/無い/第二夜.vls: "
+                              "ﾌｫﾙﾀﾞ @/無い が見つかりません.\n")),
+              std::string::npos)
+        << out;
+
+    f.dir.Write("セーブ/九.vls", SaveBytes(9));
+    const struct {
+        const char* name;
+        std::int32_t chapter;  // 0 when refused
+        const char* error;     // @: the game folder
+    } loads[] = {
+        {"セーブ/第一夜", 2, nullptr},
+        {"セーブ/九", 0, "このセーブデータの章番号 9 は読み込めません: @/セーブ/九.vls.\n"},
+        {"セーブ/第三夜", 0, "ﾌｧｲﾙ @/セーブ/第三夜.vls が見つかりません.\n"},
+        // A character CP932 has not is shown as the escape that names it.
+        {"😀/夜", 0,
+         "不正なﾌｧｲﾙ名です: @/\\U0001f600/夜.vls: ﾌｫﾙﾀﾞ @/\\U0001f600 が見つかりません.\n"},
+    };
+    for (const auto& c : loads) {
+        SCOPED_TRACE(c.name);
+        test::Session load;
+        load.Do("click Select2").Do("openfile " + f.Path(c.name)).Check([&](driver::Driver& d) {
+            EXPECT_EQ(Main(d).Mode, c.chapter != 0 ? gmChapterCard : gmTitle);
+            if (c.chapter != 0) {
+                EXPECT_EQ(Main(d).Chapter, c.chapter);
+            }
+        });
+        const std::string loaded = load.Play(f.dir.Path());
+        if (c.error != nullptr) {
+            EXPECT_NE(loaded.find("error-box velmora | " + f.Here(c.error)), std::string::npos)
+                << loaded;
+        } else {
+            EXPECT_EQ(loaded.find("error-box"), std::string::npos) << loaded;
+        }
+    }
+}
+
 TEST(Load, StartsTheSavedChapterOrReportsAndReturnsToTheTitle) {
     struct Case {
         std::string bytes;     // empty: no file

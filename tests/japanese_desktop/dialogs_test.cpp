@@ -91,14 +91,20 @@ TEST(JapaneseDesktop, MessageBoxesSpeakJapaneseAndStayInFrontOfTheirWindow) {
     EXPECT_TRUE(e.drawn_caption);
 }
 
+// The game's save or open dialog.
+platform::FileDialogRequest SaveDataRequest(bool save) {
+    platform::FileDialogRequest r;
+    r.save = save;
+    r.filter_description = Cp932("Velmoraセーブデータ");
+    r.filter_pattern = "*.VLS";
+    return r;
+}
+
 TEST(JapaneseDesktop, TheFileDialogsSpeakJapaneseAndBelongToTheMainWindow) {
     Desktop d;
     for (bool save : {true, false}) {
         SCOPED_TRACE(save ? "save" : "open");
-        platform::FileDialogRequest r;
-        r.save = save;
-        r.filter_description = Cp932("Velmoraセーブデータ");
-        r.filter_pattern = "*.VLS";
+        platform::FileDialogRequest r = SaveDataRequest(save);
         std::optional<std::string> chosen = "not asked";
         const platform::automation::DialogFacts f =
             d.WhileShowing([&] { chosen = d.t.app.GetDialogs().FileDialog(r); }, "キャンセル");
@@ -112,6 +118,24 @@ TEST(JapaneseDesktop, TheFileDialogsSpeakJapaneseAndBelongToTheMainWindow) {
     // the game writes nothing but its saves. The home is the test program's own.
     for (const auto& e : std::filesystem::recursive_directory_iterator(getenv("HOME"))) {
         ADD_FAILURE() << "the dialogs wrote " << e.path();
+    }
+}
+
+// The desktop spells paths in UTF-8: a Japanese name the dialog starts with
+// comes back, once taken, as the same bytes, for the save to open.
+TEST(JapaneseDesktop, TheFileDialogsGiveBackAJapanesePathAsItIsSpelt) {
+    Desktop d;
+    test::TempDir dir;
+    const std::string folder = dir.Path() + "/セーブ";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        platform::FileDialogRequest r = SaveDataRequest(save);
+        r.file_name = folder + "/第一夜.vls";
+        std::optional<std::string> chosen;
+        d.WhileShowing([&] { chosen = d.t.app.GetDialogs().FileDialog(r); },
+                       save ? "保存(&S)" : "開く(&O)");
+        EXPECT_EQ(chosen, r.file_name);
     }
 }
 

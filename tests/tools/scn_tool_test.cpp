@@ -150,4 +150,24 @@ TEST_F(ScnToolTest, PrintsTableThenOutcome) {
     }
 }
 
+// A folder the system spells in Japanese, or in bytes that are no UTF-8, is
+// named as it is spelt; the rest of the line stays whole.
+TEST_F(ScnToolTest, NamesAFileUnderAnyFolderAsTheSystemSpellsIt) {
+    const std::string kColumns = "index number next choice back chara line1 line2 line3\n";
+    for (const std::string folder : {"第一夜", "夜\xff"}) {
+        SCOPED_TRACE(folder);
+        const std::string shown = folder == "第一夜" ? folder : "夜\\xff";
+        ASSERT_TRUE(std::filesystem::create_directory(dir_ + "/" + folder));
+        Write(folder + "/bad.txt", "0\r\n9 x\r\n");
+        std::string out;
+        EXPECT_EQ(Run({folder + "/bad.txt"}, out), 1);
+        EXPECT_EQ(out, kColumns +
+                           "0 9 0 0 0 0 \"\" \"\" \"\"\nerror 106 入力値が数値ではありません: " +
+                           dir_ + "/" + shown + "/bad.txt: 2 行目\n");
+        EXPECT_EQ(Run({folder + "/missing.txt"}, out), 1);
+        EXPECT_EQ(out, kColumns + "error 2 ﾌｧｲﾙ " + dir_ + "/" + shown +
+                           "/missing.txt が見つかりません\n");
+    }
+}
+
 }  // namespace
