@@ -461,7 +461,9 @@ struct Engines {
                 // A thread still waits for a hung sound server and uses the
                 // engine: it stays for the end of the process to take away,
                 // so that quitting does not wait as long as the server hangs.
-                new std::shared_ptr<Engine>(std::move(engine));
+                // Kept reachable, so a leak check does not count it lost.
+                static auto* const left = new std::vector<std::shared_ptr<Engine>>;
+                left->push_back(std::move(engine));
             }
         }
     }
