@@ -185,17 +185,16 @@ void TApplication::KeepAnswering() noexcept {
             ++it;
             continue;
         }
+        // A form that goes takes its events with it (RemoveForm).
         TForm* form = it->form;
         it = input_.erase(it);
-        if (std::find(forms_.begin(), forms_.end(), form) != forms_.end()) {
-            form->Invalidate();
-            if (paint_when_idle_ && form->Visible()) {
-                try {
-                    form->Repaint();
-                } catch (...) {
-                    // Painted again once the work is done.
-                    form->Invalidate();
-                }
+        form->Invalidate();
+        if (paint_when_idle_ && form->Visible()) {
+            try {
+                form->Repaint();
+            } catch (...) {
+                // Painted again once the work is done.
+                form->Invalidate();
             }
         }
     }

@@ -43,12 +43,9 @@ void TJPEGImage::SetFileName(const std::string& name) {
                 decoded = std::move(*ready);
             } else {
                 // A large picture takes a while: the windows keep answering.
-                TForm* form = Owner();
-                decoded = formats::DecodeJpeg(content.data(), content.size(), [form] {
-                    if (form != nullptr) {
-                        form->App().KeepAnswering();
-                    }
-                });
+                TApplication& app = Owner()->App();
+                decoded = formats::DecodeJpeg(content.data(), content.size(),
+                                              [&app] { app.KeepAnswering(); });
             }
         } catch (const formats::EJPEGException& e) {
             throw formats::NamingFile(e, name);
